@@ -1,0 +1,88 @@
+#include "board/BoardData.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "board/IHexLevel.h"
+
+namespace hex {
+
+void BoardData::GetAroundNoAlloc(int rowIndex, int columnIndex, int value,
+                                 std::vector<HeapData*>& result) const {
+    for (const Vector2Int& n : IHexLevel::Current()->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+        HeapData* h = GetHeapData(n.x, n.y);
+        if (h && h->frozenRestCount == 0 && h->topValue() == value) result.push_back(h);
+    }
+}
+
+void BoardData::GetAroundFrozen(int rowIndex, int columnIndex, std::vector<HeapData*>& result) const {
+    for (const Vector2Int& n : IHexLevel::Current()->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+        HeapData* h = GetHeapData(n.x, n.y);
+        if (h && h->frozenRestCount > 0) result.push_back(h);
+    }
+}
+
+void BoardData::DoShift(BoardData& result, const HeapData& from, const HeapData& to, bool& cleared) {
+    cleared = false;
+    HeapData* source = result.GetHeapData(from.rowIndex, from.columnIndex);
+    HeapData* target = result.GetHeapData(to.rowIndex, to.columnIndex);
+    assert(source && target && source != target);
+    const auto begin = source->values.begin() + source->GetTopBeginIndex();
+    target->values.insert(target->values.end(), begin, source->values.end());
+    source->values.erase(begin, source->values.end());
+    if (source->values.empty()) {
+        result.RemoveRecord(source);
+        cleared = true;
+    }
+}
+
+int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
+    // Scratch for the frozen neighbours of one clearing heap; the walk never nests.
+    static thread_local std::vector<HeapData*> frozenAround = [] {
+        std::vector<HeapData*> v;
+        v.reserve(HexIndexCache::kAroundCount);
+        return v;
+    }();
+
+    int sum = 0;
+    for (int i = static_cast<int>(datas.size()) - 1; i >= 0; --i) {
+        HeapData* heap = datas[static_cast<std::size_t>(i)];
+        const int cleared = heap->Dismiss();
+        if (cleared == 0) continue;
+
+        hasDismissPosList = true;
+        dismissPosList.push_back(heap->Pos());
+        const Vector2Int pos = heap->Pos();
+        if (heap->values.empty())
+            datas.erase(datas.begin() + i);
+        else
+            checkedIndexList.push_back(pos);
+
+        frozenAround.clear();
+        GetAroundFrozen(pos.x, pos.y, frozenAround);
+        for (HeapData* frozen : frozenAround) {
+            frozen->frozenRestCount -= 1;
+            if (frozen->frozenRestCount <= 0) checkedIndexList.push_back(frozen->Pos());
+        }
+        sum += cleared;
+    }
+    return sum;
+}
+
+int BoardData::GetRestGridCount() const {
+    return IHexLevel::Current()->CalculateRestGridCount(static_cast<int>(datas.size()));
+}
+
+int BoardData::GetHexItemCount() const {
+    int count = 0;
+    for (const HeapData* h : datas) count += static_cast<int>(h->values.size());
+    return count;
+}
+
+void BoardData::RemoveRecord(const HeapData* record) {
+    auto it = std::find(datas.begin(), datas.end(), record);
+    assert(it != datas.end());
+    datas.erase(it);
+}
+
+}  // namespace hex

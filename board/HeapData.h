@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "board/Vector2Int.h"
+
+namespace hex {
+
+// One heap on one cell of a board snapshot: its tiles bottom first and its remaining ice hits.
+// Records are pooled by RubbishMgr; a record on a board is never empty (a heap whose last tile
+// leaves is removed from its board). Reset() returns it to the pooled state, capacity kept.
+class HeapData {
+public:
+    static constexpr std::size_t kInitialCapacity = 10;
+    static constexpr int kDismissThreshold = 10;  // equal tiles on top needed for a clear
+
+    std::int32_t rowIndex = -1;
+    std::int32_t columnIndex = -1;
+    std::int32_t frozenRestCount = 0;
+    std::vector<std::int32_t> values;
+
+    HeapData() { values.reserve(kInitialCapacity); }
+
+    Vector2Int Pos() const { return {rowIndex, columnIndex}; }
+    bool isFrozen() const { return frozenRestCount > 0; }
+    std::int32_t topValue() const { return values.back(); }
+
+    // Index in `values` where the top run of equal tiles begins; 0 when all tiles are equal.
+    int GetTopBeginIndex() const;
+    // Length of the top run.
+    int GetTopCount() const { return static_cast<int>(values.size()) - GetTopBeginIndex(); }
+    // The colour directly under the top run; only for heaps of two or more colours.
+    std::int32_t GetSecondValueFromTop() const { return values[static_cast<std::size_t>(GetTopBeginIndex() - 1)]; }
+    // Removes the top run when it holds 10 or more tiles; returns the number removed.
+    int Dismiss();
+    // Number of colour runs; logs and answers 0 for an empty heap.
+    int GetColorCount() const;
+    void DecreaseFrozenCount() { --frozenRestCount; }
+    void Reset();
+
+    // Copies position, ice and tiles from `other`, reusing this record's tile buffer.
+    void CopyFrom(const HeapData& other) {
+        rowIndex = other.rowIndex;
+        columnIndex = other.columnIndex;
+        frozenRestCount = other.frozenRestCount;
+        values.assign(other.values.begin(), other.values.end());
+    }
+
+    // Set on records owned by the query window's container (see RubbishMgr).
+    bool mWindowOwned = false;
+
+    friend bool operator==(const HeapData& a, const HeapData& b) {
+        return a.rowIndex == b.rowIndex && a.columnIndex == b.columnIndex &&
+               a.frozenRestCount == b.frozenRestCount && a.values == b.values;
+    }
+};
+
+}  // namespace hex

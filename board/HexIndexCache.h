@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "board/Vector2Int.h"
+
+namespace hex {
+
+// The neighbour rule of the hexagonal grid and the per-level cache of valid neighbours.
+// The six neighbours of (r, c) are, always in this order: (r-1, c), (r+1, c), (r, c-1),
+// (r, c+1), (r+1, c-1), (r-1, c+1). A valid neighbour is one that is a cell of the level.
+// Every neighbour-based rule iterates valid neighbours in this order, which decides ties.
+//
+// The level builds the cache once (CreateIndexCache) after its cells exist; cells never appear
+// or disappear during a level, so lookups stay valid until the next build. Lookups are a dense
+// grid index over the level's bounding box: no hashing on the search path.
+class HexIndexCache {
+public:
+    static constexpr int kAroundCount = 6;
+    static constexpr std::array<Vector2Int, kAroundCount> kAroundOffsets = {{
+        {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, 1}}};
+
+    // Clears `result` and fills it with the six neighbours in rule order, valid or not.
+    static void GetAroundIndexs(int rowIndex, int colIndex, std::vector<Vector2Int>& result);
+
+    // Rebuilds the cache for the given cells (positions; duplicates are ignored).
+    void CreateIndexCache(std::span<const Vector2Int> cells);
+
+    bool IsCell(int rowIndex, int colIndex) const { return CellIndex(rowIndex, colIndex) >= 0; }
+    // The valid neighbours of a cell of the level. Asking for a position that is not a cell is a
+    // programming error (logged, throws GameError).
+    std::span<const Vector2Int> GetValidAroundIndexsFromCache(int rowIndex, int columnIndex) const;
+    // The cells in the order they were given to CreateIndexCache.
+    std::span<const Vector2Int> Cells() const { return mCells; }
+
+private:
+    struct Around {
+        std::array<Vector2Int, kAroundCount> cells;
+        std::uint8_t count = 0;
+    };
+
+    int CellIndex(int rowIndex, int colIndex) const {
+        int r = rowIndex - mMinRow, c = colIndex - mMinCol;
+        if (r < 0 || c < 0 || r >= mRows || c >= mCols) return -1;
+        return mGrid[static_cast<std::size_t>(r * mCols + c)];
+    }
+
+    std::vector<Vector2Int> mCells;
+    std::vector<Around> mAround;  // parallel to mCells
+    std::vector<std::int32_t> mGrid;  // bounding box -> index in mCells, -1 outside the level
+    int mMinRow = 0, mMinCol = 0, mRows = 0, mCols = 0;
+};
+
+}  // namespace hex

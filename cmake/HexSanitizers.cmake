@@ -1,0 +1,9 @@
+# Build type "Asan": AddressSanitizer + UndefinedBehaviorSanitizer over the whole build,
+# with debug asserts kept on. Any UB report aborts the test that caused it.
+set(HEX_SAN_FLAGS "-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all")
+set(CMAKE_C_FLAGS_ASAN "${HEX_SAN_FLAGS}" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_ASAN "${HEX_SAN_FLAGS}" CACHE STRING "" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
+mark_as_advanced(CMAKE_C_FLAGS_ASAN CMAKE_CXX_FLAGS_ASAN CMAKE_EXE_LINKER_FLAGS_ASAN
+  CMAKE_SHARED_LINKER_FLAGS_ASAN)

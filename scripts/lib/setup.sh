@@ -1,0 +1,43 @@
+# Shared set-up of scripts/test and scripts/play: installs the Debian packages the
+# build needs (only those that are missing) and configures a CMake preset.
+# Sourced, not run.
+
+HEX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+HEX_PACKAGES=(
+  g++ clang cmake ninja-build pkg-config make
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev
+  fontconfig libfontconfig-dev fonts-wqy-microhei
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+)
+
+hex_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "${HEX_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "==> installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+
+hex_build_dir() {
+  case "$1" in
+    release) echo "$HEX_ROOT/build" ;;
+    *) echo "$HEX_ROOT/build-$1" ;;
+  esac
+}
