@@ -69,6 +69,20 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
     return sum;
 }
 
+void BoardData::CopyFrom(const BoardData& other) {
+    const std::size_t n = other.datas.size();
+    if (mOwnRecords.size() < n) mOwnRecords.resize(n);
+    datas.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        HeapData& record = mOwnRecords[i];
+        record.CopyFrom(*other.datas[i]);
+        record.mWindowOwned = true;  // never goes to the record pool
+        datas.push_back(&record);
+    }
+    hasDismissPosList = other.hasDismissPosList;
+    dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
+}
+
 int BoardData::GetRestGridCount() const {
     return IHexLevel::Current()->CalculateRestGridCount(static_cast<int>(datas.size()));
 }

@@ -22,6 +22,7 @@ public:
     bool hasDismissPosList = false;
     // Set on boards owned by the query window's container (see RubbishMgr).
     bool mWindowOwned = false;
+    bool mWindowInUse = false;
 
     BoardData() { datas.reserve(64); }
 
@@ -53,6 +54,11 @@ public:
     int GetRestGridCount() const;
     int GetHexItemCount() const;
 
+    // Makes this board a deep copy of `other`: same order, fresh records holding the same
+    // positions, ice and tiles, and the clear list if `other` has one. The records are this
+    // board's own and are reused by its next copy, so a warm board copies without allocating.
+    void CopyFrom(const BoardData& other);
+
     // Empties the board for reuse (records are not touched).
     void Clear() {
         datas.clear();
@@ -65,6 +71,8 @@ public:
 
 private:
     void RemoveRecord(const HeapData* record);
+
+    std::vector<HeapData> mOwnRecords;  // storage of the records a copy made
 };
 
 }  // namespace hex

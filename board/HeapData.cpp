@@ -16,6 +16,8 @@ int HeapData::GetTopBeginIndex() const {
 }
 
 int HeapData::Dismiss() {
+    // A heap lower than the threshold cannot hold a long enough run (the common case).
+    if (values.size() < static_cast<std::size_t>(kDismissThreshold)) return 0;
     const int begin = GetTopBeginIndex();
     const int count = static_cast<int>(values.size()) - begin;
     if (count < kDismissThreshold) return 0;

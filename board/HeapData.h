@@ -44,11 +44,15 @@ public:
         rowIndex = other.rowIndex;
         columnIndex = other.columnIndex;
         frozenRestCount = other.frozenRestCount;
-        values.assign(other.values.begin(), other.values.end());
+        // Heaps are a handful of tiles: a plain loop beats a call to memmove here.
+        const std::size_t n = other.values.size();
+        values.resize(n);
+        for (std::size_t i = 0; i < n; ++i) values[i] = other.values[i];
     }
 
     // Set on records owned by the query window's container (see RubbishMgr).
     bool mWindowOwned = false;
+    bool mWindowInUse = false;
 
     friend bool operator==(const HeapData& a, const HeapData& b) {
         return a.rowIndex == b.rowIndex && a.columnIndex == b.columnIndex &&

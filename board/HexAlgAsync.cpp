@@ -1,6 +1,7 @@
 #include "board/HexAlgAsync.h"
 
 #include <cassert>
+#include <deque>
 
 #include "board/HexAlg.h"
 #include "board/RubbishMgr.h"
@@ -21,34 +22,44 @@ namespace {
 //   FinishStep 2.7      give the step list back, drop the step from the path
 enum class Phase : unsigned char { Enter, NextStep, AfterDeeper, AfterRecheck, FinishStep };
 
+// One invocation. Frames are kept between searches with their lists, so the scratch lists of
+// a nesting level (N, M and K) are reused instead of taken from and returned to the pools.
 struct Frame {
     const StepInfoList* list = nullptr;
     const BoardData* board = nullptr;
     std::size_t index = 0;
     Phase phase = Phase::Enter;
-    BoardData* copy = nullptr;      // the board after the current step
-    bool copyRecorded = false;      // the copy became a path's final board
-    StepInfoList* next = nullptr;   // N: steps from the two heaps just used
-    StepInfoList* recheck = nullptr;  // M: steps from the cells a clear reported
-    Vector2IntList* checked = nullptr;  // K: cells a clear reported
+    BoardData* copy = nullptr;  // the board after the current step
+    bool copyRecorded = false;  // the copy became a path's final board
+    StepInfoList next;          // N: steps from the two heaps just used
+    StepInfoList recheck;       // M: steps from the cells a clear reported
+    Vector2IntList checked;     // K: cells a clear reported
 };
 
 struct Search {
-    std::vector<Frame> stack;
+    // frames[0 .. depth) are the running invocations. A deque, because a child's step list
+    // lives in its parent's frame and must not move when the stack grows.
+    std::deque<Frame> frames;
+    std::size_t depth = 0;
     std::vector<FinalPathInfo>* paths = nullptr;
     OnePath* curPath = nullptr;
     bool running = false;
     long explored = 0;
-    Search() { stack.reserve(64); }
 };
 
 Search sSearch;
 
 void Push(const StepInfoList* list, const BoardData* board) {
-    Frame& f = sSearch.stack.emplace_back();
+    if (sSearch.depth == sSearch.frames.size()) sSearch.frames.emplace_back();
+    Frame& f = sSearch.frames[sSearch.depth++];
     f.list = list;
     f.board = board;
+    f.index = 0;
+    f.phase = Phase::Enter;
+    f.copy = nullptr;
 }
+
+void Pop() { --sSearch.depth; }
 
 // Records the path ending on `board`; true when the search must now wait one frame.
 bool RecordPath(BoardData* board) {
@@ -66,12 +77,12 @@ bool RecordPath(BoardData* board) {
 // Runs the enumeration until it waits (false) or ends (true).
 bool Run() {
     StepSet& set = HexAlg::sTempStepInfoSet;
-    while (!sSearch.stack.empty()) {
-        Frame& f = sSearch.stack.back();
+    while (sSearch.depth > 0) {
+        Frame& f = sSearch.frames[sSearch.depth - 1];
         switch (f.phase) {
             case Phase::Enter:
                 if (static_cast<int>(sSearch.paths->size()) > HexAlgAsync::sCurrentLimit) {
-                    sSearch.stack.pop_back();
+                    Pop();
                     break;
                 }
                 f.index = 0;
@@ -80,7 +91,7 @@ bool Run() {
 
             case Phase::NextStep: {
                 if (f.index >= f.list->size()) {
-                    sSearch.stack.pop_back();
+                    Pop();
                     break;
                 }
                 ++sSearch.explored;
@@ -96,46 +107,40 @@ bool Run() {
                 // 2.2 Steps from the two heaps just used.
                 set.Clear();
                 HexAlg::CalculateNextStep(set, *f.copy, step.from(), step.to(), cleared);
-                f.next = ObjCache::GetStepInfoList();
-                set.CopyTo(*f.next);
+                f.next.clear();
+                set.CopyTo(f.next);
 
                 // 2.3 Merges come before clears: go deeper while the two heaps offer steps.
-                if (!f.next->empty()) {
+                if (!f.next.empty()) {
                     sSearch.curPath->Add(step);
                     f.phase = Phase::AfterDeeper;
-                    Push(f.next, f.copy);
+                    Push(&f.next, f.copy);
                     break;
                 }
 
                 // 2.4 No step left here: clear check over the whole copy.
-                f.checked = ObjCache::GetVector2IntList();
+                f.checked.clear();
                 StepInfo last = step;
-                last.totalDismissCount = f.copy->DoDismiss(*f.checked);
+                last.totalDismissCount = f.copy->DoDismiss(f.checked);
                 sSearch.curPath->Add(last);
 
                 // 2.5 / 2.6 Record, or search on from the cells the clear reported.
                 set.Clear();
-                for (const Vector2Int& cell : *f.checked) HexAlg::DoCheck(*f.copy, cell, set);
+                for (const Vector2Int& cell : f.checked) HexAlg::DoCheck(*f.copy, cell, set);
                 if (set.Empty()) {
-                    ObjCache::Put(f.checked);
-                    f.checked = nullptr;
                     f.phase = Phase::FinishStep;
                     f.copyRecorded = true;
                     if (RecordPath(f.copy)) return false;
                     break;
                 }
-                f.recheck = ObjCache::GetStepInfoList();
-                set.CopyTo(*f.recheck);
+                f.recheck.clear();
+                set.CopyTo(f.recheck);
                 f.phase = Phase::AfterRecheck;
-                Push(f.recheck, f.copy);
+                Push(&f.recheck, f.copy);
                 break;
             }
 
             case Phase::AfterRecheck:
-                ObjCache::Put(f.recheck);
-                ObjCache::Put(f.checked);
-                f.recheck = nullptr;
-                f.checked = nullptr;
                 f.phase = Phase::FinishStep;
                 break;
 
@@ -147,8 +152,6 @@ bool Run() {
                 // 2.7 A copy that is no path's final board is not needed any more.
                 if (!f.copyRecorded) RubbishMgr::Recycle(f.copy);
                 f.copy = nullptr;
-                ObjCache::Put(f.next);
-                f.next = nullptr;
                 sSearch.curPath->RemoveLast();
                 ++f.index;
                 f.phase = Phase::NextStep;
@@ -164,7 +167,7 @@ bool Run() {
 bool HexAlgAsync::AsyncDoSelect(std::vector<FinalPathInfo>& paths, const StepInfoList& list,
                                 const BoardData& board, OnePath& curPath) {
     assert(!sSearch.running && "one search at a time");
-    sSearch.stack.clear();
+    sSearch.depth = 0;
     sSearch.paths = &paths;
     sSearch.curPath = &curPath;
     sSearch.running = true;
@@ -181,12 +184,7 @@ bool HexAlgAsync::Resume() {
 bool HexAlgAsync::IsRunning() { return sSearch.running; }
 
 void HexAlgAsync::Abandon() {
-    for (Frame& f : sSearch.stack) {
-        ObjCache::Put(f.next);
-        ObjCache::Put(f.recheck);
-        ObjCache::Put(f.checked);
-    }
-    sSearch.stack.clear();
+    sSearch.depth = 0;
     if (sSearch.curPath) sSearch.curPath->Clear();
     sSearch.running = false;
 }

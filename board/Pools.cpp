@@ -10,6 +10,8 @@ namespace hex {
 RubbishContainer::RubbishContainer() {
     heapDatas.reserve(1024);
     freeHeapDatas.reserve(1024);
+    takenHeapDatas.reserve(4096);
+    takenBoards.reserve(256);
 }
 RubbishContainer::~RubbishContainer() = default;
 
@@ -49,15 +51,7 @@ void ObjCache::Put(HeapDataList* list) { P().heapDataLists.Put(list, ClearList<H
 
 BoardData* ObjCache::CopyFrom(const BoardData& board) {
     BoardData* copy = RubbishMgr::CreateBoardData();
-    for (const HeapData* source : board.datas) {
-        HeapData* record = RubbishMgr::CreateHeapData();
-        record->CopyFrom(*source);
-        copy->datas.push_back(record);
-    }
-    if (board.hasDismissPosList) {
-        copy->hasDismissPosList = true;
-        copy->dismissPosList.assign(board.dismissPosList.begin(), board.dismissPosList.end());
-    }
+    copy->CopyFrom(board);
     return copy;
 }
 
@@ -73,13 +67,17 @@ HeapData* RubbishMgr::CreateHeapData() {
     Pools& p = P();
     if (!p.querying) return p.heapDatas.Get();
     RubbishContainer& c = p.container;
+    HeapData* record;
     if (c.freeHeapDatas.empty()) {
         c.heapDatas.push_back(std::make_unique<HeapData>());
-        c.heapDatas.back()->mWindowOwned = true;
-        return c.heapDatas.back().get();
+        record = c.heapDatas.back().get();
+        record->mWindowOwned = true;
+    } else {
+        record = c.freeHeapDatas.back();
+        c.freeHeapDatas.pop_back();
     }
-    HeapData* record = c.freeHeapDatas.back();
-    c.freeHeapDatas.pop_back();
+    record->mWindowInUse = true;
+    c.takenHeapDatas.push_back(record);
     return record;
 }
 
@@ -87,13 +85,17 @@ BoardData* RubbishMgr::CreateBoardData() {
     Pools& p = P();
     if (!p.querying) return p.boards.Get();
     RubbishContainer& c = p.container;
+    BoardData* board;
     if (c.freeBoards.empty()) {
         c.boards.push_back(std::make_unique<BoardData>());
-        c.boards.back()->mWindowOwned = true;
-        return c.boards.back().get();
+        board = c.boards.back().get();
+        board->mWindowOwned = true;
+    } else {
+        board = c.freeBoards.back();
+        c.freeBoards.pop_back();
     }
-    BoardData* board = c.freeBoards.back();
-    c.freeBoards.pop_back();
+    board->mWindowInUse = true;
+    c.takenBoards.push_back(board);
     return board;
 }
 
@@ -109,13 +111,16 @@ void RubbishMgr::Put(BoardData* board) {
 
 void RubbishMgr::Recycle(BoardData* board) {
     RubbishContainer& c = P().container;
-    assert(P().querying && board->mWindowOwned);
+    assert(P().querying && board->mWindowOwned && board->mWindowInUse);
+    // Records the board took from the window go back too; its own copy records stay with it.
     for (HeapData* record : board->datas) {
-        if (!record->mWindowOwned) continue;
+        if (!record->mWindowInUse) continue;
         record->Reset();
+        record->mWindowInUse = false;
         c.freeHeapDatas.push_back(record);
     }
     board->Clear();
+    board->mWindowInUse = false;
     c.freeBoards.push_back(board);
 }
 
@@ -129,16 +134,20 @@ void RubbishMgr::End() {
     if (!p.querying) return;
     p.querying = false;
     RubbishContainer& c = p.container;
-    c.freeHeapDatas.clear();
-    for (auto& record : c.heapDatas) {
+    for (HeapData* record : c.takenHeapDatas) {
+        if (!record->mWindowInUse) continue;
         record->Reset();
-        c.freeHeapDatas.push_back(record.get());
+        record->mWindowInUse = false;
+        c.freeHeapDatas.push_back(record);
     }
-    c.freeBoards.clear();
-    for (auto& board : c.boards) {
+    for (BoardData* board : c.takenBoards) {
+        if (!board->mWindowInUse) continue;
         board->Clear();
-        c.freeBoards.push_back(board.get());
+        board->mWindowInUse = false;
+        c.freeBoards.push_back(board);
     }
+    c.takenHeapDatas.clear();
+    c.takenBoards.clear();
 }
 
 bool RubbishMgr::IsQuerying() { return P().querying; }

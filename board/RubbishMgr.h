@@ -17,6 +17,10 @@ struct RubbishContainer {
     std::vector<std::unique_ptr<BoardData>> boards;
     std::vector<HeapData*> freeHeapDatas;
     std::vector<BoardData*> freeBoards;
+    // Handed out since Begin(), in order; End() frees those still in use (a record recycled and
+    // taken again appears twice, and is freed once).
+    std::vector<HeapData*> takenHeapDatas;
+    std::vector<BoardData*> takenBoards;
     RubbishContainer();
     ~RubbishContainer();
 };

@@ -1,0 +1,169 @@
+// The merge query on crowded and sparse boards, and the board copy the search makes per
+// explored step. Counters: `allocs` (heap allocations per iteration after warm-up) and, for the
+// queries, `steps` (explored steps per query).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "board/BoardData.h"
+#include "board/HexAlg.h"
+#include "board/HexAlgAsync.h"
+#include "board/IHexLevel.h"
+#include "board/ObjCache.h"
+#include "board/RubbishMgr.h"
+#include "board/SlotOrderedMap.h"
+
+namespace {
+
+using namespace hex;
+
+// A level of Normal cells with heaps; frames run at once, nothing is played.
+class BenchLevel : public IHexLevel {
+public:
+    struct Heap {
+        std::vector<int> values;
+    };
+
+    explicit BenchLevel(std::vector<Vector2Int> cells) : mCells(std::move(cells)) {
+        CreateIndexCache(mCells);
+        SetCurrent(this);
+        mNextFrame.reserve(4);
+    }
+    void AddHeap(Vector2Int p, std::vector<int> values) { mHeaps.Set(p, Heap{std::move(values)}); }
+
+    int GetNormalGroundCount() const override { return static_cast<int>(mCells.size()); }
+    void GetHeapDataListNoAlloc(std::vector<HeapData*>& result) override {
+        mHeaps.ForEach([&](const Vector2Int& p, const Heap& h) {
+            HeapData* d = RubbishMgr::CreateHeapData();
+            d->rowIndex = p.x, d->columnIndex = p.y;
+            d->values.assign(h.values.begin(), h.values.end());
+            result.push_back(d);
+        });
+    }
+    void GetAroundFrozenAndBoardCounts(int, int, int& frozen, int& boards) override { frozen = boards = 0; }
+    bool IsAroundFull(Vector2Int from) override {
+        for (auto n : IndexCache().GetValidAroundIndexsFromCache(from.x, from.y))
+            if (!mHeaps.Contains(n)) return false;
+        return true;
+    }
+    void GetSelectorTopValues(std::vector<int>& result) override { result.push_back(3); }
+    bool IsMoving() const override { return false; }
+    void QueryAll() override {
+        HexAlg::sSearchList.clear();
+        mHeaps.Keys(HexAlg::sSearchList);
+        HexAlg::DoCheckAll(HexAlg::sSearchList);
+    }
+    void DoRun(std::span<const StepInfo> steps) override { benchmark::DoNotOptimize(steps.data()); }
+    void DoCheckDismiss(std::vector<Vector2Int>&) override {}
+    void CheckDangerBreathAnim() override {}
+    void CheckGame() override {}
+    void UpdatePathCount(int pathCount) override { lastPathCount = pathCount; }
+    void RunNextFrame(std::function<void()> fn) override { mNextFrame.push_back(std::move(fn)); }
+    void DelayRun(double, std::function<void()>) override {}
+
+    // One whole query: start list, every frame slice of the search, the policy.
+    void Query() {
+        QueryAll();
+        while (!mNextFrame.empty()) {
+            std::function<void()> fn = std::move(mNextFrame.back());
+            mNextFrame.pop_back();
+            fn();
+        }
+    }
+
+    int lastPathCount = 0;
+
+private:
+    std::vector<Vector2Int> mCells;
+    SlotOrderedMap<Vector2Int, Heap, Vector2IntHash> mHeaps;
+    std::vector<std::function<void()>> mNextFrame;
+};
+
+std::vector<Vector2Int> Hexagon(int radius) {
+    std::vector<Vector2Int> cells;
+    for (int r = -radius; r <= radius; ++r)
+        for (int c = -radius; c <= radius; ++c)
+            if (std::abs(r + c) <= radius) cells.push_back({r, c});
+    return cells;
+}
+
+// Three tiles per heap in 4 colours, mixed so that many neighbours match on top.
+std::vector<int> CrowdedHeap(int i) { return {1 + (i * 7) % 4, 1 + (i * 3 + 1) % 4, 1 + (i * 5 + 2) % 4}; }
+
+void Fill(BenchLevel& level, const std::vector<Vector2Int>& cells, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) level.AddHeap(cells[i], CrowdedHeap(static_cast<int>(i)));
+}
+
+void RunQueryBench(benchmark::State& state, BenchLevel& level) {
+    HexAlg::Reset();
+    HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
+    level.Query();  // warm-up: pools and scratch reach their size
+    level.Query();
+    const std::uint64_t before = hexbench::AllocCount();
+    long steps = 0;
+    for (auto _ : state) {
+        level.Query();
+        steps += HexAlgAsync::ExploredSteps();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["allocs"] = static_cast<double>(hexbench::AllocCount() - before) / n;
+    state.counters["steps"] = static_cast<double>(steps) / n;
+    state.counters["paths"] = level.lastPathCount;
+}
+
+void BM_Query_full37(benchmark::State& state) {
+    auto cells = Hexagon(3);
+    BenchLevel level(cells);
+    Fill(level, cells, cells.size());
+    RunQueryBench(state, level);
+}
+
+void BM_Query_sparse(benchmark::State& state) {
+    auto cells = Hexagon(3);
+    BenchLevel level(cells);
+    level.AddHeap({-3, 0}, {1, 2});
+    level.AddHeap({-3, 1}, {3, 2});
+    level.AddHeap({3, -3}, {4, 6});
+    level.AddHeap({3, -2}, {5, 6});
+    RunQueryBench(state, level);
+}
+
+void BM_Query_full61(benchmark::State& state) {
+    auto cells = Hexagon(4);
+    BenchLevel level(cells);
+    Fill(level, cells, cells.size() - 1);
+    RunQueryBench(state, level);
+}
+
+void BM_BoardCopy_full37(benchmark::State& state) {
+    auto cells = Hexagon(3);
+    BenchLevel level(cells);
+    Fill(level, cells, cells.size());
+    BoardData board;
+    level.GetHeapDataListNoAlloc(board.datas);
+    RubbishMgr::Begin();
+    RubbishMgr::Recycle(ObjCache::CopyFrom(board));  // warm-up
+    const std::uint64_t before = hexbench::AllocCount();
+    for (auto _ : state) {
+        BoardData* copy = ObjCache::CopyFrom(board);
+        benchmark::DoNotOptimize(copy);
+        RubbishMgr::Recycle(copy);
+    }
+    state.counters["allocs"] = static_cast<double>(hexbench::AllocCount() - before) /
+                               static_cast<double>(state.iterations());
+    RubbishMgr::End();
+    for (HeapData* h : board.datas) RubbishMgr::Put(h);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Query_full37)->Name("BM_Query/full37")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Query_sparse)->Name("BM_Query/sparse")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Query_full61)->Name("BM_Query/full61")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardCopy_full37)->Name("BM_BoardCopy/full37")->Unit(benchmark::kNanosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace hex {
+int RunSearch(int, char**);
+int RunSettle(int, char**);
+int RunDeal(int, char**);
+int RunPlay(int, char**);
+}  // namespace hex
