@@ -17,11 +17,14 @@ using test::TestLevel;
 // A board snapshot of the level's heaps, owned by the test.
 struct Snapshot {
     BoardData board;
-    explicit Snapshot(TestLevel& level) { level.GetHeapDataListNoAlloc(board.datas); }
+    explicit Snapshot(TestLevel& level) {
+        level.GetHeapDataListNoAlloc(board.datas);
+        owned = board.datas;
+    }
     ~Snapshot() {
         for (HeapData* h : owned) RubbishMgr::Put(h);
     }
-    std::vector<HeapData*> owned = board.datas;
+    std::vector<HeapData*> owned;  // DoShift and DoDismiss drop records from the board
     HeapData* At(int r, int c) { return board.GetHeapData(r, c); }
 };
 

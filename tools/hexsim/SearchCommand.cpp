@@ -59,6 +59,7 @@ int RunSearch(int argc, char** argv) {
     }
     for (const StepInfo& s : level.startSteps) out["start"].push_back(StepJson(s, false));
     std::cout << out.dump() << "\n";
+    HexAlg::Reset();  // gives the recorded paths' lists back to their pools
     return 0;
 }
 
