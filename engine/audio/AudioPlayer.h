@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <memory>
+
+namespace hex {
+
+// One audio source. As a music player it holds a clip that plays (optionally looping) at its
+// volume; as an effect player it fires one-shots that overlap each other and the held clip.
+// Made by an AudioDevice and owned by whoever asked for it (the sound manager). Main thread only.
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+
+    virtual void SetClip(std::shared_ptr<const AudioClip> clip) = 0;  // stops what was playing
+    virtual const std::shared_ptr<const AudioClip>& Clip() const = 0;
+    virtual void SetLoop(bool loop) = 0;
+    virtual bool Loop() const = 0;
+    virtual void SetVolume(
+        float volume) = 0;  // clamped to [0, 1]; applies at once, also to one-shots
+    virtual float Volume() const = 0;
+    virtual void Play() = 0;  // (re)starts the held clip from its beginning; nothing without one
+    virtual void Stop() = 0;  // stops the held clip; one-shots play out
+    virtual bool IsPlaying() const = 0;  // the held clip is playing
+    // Plays `clip` once over whatever is playing, at Volume() * volumeScale.
+    virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f) = 0;
+};
+
+// Where players come from: the SDL_mixer backend in the game, the silent one headless.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual std::unique_ptr<AudioPlayer> CreatePlayer() = 0;
+};
+
+}  // namespace hex

@@ -1,0 +1,24 @@
+#include "engine/log/UserDataDir.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace hex {
+
+std::filesystem::path UserDataDir() {
+    namespace fs = std::filesystem;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] != '\0') {
+        fs::path p(xdg);
+        if (p.is_absolute()) return p / "hexgame";  // relative values are invalid and ignored
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+        if (const passwd* pw = getpwuid(getuid()); pw != nullptr) home = pw->pw_dir;
+    }
+    if (home == nullptr || home[0] == '\0') return fs::temp_directory_path() / "hexgame";
+    return fs::path(home) / ".local" / "share" / "hexgame";
+}
+
+}  // namespace hex

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace hex {
+
+// The game's own folder in the user's data home: $XDG_DATA_HOME/hexgame when that variable holds
+// an absolute path, else $HOME/.local/share/hexgame. The folder is not created here. Tests never
+// use it; they pass explicit paths in a temporary folder.
+std::filesystem::path UserDataDir();
+
+}  // namespace hex

@@ -1,0 +1,355 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "engine/log/MyLog.h"
+#include "engine/log/UserDataDir.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace hex {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Marks a database as ours, so that a foreign SQLite file at the path is not mistaken for a store.
+constexpr int kApplicationId = 0x48455850;  // "HEXP"
+
+// Result code families that mean "someone else holds the database", not "the file is bad".
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string s = sqlite3_errstr(rc);
+    if (db != nullptr) {
+        const char* msg = sqlite3_errmsg(db);
+        if (msg != nullptr && s != msg) {
+            s += ": ";
+            s += msg;
+        }
+    }
+    return s;
+}
+
+// Runs a statement that returns at most one row and reads its first column as text.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        out.clear();
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+std::string CreateSchemaSql() {
+    return "BEGIN IMMEDIATE;"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) +
+           ";"
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+           "COMMIT;";
+}
+
+PrefStore* sCurrent = nullptr;
+
+}  // namespace
+
+PrefStore* PrefStore::Current() {
+    return sCurrent;
+}
+
+PrefStore* PrefStore::Install(PrefStore* store) {
+    PrefStore* previous = sCurrent;
+    sCurrent = store;
+    return previous;
+}
+
+PrefStore::PrefStore(fs::path path, int busyTimeoutMs)
+    : mPath(std::move(path)), mBusyTimeoutMs(busyTimeoutMs) {
+    std::error_code ec;
+    if (mPath.has_parent_path()) fs::create_directories(mPath.parent_path(), ec);
+    if (ec) {
+        MyLog::Error("preference store folder cannot be created: " + mPath.parent_path().string() +
+                     " (" + ec.message() + "); preferences are kept in memory for this run");
+        OpenInMemory();
+        return;
+    }
+
+    std::string why;
+    OpenResult result = TryOpen(mPath, why);
+    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Busy) {
+        MyLog::Error("preference store is in use and cannot be opened: " + mPath.string() + " (" +
+                     why + "); preferences are kept in memory for this run");
+        OpenInMemory();
+        return;
+    }
+
+    std::string moveWhy;
+    if (!MoveAside(moveWhy)) {
+        MyLog::Error("preference store is unreadable (" + why +
+                     ") and cannot be moved aside: " + mPath.string() + " (" + moveWhy +
+                     "); preferences are kept in memory for this run");
+        OpenInMemory();
+        return;
+    }
+    MyLog::Error("preference store is unreadable (" + why + "); moved " + mPath.string() + " to " +
+                 mMovedAside->string() + " and started a fresh store");
+    result = TryOpen(mPath, why);
+    if (result != OpenResult::Ok) {
+        MyLog::Error("fresh preference store cannot be created: " + mPath.string() + " (" + why +
+                     "); preferences are kept in memory for this run");
+        OpenInMemory();
+    }
+}
+
+PrefStore::~PrefStore() {
+    if (sCurrent == this) sCurrent = nullptr;
+    Close();
+}
+
+fs::path PrefStore::DefaultPath() {
+    return UserDataDir() / "prefs.db";
+}
+
+PrefStore::OpenResult PrefStore::TryOpen(const fs::path& path, std::string& why) {
+    Close();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr);
+    auto fail = [&](int code, std::string context) {
+        why = std::move(context) + ": " + Describe(mDb, code);
+        Close();
+        return IsBusy(code) ? OpenResult::Busy : OpenResult::Broken;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_extended_result_codes(mDb, 1);
+    sqlite3_busy_timeout(mDb, mBusyTimeoutMs);
+
+    // Nothing is written before the file is known to be ours and whole: a foreign or damaged file
+    // is moved aside exactly as it was found. The first read fails on a file that is no database.
+    std::string text;
+    rc = QueryText(mDb, "PRAGMA application_id", text);
+    if (rc != SQLITE_OK) return fail(rc, "header");
+    const std::string appId = text;
+    rc = QueryText(mDb, "SELECT count(*) FROM sqlite_master", text);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    const bool empty = appId == "0" && text == "0";
+    if (!empty && appId != std::to_string(kApplicationId)) {
+        why = "not a preference store (application id " + appId + ")";
+        Close();
+        return OpenResult::Broken;
+    }
+    rc = QueryText(mDb, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+    if (text != "ok") {
+        if (text.size() > 160) text = text.substr(0, 160) + "...";
+        why = "integrity check: " + text;
+        Close();
+        return OpenResult::Broken;
+    }
+
+    rc = QueryText(mDb, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    const bool inMemory = path == ":memory:";
+    if (!inMemory && text != "wal") {
+        why = "journal mode is " + text + ", not wal";
+        Close();
+        return OpenResult::Broken;
+    }
+    // FULL in WAL mode syncs the log on every commit: a returned write survives power loss too.
+    rc = sqlite3_exec(mDb, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    if (empty) {
+        rc = sqlite3_exec(mDb, CreateSchemaSql().c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(rc, "create");
+        }
+    }
+
+    rc = sqlite3_prepare_v2(mDb, "SELECT value FROM prefs WHERE key = ?1", -1, &mSelect, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(mDb, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", -1,
+                                &mUpsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(mDb, "DELETE FROM prefs WHERE key = ?1", -1, &mDelete, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(mDb, "DELETE FROM prefs", -1, &mDeleteAll, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "prepare");
+    mPersistent = true;
+    return OpenResult::Ok;
+}
+
+bool PrefStore::MoveAside(std::string& why) {
+    std::error_code ec;
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = mPath;
+        target += ".corrupt-" + std::to_string(n);
+        if (!fs::exists(fs::symlink_status(target, ec))) break;
+        if (n == 10000) {
+            why = "no free name for the moved file";
+            return false;
+        }
+    }
+    fs::rename(mPath, target, ec);
+    if (ec && fs::exists(fs::symlink_status(mPath))) {
+        why = ec.message();
+        return false;
+    }
+    // The journal files travel with the database so the moved copy stays whole for inspection.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path from = mPath;
+        from += suffix;
+        if (!fs::exists(fs::symlink_status(from, ec))) continue;
+        fs::path to = target;
+        to += suffix;
+        fs::rename(from, to, ec);
+        if (ec) {
+            why = "moved the database but not " + from.string() + ": " + ec.message();
+            mMovedAside = target;
+            return false;
+        }
+    }
+    mMovedAside = target;
+    return true;
+}
+
+void PrefStore::OpenInMemory() {
+    Close();
+    std::string why;
+    if (TryOpen(":memory:", why) != OpenResult::Ok) {
+        // An in-memory database failing to open means SQLite itself is unusable.
+        MyLog::Error("in-memory preference store cannot be created: " + why);
+    }
+    mPersistent = false;
+}
+
+void PrefStore::Close() {
+    for (sqlite3_stmt** stmt : {&mSelect, &mUpsert, &mDelete, &mDeleteAll}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (mDb != nullptr) sqlite3_close_v2(mDb);
+    mDb = nullptr;
+    mPersistent = false;
+}
+
+void PrefStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) {
+        MyLog::Error("preference " + std::string(what) + " failed for key \"" + std::string(key) +
+                     "\": " + Describe(mDb, rc));
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    if (mUpsert == nullptr) return;
+    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(mUpsert, 2, value);
+    Write(mUpsert, "write", key);
+}
+
+void PrefStore::SetFloat(std::string_view key, float value) {
+    if (mUpsert == nullptr) return;
+    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(mUpsert, 2, static_cast<double>(value));
+    Write(mUpsert, "write", key);
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    if (mUpsert == nullptr) return;
+    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text64(mUpsert, 2, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    Write(mUpsert, "write", key);
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    if (mDelete == nullptr) return;
+    sqlite3_bind_text(mDelete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    Write(mDelete, "delete", key);
+}
+
+void PrefStore::DeleteAll() {
+    if (mDeleteAll == nullptr) return;
+    Write(mDeleteAll, "delete", "*");
+}
+
+sqlite3_stmt* PrefStore::Find(std::string_view key) const {
+    if (mSelect == nullptr) return nullptr;
+    sqlite3_bind_text(mSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(mSelect);
+    if (rc == SQLITE_ROW) return mSelect;
+    if (rc != SQLITE_DONE) {
+        MyLog::Error("preference read failed for key \"" + std::string(key) +
+                     "\": " + Describe(mDb, rc));
+    }
+    EndRead();
+    return nullptr;
+}
+
+void PrefStore::EndRead() const {
+    sqlite3_reset(mSelect);
+    sqlite3_clear_bindings(mSelect);
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    sqlite3_stmt* row = Find(key);
+    if (row == nullptr) return defaultValue;
+    std::int32_t result = defaultValue;
+    if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(row, 0);
+        if (v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max())
+            result = static_cast<std::int32_t>(v);
+    }
+    EndRead();
+    return result;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    sqlite3_stmt* row = Find(key);
+    if (row == nullptr) return defaultValue;
+    float result = defaultValue;
+    if (sqlite3_column_type(row, 0) == SQLITE_FLOAT)
+        result = static_cast<float>(sqlite3_column_double(row, 0));
+    EndRead();
+    return result;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    sqlite3_stmt* row = Find(key);
+    if (row == nullptr) return std::string(defaultValue);
+    std::string result(defaultValue);
+    if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        result.assign(text != nullptr ? text : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+    }
+    EndRead();
+    return result;
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+    sqlite3_stmt* row = Find(key);
+    if (row == nullptr) return false;
+    EndRead();
+    return true;
+}
+
+}  // namespace hex
