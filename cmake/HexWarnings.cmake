@@ -5,6 +5,11 @@ function(hex_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
       -Wno-missing-field-initializers)
   endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ 12 reports false -Wrestrict overlaps inside std::string concatenation at -O2/-O3
+    # (GCC bug 105329); the warning stays on under clang.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A library of one layer: sources, public include root at the repository top, warnings.

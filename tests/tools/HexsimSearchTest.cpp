@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,8 +20,9 @@ struct Result {
 };
 
 Result RunSearch(const std::string& input) {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "/hexsim_in.json", out = dir + "/hexsim_out.txt", err = dir + "/hexsim_err.txt";
+    // ctest runs tests as parallel processes: the files are per process.
+    const std::string base = ::testing::TempDir() + "/hexsim_" + std::to_string(::getpid());
+    const std::string in = base + "_in.json", out = base + "_out.txt", err = base + "_err.txt";
     std::ofstream(in) << input;
     const std::string cmd = std::string(HEXSIM_PATH) + " search < " + in + " > " + out + " 2> " + err;
     const int status = std::system(cmd.c_str());
