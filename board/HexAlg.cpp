@@ -32,10 +32,6 @@ StepInfoList* HexAlg::sExecSteps = nullptr;
 BoardData* HexAlg::sExecBoard = nullptr;
 int HexAlg::sSuspendedFrames = 0;
 
-IHexLevel::~IHexLevel() {
-    if (sCurrent == this) sCurrent = nullptr;
-}
-
 void HexAlg::DoCheck(const BoardData& board, Vector2Int checkedIndex, StepSet& result) {
     static thread_local std::vector<HeapData*> around = [] {
         std::vector<HeapData*> v;

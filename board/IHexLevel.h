@@ -21,7 +21,9 @@ class HeapData;
 // virtual call, because the search reads it for every explored step.
 class IHexLevel {
 public:
-    virtual ~IHexLevel();
+    virtual ~IHexLevel() {
+        if (sCurrent == this) sCurrent = nullptr;
+    }
 
     static IHexLevel* Current() { return sCurrent; }
     static void SetCurrent(IHexLevel* level) { sCurrent = level; }
