@@ -1,0 +1,256 @@
+#include "level/HexLevelModel.h"
+
+#include "board/BoardLog.h"
+#include "board/GameError.h"
+#include "board/HeapData.h"
+#include "board/HexAlg.h"
+#include "board/RubbishMgr.h"
+#include "level/KeyValueStore.h"
+#include "level/LevelScheduler.h"
+
+namespace hex {
+namespace {
+
+std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+
+[[noreturn]] void Raise(const std::string& message) {
+    BoardLogError(message);
+    throw GameError(message);
+}
+
+}  // namespace
+
+int HexHeapModel::GetTopBeginIndex() const {
+    if (values.empty()) Raise("===> maybe error!");
+    const int top = values.back();
+    for (int i = static_cast<int>(values.size()) - 2; i >= 0; --i)
+        if (values[static_cast<std::size_t>(i)] != top) return i + 1;
+    return 0;
+}
+
+HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
+    : mScheduler(scheduler), mRandom(random) {
+    mAppearColorTypeList.reserve(30);
+    mTempValueList.reserve(8);
+}
+
+HexLevelModel::~HexLevelModel() {
+    *mAlive = false;
+    // A search or a path of this level must not outlive it on the driver's statics.
+    if (Current() == this) HexAlg::Reset();
+}
+
+std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
+    std::weak_ptr<bool> alive = mAlive;
+    return [alive, fn = std::move(fn)] {
+        if (auto a = alive.lock(); a && *a) fn();
+    };
+}
+
+void HexLevelModel::RunNextFrame(std::function<void()> fn) { mScheduler.RunNextFrame(Guard(std::move(fn))); }
+
+void HexLevelModel::DelayRun(double delaySeconds, std::function<void()> fn) {
+    mScheduler.DelayRun(delaySeconds, Guard(std::move(fn)));
+}
+
+void HexLevelModel::Emit(LevelEventType type, Vector2Int cell, Vector2Int to, int count, int value) {
+    if (mObserver) mObserver->OnLevelEvent(LevelEvent{type, cell, to, count, value});
+}
+
+void HexLevelModel::ApplyGameArchieveData(const GameArchieveData& data) {
+    mSelectorAppearedCount = data.selectorAppearedCount;
+    mProgress.curFinishedScore = data.curScore;
+    mProgress.curFinishedFrozen = data.curFrozen;
+    mProgress.curFinishedBrick = data.curBoard;
+}
+
+void HexLevelModel::SetDifficulty(DifficultValue value, const DifficuleInfo& info,
+                                  const DifficultyTuning& tuning) {
+    mProgress.difficuleValue = value;
+    mProgress.videoRate = info.videoRate;
+    mProgress.difficultyTimes = info.CalculateTimes(tuning);
+}
+
+// ---- Building ----------------------------------------------------------------------------------
+
+void HexLevelModel::DoInit() {
+    CreateGrounds();
+    CreateInitBricks();
+    FinishBuild();
+}
+
+void HexLevelModel::SetGround(HexGroundModel& ground, GroundType type, int value) {
+    if (ground.mGroundType == GroundType::Normal) --mNormalCount;
+    ground.mGroundType = type;
+    ground.mValue = value;
+    if (type == GroundType::Normal) ++mNormalCount;
+}
+
+void HexLevelModel::CreateGround(const GroundData& g) {
+    if (!IsGroundType(g.type)) {
+        BoardLogError("=====> unknow type:" + std::to_string(g.type));
+        return;
+    }
+    const GroundType type = static_cast<GroundType>(g.type);
+    const int value = (type == GroundType::Normal || type == GroundType::Video) ? 1 : g.value;
+    // A second cell on the same position replaces the first and keeps its slot.
+    if (HexGroundModel* existing = mGroundDict.Find({g.x, g.y})) {
+        SetGround(*existing, type, value);
+        return;
+    }
+    mGroundDict.Set({g.x, g.y}, HexGroundModel{g.x, g.y, type, value});
+    if (type == GroundType::Normal) ++mNormalCount;
+}
+
+void HexLevelModel::CreateGrounds() {
+    for (const GroundData& g : mLevelData.grounds) CreateGround(g);
+}
+
+void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount) {
+    const Vector2Int cell{rowIndex, colIndex};
+    if (!mGroundDict.Contains(cell)) Raise("heap on " + Pos(cell) + " which is not a cell of the level");
+    if (values.empty()) Raise("empty heap on " + Pos(cell));
+    HexHeapModel heap;
+    heap.rowIndex = rowIndex;
+    heap.colIndex = colIndex;
+    heap.values = std::move(values);
+    heap.mIsFrozen = frozenRestCount > 0;
+    heap.mFrozenRestCount = frozenRestCount > 0 ? frozenRestCount : 0;
+    mHeapDict.Set(cell, std::move(heap));
+}
+
+void HexLevelModel::CreateInitBricks() {
+    for (const InitItem& item : mLevelData.inits) {
+        switch (item.propType) {
+            case 1:
+                PlaceHeap(item.x, item.y, item.values, 0);
+                break;
+            case 2:
+                PlaceHeap(item.x, item.y, item.values, 3);
+                break;
+            default:
+                Raise("还未实现的 propType:" + std::to_string(item.propType) + " ");
+        }
+    }
+}
+
+void HexLevelModel::FinishBuild() {
+    std::vector<Vector2Int> cells;
+    mGroundDict.Keys(cells);
+    CreateIndexCache(cells);
+    SetCurrent(this);
+    HexAlg::Reset();
+    mInited = true;
+}
+
+void HexLevelModel::CreateBeginBricks() {
+    const auto& begins = mLevelData.begins;
+    for (std::size_t i = 0; i < begins.size() && i < HexSelector::kCount; ++i)
+        if (!begins[i].empty()) mHexSelector.SetHeap(static_cast<int>(i), begins[i]);
+}
+
+void HexLevelModel::InitSelectors() {
+    CreateBeginBricks();
+    GenSelectableHeaps(false);
+}
+
+// ---- Queries -----------------------------------------------------------------------------------
+
+int HexLevelModel::GetRestGridCount() const {
+    int n = 0;
+    mGroundDict.ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
+        n += g.IsNormalGround() && !mHeapDict.Contains(cell);
+    });
+    return n;
+}
+
+bool HexLevelModel::HasSpace() const { return GetRestGridCount() > 0; }
+
+bool HexLevelModel::IsAroundFull(Vector2Int from) {
+    for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(from.x, from.y))
+        if (mGroundDict.Find(n)->IsNormalGround() && !mHeapDict.Contains(n)) return false;
+    return true;
+}
+
+void HexLevelModel::GetAroundFrozenAndBoard(int rowIndex, int colIndex, std::vector<Vector2Int>& frozens,
+                                            std::vector<Vector2Int>& boards) const {
+    for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(rowIndex, colIndex)) {
+        if (mGroundDict.Find(n)->mGroundType == GroundType::Board) boards.push_back(n);
+        if (const HexHeapModel* h = mHeapDict.Find(n); h && h->isFrozen()) frozens.push_back(n);
+    }
+}
+
+void HexLevelModel::GetAroundFrozenAndBoardCounts(int rowIndex, int colIndex, int& frozenCount,
+                                                  int& boardCount) {
+    frozenCount = boardCount = 0;
+    for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(rowIndex, colIndex)) {
+        if (mGroundDict.Find(n)->mGroundType == GroundType::Board) ++boardCount;
+        if (const HexHeapModel* h = mHeapDict.Find(n); h && h->isFrozen()) ++frozenCount;
+    }
+}
+
+void HexLevelModel::GetSelectorTopValues(std::vector<int>& result) {
+    for (const auto& heap : mHexSelector.GetArray())
+        if (!heap.empty()) result.push_back(heap.back());
+}
+
+void HexLevelModel::GetHeapDataListNoAlloc(std::vector<HeapData*>& result) {
+    mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
+        HeapData* d = RubbishMgr::CreateHeapData();
+        d->rowIndex = cell.x;
+        d->columnIndex = cell.y;
+        d->frozenRestCount = h.isFrozen() ? h.mFrozenRestCount : 0;
+        d->values.assign(h.values.begin(), h.values.end());
+        result.push_back(d);
+    });
+}
+
+std::vector<HeapData*> HexLevelModel::GetHeapDataList() {
+    std::vector<HeapData*> list;
+    list.reserve(mHeapDict.Count());
+    GetHeapDataListNoAlloc(list);
+    return list;
+}
+
+bool HexLevelModel::IsBusy() const { return HexAlg::IsBusy(); }
+
+HexHeapModel& HexLevelModel::HeapAt(Vector2Int cell, const char* what) {
+    HexHeapModel* h = mHeapDict.Find(cell);
+    if (!h) Raise(std::string(what) + ": no heap on " + Pos(cell));
+    return *h;
+}
+
+void HexLevelModel::RemoveHexHeap(Vector2Int cell) {
+    if (mHeapDict.Remove(cell)) Emit(LevelEventType::HeapRemoved, cell);
+}
+
+// ---- Save --------------------------------------------------------------------------------------
+
+GameArchieveData HexLevelModel::BuildGameArchieveData() const {
+    GameArchieveData data;
+    data.levelData.target = mLevelData.target;
+    mGroundDict.ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
+        data.levelData.grounds.push_back({cell.x, cell.y, static_cast<int>(g.mGroundType), g.mValue});
+    });
+    mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
+        InitItem item{cell.x, cell.y, h.isFrozen() ? 2 : 1, h.values};
+        // Tiles rolling onto this heap are saved as landed, so a save taken mid-move loses none.
+        if (mInFlight && mInFlight->to == cell)
+            item.values.insert(item.values.end(), mInFlight->run.begin(), mInFlight->run.end());
+        data.levelData.inits.push_back(std::move(item));
+    });
+    for (const auto& slot : mHexSelector.GetArray()) data.levelData.begins.push_back(slot);
+    data.level = mProgress.curLevel;
+    data.selectorAppearedCount = mSelectorAppearedCount;
+    data.curScore = mProgress.curFinishedScore;
+    data.curFrozen = mProgress.curFinishedFrozen;
+    data.curBoard = mProgress.curFinishedBrick;
+    return data;
+}
+
+void HexLevelModel::GameArchives(IKeyValueStore& store) const {
+    if (mProgress.gameWin || mProgress.gameFailed) return;
+    store.SetString(GameArchieveData::kPrefsKey, BuildGameArchieveData().ToJson().dump());
+}
+
+}  // namespace hex

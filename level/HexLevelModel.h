@@ -1,0 +1,242 @@
+#pragma once
+
+// The live board of one running level, without a scene: its cells with kinds and values, the
+// heaps standing on them, the selector row, the merge cycle with the path player, the clear pass
+// with its crediting, row generation, the win/loss judgement and the in-level save. The game's
+// scene-side level controller owns one, forwards input to it and animates its events; hexsim and
+// the tests run it directly on a virtual scheduler.
+//
+// Index:
+//   HexLevelModel.cpp ....... building (cells, starting heaps, selector), registries, queries,
+//                             snapshots, the save
+//   HexLevelModelCycle.cpp .. drop, path player, clear pass, crediting, CheckGame
+//   HexLevelModelGen.cpp .... selector row generation
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "board/IHexLevel.h"
+#include "board/SlotOrderedMap.h"
+#include "board/StepInfo.h"
+#include "board/Vector2Int.h"
+#include "level/DifficuleInfo.h"
+#include "level/GameArchieveData.h"
+#include "level/GroundType.h"
+#include "level/HexSelector.h"
+#include "level/LevelData.h"
+#include "level/LevelEvents.h"
+#include "level/ValueConfig.h"
+
+namespace hex {
+
+class IKeyValueStore;
+class ILevelScheduler;
+class IUniformRandom;
+
+// One cell: its kind and value (Normal and Video: 1; Score: the cleared-tile total that opens
+// it; Board: boards left).
+struct HexGroundModel {
+    int rowIndex = 0;
+    int colIndex = 0;
+    GroundType mGroundType = GroundType::Normal;
+    int mValue = 1;
+    bool IsNormalGround() const { return mGroundType == GroundType::Normal; }
+};
+
+// One heap standing on a cell: tiles bottom first, and its ice.
+struct HexHeapModel {
+    int rowIndex = -1;
+    int colIndex = -1;
+    std::vector<int> values;
+    bool mIsFrozen = false;
+    int mFrozenRestCount = 0;
+    bool isFrozen() const { return mIsFrozen; }
+    int GetTopBeginIndex() const;
+    int GetTopCount() const { return static_cast<int>(values.size()) - GetTopBeginIndex(); }
+};
+
+// The level's progress and outcome flags (held by the game controller in the game).
+struct LevelProgress {
+    int curLevel = 1;  // the player's level number
+    int curFinishedScore = 0;
+    int curFinishedFrozen = 0;
+    int curFinishedBrick = 0;
+    bool gameWin = false;
+    bool gameFailed = false;
+    bool reviving = false;
+    DifficultValue difficuleValue = DifficultValue::Keep;
+    float videoRate = 0;     // grading of harder rows
+    int difficultyTimes = 0; // grading of easier rows
+};
+
+class HexLevelModel : public IHexLevel {
+public:
+    using GroundDict = SlotOrderedMap<Vector2Int, HexGroundModel, Vector2IntHash>;
+    using HeapDict = SlotOrderedMap<Vector2Int, HexHeapModel, Vector2IntHash>;
+
+    static constexpr int kDangerFreeCells = 3;  // fewer free Normal cells show the warning
+
+    HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random);
+    ~HexLevelModel() override;
+    HexLevelModel(const HexLevelModel&) = delete;
+    HexLevelModel& operator=(const HexLevelModel&) = delete;
+
+    // --- Setting up -------------------------------------------------------------------------
+    void SetLevelData(LevelData data) { mLevelData = std::move(data); }
+    const LevelData& GetLevelData() const { return mLevelData; }
+    void SetLevelValueConfig(LevelValueConfig config) { mLevelValueConfig = config; }
+    void SetObserver(ILevelObserver* observer) { mObserver = observer; }
+    // Takes over a restored save: its generation number and the three counters (the level data
+    // is set with SetLevelData).
+    void ApplyGameArchieveData(const GameArchieveData& data);
+    // The level's difficulty verdict and its grading, as the start sequence sets it after the
+    // first row.
+    void SetDifficulty(DifficultValue value, const DifficuleInfo& info, const DifficultyTuning& tuning);
+
+    // Cells, starting heaps and the neighbour cache from the level data; resets the merge driver
+    // and makes this the current level. An unknown cell type is logged and skipped; an unknown
+    // propType stops the build (GameError).
+    void DoInit();
+    void CreateGrounds();
+    void CreateInitBricks();
+    // One cell as the level builder makes it (Normal and Video get value 1).
+    void CreateGround(const GroundData& ground);
+    // A heap on a cell, frozen with `frozenRestCount` hits when > 0. The cell must exist.
+    void PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount);
+    // Rebuilds the neighbour cache from the cells, resets the driver, becomes current.
+    void FinishBuild();
+    // Selector slots from `begins`, then a generated row if all slots stayed empty.
+    void CreateBeginBricks();
+    void InitSelectors();
+
+    // --- Registries and queries -------------------------------------------------------------
+    const GroundDict& Grounds() const { return mGroundDict; }
+    const HeapDict& Heaps() const { return mHeapDict; }
+    const HexGroundModel* GetHexGround(Vector2Int cell) const { return mGroundDict.Find(cell); }
+    const HexHeapModel* GetHexHeap(int rowIndex, int colIndex) const { return mHeapDict.Find({rowIndex, colIndex}); }
+    bool HasHexHeap(int rowIndex, int colIndex) const { return mHeapDict.Contains({rowIndex, colIndex}); }
+    const TargetInfo& GetTargetInfo() const { return mLevelData.target; }
+    bool HasScoreTarget() const { return mLevelData.target.score > 0; }
+
+    // Normal cells without a heap.
+    int GetRestGridCount() const;
+    // Normal cells minus the records of a snapshot.
+    int CalculateRestGridCount(const std::vector<HeapData*>& datas) const {
+        return GetNormalGroundCount() - static_cast<int>(datas.size());
+    }
+    bool HasSpace() const;
+    // Frozen heaps and wooden-board cells among the valid neighbours, in neighbour order.
+    void GetAroundFrozenAndBoard(int rowIndex, int colIndex, std::vector<Vector2Int>& frozens,
+                                 std::vector<Vector2Int>& boards) const;
+    // A fresh snapshot of the live board; the caller returns the records (RubbishMgr::Put).
+    std::vector<HeapData*> GetHeapDataList();
+
+    // --- Play -------------------------------------------------------------------------------
+    // Places the heap of a selector slot on a free Normal cell and starts the merge cycle.
+    void DropHeap(int slot, Vector2Int cell);
+    // Opens a Video cell (after a successful video); nothing on a cell that is not a Video cell.
+    void VideoToNormalGround(Vector2Int cell);
+    // Opens every Score cell whose value the cleared-tile count has reached.
+    void CheckGroundScore();
+    LevelProgress& Progress() { return mProgress; }
+    const LevelProgress& Progress() const { return mProgress; }
+    // The steps played so far, in order, after any reversal.
+    const std::vector<StepInfo>& PlayedSteps() const { return mPlayedSteps; }
+    // The path being played (as handed over by the driver; the last step as judged once it
+    // started).
+    const std::vector<StepInfo>& PlayList() const { return mPlayList; }
+    // No path playing, no step animating, no search running (a pending 0.5 s re-query aside).
+    bool IsBusy() const;
+    bool IsDangerShowing() const { return mDangerShowing; }
+
+    // --- Heap generation --------------------------------------------------------------------
+    void GenSelectableHeaps(bool ignoreIndex);
+    // Empties all slots and generates an easy row (the refresher; the end of a revive, which
+    // then sets mNextWillEasyAfterRevive).
+    void ReGenSelectorHeaps();
+    HexSelector& Selector() { return mHexSelector; }
+    const HexSelector& Selector() const { return mHexSelector; }
+    int mSelectorAppearedCount = 0;
+    bool mBecomeEasyUsed = false;
+    bool mNextWillEasyAfterRevive = false;
+    int RowsDealt() const { return mRowsDealt; }
+    const std::vector<int>& AppearColorTypeList() const { return mAppearColorTypeList; }
+
+    // --- In-level save ----------------------------------------------------------------------
+    // The board as it stands as a save record (a run in the air counts as landed).
+    GameArchieveData BuildGameArchieveData() const;
+    // Writes the save unless the level is won or failed.
+    void GameArchives(IKeyValueStore& store) const;
+
+    // --- IHexLevel --------------------------------------------------------------------------
+    int GetNormalGroundCount() const override { return mNormalCount; }
+    void GetHeapDataListNoAlloc(std::vector<HeapData*>& result) override;
+    void GetAroundFrozenAndBoardCounts(int rowIndex, int colIndex, int& frozenCount,
+                                       int& boardCount) override;
+    bool IsAroundFull(Vector2Int from) override;
+    void GetSelectorTopValues(std::vector<int>& result) override;
+    bool IsMoving() const override { return mMoving; }
+    void QueryAll() override;
+    void DoRun(std::span<const StepInfo> steps) override;
+    void DoCheckDismiss(std::vector<Vector2Int>& dismissList) override;
+    void CheckDangerBreathAnim() override;
+    void CheckGame() override;
+    void UpdatePathCount(int pathCount) override { mLastPathCount = pathCount; }
+    void RunNextFrame(std::function<void()> fn) override;
+    void DelayRun(double delaySeconds, std::function<void()> fn) override;
+    int LastPathCount() const { return mLastPathCount; }
+
+private:
+    HexHeapModel& HeapAt(Vector2Int cell, const char* what);
+    void Emit(LevelEventType type, Vector2Int cell, Vector2Int to = {}, int count = 0, int value = 0);
+    void RemoveHexHeap(Vector2Int cell);
+    void SetGround(HexGroundModel& ground, GroundType type, int value);
+    void StartStep();
+    void FinishStep(std::uint64_t playId);
+    void FrozenReduce(Vector2Int cell);
+    void BoardReduce(Vector2Int cell);
+    void MakeNormalRow();
+    void MakeEasyRow();
+    void CreateSelectorSlot(int slot, const ColorProbability& p);
+    // A callback that does nothing once this model is gone.
+    std::function<void()> Guard(std::function<void()> fn);
+
+    ILevelScheduler& mScheduler;
+    IUniformRandom& mRandom;
+    ILevelObserver* mObserver = nullptr;
+    LevelData mLevelData;
+    LevelValueConfig mLevelValueConfig;
+    LevelProgress mProgress;
+
+    GroundDict mGroundDict;
+    HeapDict mHeapDict;
+    int mNormalCount = 0;
+    HexSelector mHexSelector;
+    std::vector<int> mAppearColorTypeList;
+    std::vector<int> mTempValueList;
+    int mRowsDealt = 0;
+    bool mInited = false;
+    bool mDangerShowing = false;
+
+    // Path player.
+    bool mMoving = false;
+    std::vector<StepInfo> mPlayList;
+    std::size_t mPlayIndex = 0;
+    bool mStepPredictsClear = false;
+    std::uint64_t mPlayId = 0;
+    struct InFlight {
+        Vector2Int to;
+        std::vector<int> run;
+    };
+    std::optional<InFlight> mInFlight;
+    std::vector<StepInfo> mPlayedSteps;
+    int mLastPathCount = 0;
+
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+}  // namespace hex

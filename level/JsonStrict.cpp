@@ -1,0 +1,81 @@
+#include "level/JsonStrict.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace hex::jsonstrict {
+
+void Fail(const std::string& message) { throw DataError{message}; }
+
+std::string Describe(const Json& v) {
+    std::string text = v.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+Json Parse(std::string_view text, std::string_view what) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        Fail(std::string(what) + " is not valid JSON: " + e.what());
+    }
+}
+
+const Json& Object(const Json& v, const std::string& what) {
+    if (!v.is_object()) Fail(what + " must be an object, got " + Describe(v));
+    return v;
+}
+
+const Json& Array(const Json& v, const std::string& what) {
+    if (!v.is_array()) Fail(what + " must be an array, got " + Describe(v));
+    return v;
+}
+
+const Json& Member(const Json& obj, const char* key, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) Fail("missing member \"" + std::string(key) + "\" in " + where);
+    return *it;
+}
+
+const Json* Optional(const Json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+int Int(const Json& v, const std::string& what) {
+    if (!v.is_number_integer()) Fail(what + " must be an integer, got " + Describe(v));
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            Fail(what + " is out of range: " + Describe(v));
+    } else {
+        const auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            Fail(what + " is out of range: " + Describe(v));
+    }
+    return v.get<int>();
+}
+
+float Float(const Json& v, const std::string& what) {
+    if (!v.is_number()) Fail(what + " must be a number, got " + Describe(v));
+    return v.get<float>();
+}
+
+int IntOr(const Json& obj, const char* key, const std::string& where, int fallback) {
+    const Json* v = Optional(obj, key);
+    return v ? Int(*v, where + "." + key) : fallback;
+}
+
+std::vector<int> Tiles(const Json& v, const std::string& what) {
+    std::vector<int> tiles;
+    const Json& list = Array(v, what);
+    tiles.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int colour = Int(list[i], what + "[" + std::to_string(i) + "]");
+        if (colour < 1 || colour > 8)
+            Fail("tile colour " + std::to_string(colour) + " in " + what + " is outside 1..8");
+        tiles.push_back(colour);
+    }
+    return tiles;
+}
+
+}  // namespace hex::jsonstrict
