@@ -147,6 +147,7 @@ void HexLevelModel::CreateBeginBricks() {
     const auto& begins = mLevelData.begins;
     for (std::size_t i = 0; i < begins.size() && i < HexSelector::kCount; ++i)
         if (!begins[i].empty()) mHexSelector.SetHeap(static_cast<int>(i), begins[i]);
+    if (mHexSelector.GetValidCount() > 0) Emit(LevelEventType::BeginsPlaced, {});
 }
 
 void HexLevelModel::InitSelectors() {

@@ -8,6 +8,9 @@ namespace hex::jsonstrict {
 void Fail(const std::string& message) { throw DataError{message}; }
 
 std::string Describe(const Json& v) {
+    // Containers are named, not printed: a garbled text may nest them arbitrarily deep.
+    if (v.is_array()) return v.empty() ? "[]" : "an array";
+    if (v.is_object()) return v.empty() ? "{}" : "an object";
     std::string text = v.dump();
     if (text.size() > 60) text = text.substr(0, 57) + "...";
     return text;

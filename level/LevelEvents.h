@@ -17,6 +17,7 @@ enum class LevelEventType {
     CellOpened,   // `cell` became Normal: value = its former GroundType
     HeapRemoved,  // the heap on `cell` left the board (emptied)
     RowDealt,     // a new selector row: value = 1 for an easy row
+    BeginsPlaced, // the level's own first selector heaps are in their slots (they slide in)
     Win,
     Fail,
     DangerShow,   // fewer than 3 free Normal cells: the warning starts pulsing

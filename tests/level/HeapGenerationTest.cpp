@@ -228,6 +228,7 @@ TEST(HeapGeneration, BeginsFillSlotsAndHoldBackTheRow) {
     EXPECT_FALSE(m->Selector().HasHeap(1));
     EXPECT_EQ(m->Selector().GetHeap(2), (std::vector<int>{3}));
     EXPECT_EQ(m->RowsDealt(), 0);
+    EXPECT_EQ(m.events.Of(LevelEventType::BeginsPlaced).size(), 1u);
     m->DropHeap(0, {2, 2});
     m.scheduler.RunUntilIdle();
     EXPECT_EQ(m->RowsDealt(), 0);

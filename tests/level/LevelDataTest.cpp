@@ -56,7 +56,7 @@ TEST(LevelData, OptionalPartsMayBeAbsentOrNull) {
 TEST(LevelData, RejectsBadTextsWithAClearMessage) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* message;  // expected prefix of the error
     };
     const Case cases[] = {
@@ -76,6 +76,8 @@ TEST(LevelData, RejectsBadTextsWithAClearMessage) {
         {"tile colour", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "propType": 1, "values": [9]}]})", "tile colour 9 in the level.inits[0].values is outside 1..8"},
         {"empty heap", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "propType": 1, "values": []}]})", "the level.inits[0].values is empty"},
         {"no propType", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "values": [1]}]})", "missing member \"propType\""},
+        {"deeply nested", "{\"grounds\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+         "the level.grounds[0] must be an object, got an array"},
         {"four begins", R"({"grounds": [], "begins": [[1], [], [], [2]]})", "the level.begins has 4 slots, at most 3"},
         {"begins not tiles", R"({"grounds": [], "begins": [[1, "x"]]})", "the level.begins[0][1] must be an integer"},
     };
