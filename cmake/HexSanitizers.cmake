@@ -7,3 +7,6 @@ set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" F
 set(CMAKE_SHARED_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
 mark_as_advanced(CMAKE_C_FLAGS_ASAN CMAKE_CXX_FLAGS_ASAN CMAKE_EXE_LINKER_FLAGS_ASAN
   CMAKE_SHARED_LINKER_FLAGS_ASAN)
+
+# Code that must scale its work down under the sanitizers (long content checks) reads this.
+add_compile_definitions($<$<CONFIG:Asan>:HEX_SANITIZED=1>)
