@@ -65,6 +65,12 @@ std::string CreateSchemaSql() {
 
 PrefStore* sCurrent = nullptr;
 
+// A default-constructed view has no data pointer, which SQLite would bind as NULL (a value read
+// back as the default, a key refused); it is the empty text.
+const char* Chars(std::string_view text) {
+    return text.data() != nullptr ? text.data() : "";
+}
+
 }  // namespace
 
 PrefStore* PrefStore::Current() {
@@ -258,30 +264,48 @@ void PrefStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_vie
     sqlite3_clear_bindings(stmt);
 }
 
+PrefStore::Batch::Batch(PrefStore* store) : mStore(store) {
+    if (mStore == nullptr || mStore->mBatchDepth++ > 0 || mStore->mDb == nullptr) return;
+    const int rc = sqlite3_exec(mStore->mDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    mStore->mBatchOpen = rc == SQLITE_OK;
+    if (!mStore->mBatchOpen)
+        MyLog::Error("preference batch could not begin: " + Describe(mStore->mDb, rc));
+}
+
+PrefStore::Batch::~Batch() {
+    if (mStore == nullptr || --mStore->mBatchDepth > 0 || !mStore->mBatchOpen) return;
+    mStore->mBatchOpen = false;
+    const int rc = sqlite3_exec(mStore->mDb, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        MyLog::Error("preference batch could not be committed: " + Describe(mStore->mDb, rc));
+        sqlite3_exec(mStore->mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 void PrefStore::SetInt(std::string_view key, std::int32_t value) {
     if (mUpsert == nullptr) return;
-    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(mUpsert, 1, Chars(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(mUpsert, 2, value);
     Write(mUpsert, "write", key);
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) {
     if (mUpsert == nullptr) return;
-    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(mUpsert, 1, Chars(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_double(mUpsert, 2, static_cast<double>(value));
     Write(mUpsert, "write", key);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     if (mUpsert == nullptr) return;
-    sqlite3_bind_text(mUpsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text64(mUpsert, 2, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_text(mUpsert, 1, Chars(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text64(mUpsert, 2, Chars(value), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     Write(mUpsert, "write", key);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     if (mDelete == nullptr) return;
-    sqlite3_bind_text(mDelete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(mDelete, 1, Chars(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     Write(mDelete, "delete", key);
 }
 
@@ -292,7 +316,7 @@ void PrefStore::DeleteAll() {
 
 sqlite3_stmt* PrefStore::Find(std::string_view key) const {
     if (mSelect == nullptr) return nullptr;
-    sqlite3_bind_text(mSelect, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(mSelect, 1, Chars(key), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(mSelect);
     if (rc == SQLITE_ROW) return mSelect;
     if (rc != SQLITE_DONE) {

@@ -55,6 +55,21 @@ public:
     // Where a broken database was moved at open, if one was.
     const std::optional<std::filesystem::path>& MovedAsidePath() const { return mMovedAside; }
 
+    // Groups the writes made while it lives into one transaction, so that a process killed in
+    // the middle of a multi-key save leaves all of them or none. Batches nest; the outermost one
+    // commits. A null store is allowed (nothing happens). If the transaction cannot begin, the
+    // writes go through one by one as without a batch, and the failure is logged.
+    class Batch {
+    public:
+        explicit Batch(PrefStore* store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefStore* mStore;
+    };
+
     // The store the running app uses; the preference accessors reach it through here.
     static PrefStore* Current();
     static PrefStore* Install(PrefStore* store);  // returns the previous one
@@ -78,6 +93,8 @@ private:
     sqlite3* mDb = nullptr;
     sqlite3_stmt* mSelect = nullptr;
     sqlite3_stmt* mUpsert = nullptr;
+    int mBatchDepth = 0;
+    bool mBatchOpen = false;  // the outermost batch began a transaction
     sqlite3_stmt* mDelete = nullptr;
     sqlite3_stmt* mDeleteAll = nullptr;
 };

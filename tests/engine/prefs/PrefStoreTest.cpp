@@ -53,6 +53,7 @@ TEST_F(PrefStoreTest, ValuesRoundTripAndSurviveReopen) {
         store.SetFloat("f", 0.1f);
         store.SetString("gamedata", "{\"coin\":5,\"name\":\"第1关\"}");
         store.SetString("empty", "");
+        store.SetString("null view", std::string_view{});  // a view with no data pointer
         store.SetString("big", big);
         store.SetString(nasty, nasty);
         store.SetString(std::string("nul\0key", 7), std::string("v\0w", 3));
@@ -66,10 +67,33 @@ TEST_F(PrefStoreTest, ValuesRoundTripAndSurviveReopen) {
     EXPECT_EQ(store.GetString("gamedata"), "{\"coin\":5,\"name\":\"第1关\"}");
     EXPECT_TRUE(store.HasKey("empty"));
     EXPECT_EQ(store.GetString("empty", "default"), "");
+    EXPECT_TRUE(store.HasKey("null view"));
+    EXPECT_EQ(store.GetString("null view", "default"), "");
     EXPECT_EQ(store.GetString("big"), big);
     EXPECT_EQ(store.GetString(nasty), nasty);
     EXPECT_EQ(store.GetString(std::string("nul\0key", 7)), std::string("v\0w", 3));
     EXPECT_FALSE(store.HasKey("nul"));
+    EXPECT_TRUE(mErrors.empty());
+}
+
+// Writes inside a batch reach other connections only when the outermost batch ends.
+TEST_F(PrefStoreTest, BatchCommitsItsWritesTogether) {
+    PrefStore store(DbPath());
+    PrefStore observer(DbPath());
+    {
+        PrefStore::Batch outer(&store);
+        store.SetInt("LocalDataVersion", 3);
+        {
+            PrefStore::Batch inner(&store);
+            store.SetString("gamedata", "{}");
+        }
+        EXPECT_EQ(store.GetInt("LocalDataVersion"), 3);  // its own writes are visible
+        EXPECT_FALSE(observer.HasKey("LocalDataVersion"));
+        EXPECT_FALSE(observer.HasKey("gamedata"));
+    }
+    EXPECT_EQ(observer.GetInt("LocalDataVersion"), 3);
+    EXPECT_EQ(observer.GetString("gamedata"), "{}");
+    { PrefStore::Batch none(nullptr); }
     EXPECT_TRUE(mErrors.empty());
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace hex {
+
+// The persisted player record: coins, level, props, skins, settings and the daily flags. Held in
+// memory by DataMgr and stored as one JSON object under "gamedata", its members by these names
+// and in this order. A new record has the defaults below and no skin arrays; CheckSkinData runs
+// right after every creation or load and gives it both.
+struct GameData {
+    static constexpr std::size_t kBgSkinCount = 7;   // background skins
+    static constexpr std::size_t kHexSkinCount = 9;  // tile skins
+
+    int coin = 0;
+    int level = 1;                      // the next level to play, 1-based
+    std::int64_t lastLaunchTimeMs = 0;  // local-clock ms of the first start on the current day
+    int watchedVideoCount = 0;
+    bool setting_music = true;
+    bool setting_soundEffset = true;
+    bool setting_shake = true;
+    bool setting_hexagonNum = true;
+    int pp_hammer = 0;
+    int pp_mover = 0;
+    int pp_refresher = 0;
+    std::optional<std::vector<int>> bgSkinArr;   // per background skin: 1 unlocked, 0 locked
+    std::optional<std::vector<int>> hexSkinArr;  // per tile skin: 1 unlocked, 0 locked
+    int skinBgIndex = 0;                         // applied background skin
+    int skinHexIndex = 0;                        // applied tile skin
+    int dailyVideoOrShareIndex = 0;              // video-or-share offers made today
+    bool claimedDailyLoginAward = false;
+    bool claimedDailyYXQAward = false;
+    int subscribeState = 0;  // 0 never answered, 1 subscribed, 2 refused
+    bool claimedInviteFriend1 = false;
+    bool claimedInviteFriend3 = false;
+    bool claimedInviteFriend5 = false;
+
+    // Gives a missing array its full length with skin 0 unlocked; grows a short one to the full
+    // length with locked entries; leaves longer arrays as they are.
+    void CheckSkinData();
+
+    bool HasSubscribed() const { return subscribeState == 1; }
+    // Also reports the analytics event "subs_failed", each time it is asked.
+    bool IsRejectSubscribeState() const;
+    void SubscribeSuccess();  // reports "subs_success", state 1
+    void SubscribeFail() { subscribeState = 2; }
+
+    // The stored form, members in the order above (a missing skin array is written as null).
+    nlohmann::ordered_json ToJson() const;
+    std::string ToJsonString() const { return ToJson().dump(); }
+    // Strict reading of the stored form: `text` must be one JSON object; members it lacks keep
+    // their defaults and members the record does not know are ignored, but a known member of
+    // another JSON type (or an integer out of range) makes the whole text unreadable. A null skin
+    // array counts as missing. On failure `out` is untouched and `error` holds one line.
+    static bool Parse(std::string_view text, GameData& out, std::string& error);
+
+    bool operator==(const GameData&) const = default;
+};
+
+}  // namespace hex
