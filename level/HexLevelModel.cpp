@@ -47,7 +47,16 @@ std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
     };
 }
 
-void HexLevelModel::RunNextFrame(std::function<void()> fn) { mScheduler.RunNextFrame(Guard(std::move(fn))); }
+void HexLevelModel::RunNextFrame(std::function<void()> fn) {
+    // The driver continues a search through plain functions that check its own state (a reset,
+    // which this model's destruction makes, abandons them): they need no guard, and skipping it
+    // keeps a search's frame slices free of allocations.
+    if (fn.target<void (*)()>()) {
+        mScheduler.RunNextFrame(std::move(fn));
+        return;
+    }
+    mScheduler.RunNextFrame(Guard(std::move(fn)));
+}
 
 void HexLevelModel::DelayRun(double delaySeconds, std::function<void()> fn) {
     mScheduler.DelayRun(delaySeconds, Guard(std::move(fn)));
@@ -145,7 +154,7 @@ void HexLevelModel::FinishBuild() {
 
 void HexLevelModel::CreateBeginBricks() {
     const auto& begins = mLevelData.begins;
-    for (std::size_t i = 0; i < begins.size() && i < HexSelector::kCount; ++i)
+    for (std::size_t i = 0; i < begins.size() && i < HexSelectorModel::kCount; ++i)
         if (!begins[i].empty()) mHexSelector.SetHeap(static_cast<int>(i), begins[i]);
     if (mHexSelector.GetValidCount() > 0) Emit(LevelEventType::BeginsPlaced, {});
 }
@@ -236,8 +245,8 @@ GameArchieveData HexLevelModel::BuildGameArchieveData() const {
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
         InitItem item{cell.x, cell.y, h.isFrozen() ? 2 : 1, h.values};
         // Tiles rolling onto this heap are saved as landed, so a save taken mid-move loses none.
-        if (mInFlight && mInFlight->to == cell)
-            item.values.insert(item.values.end(), mInFlight->run.begin(), mInFlight->run.end());
+        if (mHasInFlight && mInFlightTo == cell)
+            item.values.insert(item.values.end(), mInFlightRun.begin(), mInFlightRun.end());
         data.levelData.inits.push_back(std::move(item));
     });
     for (const auto& slot : mHexSelector.GetArray()) data.levelData.begins.push_back(slot);

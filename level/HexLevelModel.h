@@ -26,7 +26,8 @@
 #include "level/DifficuleInfo.h"
 #include "level/GameArchieveData.h"
 #include "level/GroundType.h"
-#include "level/HexSelector.h"
+#include "level/HexSelectorModel.h"
+#include "level/ILevelStepPresenter.h"
 #include "level/LevelData.h"
 #include "level/LevelEvents.h"
 #include "level/ValueConfig.h"
@@ -90,6 +91,9 @@ public:
     const LevelData& GetLevelData() const { return mLevelData; }
     void SetLevelValueConfig(LevelValueConfig config) { mLevelValueConfig = config; }
     void SetObserver(ILevelObserver* observer) { mObserver = observer; }
+    // The scene's animation of played steps; nullptr (the default) lands each step on the next
+    // frame.
+    void SetStepPresenter(ILevelStepPresenter* presenter) { mStepPresenter = presenter; }
     // Takes over a restored save: its generation number and the three counters (the level data
     // is set with SetLevelData).
     void ApplyGameArchieveData(const GameArchieveData& data);
@@ -138,6 +142,8 @@ public:
     // --- Play -------------------------------------------------------------------------------
     // Places the heap of a selector slot on a free Normal cell and starts the merge cycle.
     void DropHeap(int slot, Vector2Int cell);
+    // The presented step with this ticket has landed (see ILevelStepPresenter).
+    void OnStepLanded(std::uint64_t ticket) { FinishStep(ticket); }
     // Opens a Video cell (after a successful video); nothing on a cell that is not a Video cell.
     void VideoToNormalGround(Vector2Int cell);
     // Opens every Score cell whose value the cleared-tile count has reached.
@@ -153,13 +159,36 @@ public:
     bool IsBusy() const;
     bool IsDangerShowing() const { return mDangerShowing; }
 
+    // --- Heaps taken off or moved by effects and props ----------------------------------------
+    // Takes a heap off the board with all its tiles and its ice, crediting nothing (the revive's
+    // bombs, the win animation, the hammer). HeapRemoved with value 1.
+    void BreakHeap(Vector2Int cell);
+    // Moves the heap on `from` to `to` (a cell without a heap; the same cell puts it back):
+    // the old key leaves the registry and the heap is registered under the new one. HeapMoved.
+    void UpdateHexHeap(Vector2Int from, Vector2Int to);
+    // Swaps the heaps on two cells; each key keeps its registry slot. HeapsExchanged.
+    void ExchangeHexHeap(Vector2Int a, Vector2Int b);
+
+    // --- Revive -------------------------------------------------------------------------------
+    // More than 2 unfrozen heaps stand on the board (the debug fail button's guard).
+    bool CanDebugRevive() const;
+    // Sets `reviving`: no win or loss is judged until FinishRevive.
+    void BeginRevive() { mProgress.reviving = true; }
+    // Appends the heaps the revive breaks: indices into the unfrozen heaps (registry order) are
+    // drawn uniformly until two distinct ones came up, in the order first drawn. With fewer than
+    // two unfrozen heaps, all of them.
+    void PickReviveHeaps(std::vector<Vector2Int>& out);
+    // Deals an easy row (the old row goes), makes the next row easy as well, and clears
+    // `reviving` and `gameFailed`. No query starts: play resumes with the next drop.
+    void FinishRevive();
+
     // --- Heap generation --------------------------------------------------------------------
     void GenSelectableHeaps(bool ignoreIndex);
     // Empties all slots and generates an easy row (the refresher; the end of a revive, which
     // then sets mNextWillEasyAfterRevive).
     void ReGenSelectorHeaps();
-    HexSelector& Selector() { return mHexSelector; }
-    const HexSelector& Selector() const { return mHexSelector; }
+    HexSelectorModel& Selector() { return mHexSelector; }
+    const HexSelectorModel& Selector() const { return mHexSelector; }
     int mSelectorAppearedCount = 0;
     bool mBecomeEasyUsed = false;
     bool mNextWillEasyAfterRevive = false;
@@ -208,6 +237,7 @@ private:
     ILevelScheduler& mScheduler;
     IUniformRandom& mRandom;
     ILevelObserver* mObserver = nullptr;
+    ILevelStepPresenter* mStepPresenter = nullptr;
     LevelData mLevelData;
     LevelValueConfig mLevelValueConfig;
     LevelProgress mProgress;
@@ -215,7 +245,7 @@ private:
     GroundDict mGroundDict;
     HeapDict mHeapDict;
     int mNormalCount = 0;
-    HexSelector mHexSelector;
+    HexSelectorModel mHexSelector;
     std::vector<int> mAppearColorTypeList;
     std::vector<int> mTempValueList;
     int mRowsDealt = 0;
@@ -228,11 +258,11 @@ private:
     std::size_t mPlayIndex = 0;
     bool mStepPredictsClear = false;
     std::uint64_t mPlayId = 0;
-    struct InFlight {
-        Vector2Int to;
-        std::vector<int> run;
-    };
-    std::optional<InFlight> mInFlight;
+    // The run of the step being played, between leaving its source and landing (the buffer
+    // keeps its capacity from step to step).
+    bool mHasInFlight = false;
+    Vector2Int mInFlightTo;
+    std::vector<int> mInFlightRun;
     std::vector<StepInfo> mPlayedSteps;
     int mLastPathCount = 0;
 

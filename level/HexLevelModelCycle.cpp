@@ -2,8 +2,9 @@
 // and the win/loss judgement. The merge driver (HexAlg) calls in through IHexLevel:
 //
 //   DropHeap -> ReceiveNewDrop -> QueryAll -> DoCheckAll -> search -> DoRun
-//   DoRun: first step starts at once; each step lands one frame later; then the next step, or a
-//          cut (the step predicted a clear, or a heap was dropped meanwhile) -> QueryAll
+//   DoRun: first step starts at once; each step lands one frame later, or when the step presenter
+//          reports it landed; then the next step, or a cut (the step predicted a clear, or a heap
+//          was dropped meanwhile) -> QueryAll
 //   no step -> DoCheckDismiss (clear pass) -> CheckGame when nothing cleared, else QueryAll 0.5 s later
 
 #include "board/BoardLog.h"
@@ -11,6 +12,7 @@
 #include "board/HexAlg.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
+#include "level/UniformRandom.h"
 
 namespace hex {
 namespace {
@@ -22,7 +24,7 @@ std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::t
 // ---- Drop --------------------------------------------------------------------------------------
 
 void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
-    if (slot < 0 || slot >= HexSelector::kCount || !mHexSelector.HasHeap(slot)) {
+    if (slot < 0 || slot >= HexSelectorModel::kCount || !mHexSelector.HasHeap(slot)) {
         const std::string message = "drop from selector slot " + std::to_string(slot) + " which holds no heap";
         BoardLogError(message);
         throw GameError(message);
@@ -77,28 +79,30 @@ void HexLevelModel::StartStep() {
     HexHeapModel& from = HeapAt(step.from(), "step source");
     HeapAt(step.to(), "step target");
     const int begin = from.GetTopBeginIndex();
-    InFlight flight{step.to(), std::vector<int>(from.values.begin() + begin, from.values.end())};
+    mInFlightRun.assign(from.values.begin() + begin, from.values.end());
+    mInFlightTo = step.to();
+    mHasInFlight = true;
     from.values.resize(static_cast<std::size_t>(begin));
-    const int count = static_cast<int>(flight.run.size());
-    const int colour = flight.run.back();
-    mInFlight = std::move(flight);
+    const int count = static_cast<int>(mInFlightRun.size());
+    const int colour = mInFlightRun.back();
     mPlayedSteps.push_back(step);
     Emit(LevelEventType::MoveBegin, step.from(), step.to(), count, colour);
-    // A source that gave all its tiles leaves the board while the run is still in the air.
-    if (from.values.empty()) RemoveHexHeap(step.from());
 
     const std::uint64_t playId = mPlayId;
-    RunNextFrame([this, playId] { FinishStep(playId); });
+    // The presenter sees the source before it leaves the board, so it can still animate it.
+    if (mStepPresenter) mStepPresenter->PresentStep(step, count, colour, playId);
+    // A source that gave all its tiles leaves the board while the run is still in the air.
+    if (from.values.empty()) RemoveHexHeap(step.from());
+    if (!mStepPresenter) RunNextFrame([this, playId] { FinishStep(playId); });
 }
 
 void HexLevelModel::FinishStep(std::uint64_t playId) {
-    if (playId != mPlayId || !mInFlight) return;  // a newer path replaced this one
-    InFlight flight = std::move(*mInFlight);
-    mInFlight.reset();
-    HexHeapModel& to = HeapAt(flight.to, "step target");
-    to.values.insert(to.values.end(), flight.run.begin(), flight.run.end());
-    Emit(LevelEventType::MoveEnd, mPlayList[mPlayIndex].from(), flight.to,
-         static_cast<int>(flight.run.size()), flight.run.back());
+    if (playId != mPlayId || !mHasInFlight) return;  // a newer path replaced this one
+    mHasInFlight = false;
+    HexHeapModel& to = HeapAt(mInFlightTo, "step target");
+    to.values.insert(to.values.end(), mInFlightRun.begin(), mInFlightRun.end());
+    Emit(LevelEventType::MoveEnd, mPlayList[mPlayIndex].from(), mInFlightTo,
+         static_cast<int>(mInFlightRun.size()), mInFlightRun.back());
     HexAlg::sHeapMoving = false;
 
     if (HexAlg::sHasNewDrop || mStepPredictsClear) {
@@ -188,6 +192,75 @@ void HexLevelModel::VideoToNormalGround(Vector2Int cell) {
     if (!ground || ground->mGroundType != GroundType::Video) return;
     SetGround(*ground, GroundType::Normal, 1);
     Emit(LevelEventType::CellOpened, cell, {}, 0, static_cast<int>(GroundType::Video));
+}
+
+// ---- Heaps taken off or moved by effects and props ---------------------------------------------
+
+void HexLevelModel::BreakHeap(Vector2Int cell) {
+    HeapAt(cell, "break");
+    mHeapDict.Remove(cell);
+    Emit(LevelEventType::HeapRemoved, cell, {}, 0, 1);
+}
+
+void HexLevelModel::UpdateHexHeap(Vector2Int from, Vector2Int to) {
+    HexHeapModel& heap = HeapAt(from, "move");
+    if (from == to) {
+        Emit(LevelEventType::HeapMoved, from, to);
+        return;
+    }
+    if (!mGroundDict.Contains(to) || mHeapDict.Contains(to)) {
+        const std::string message = "move a heap onto " + Pos(to) + " which is not a free cell";
+        BoardLogError(message);
+        throw GameError(message);
+    }
+    HexHeapModel moved = std::move(heap);
+    moved.rowIndex = to.x;
+    moved.colIndex = to.y;
+    mHeapDict.Remove(from);
+    mHeapDict.Set(to, std::move(moved));
+    Emit(LevelEventType::HeapMoved, from, to);
+}
+
+void HexLevelModel::ExchangeHexHeap(Vector2Int a, Vector2Int b) {
+    HexHeapModel& first = HeapAt(a, "exchange");
+    HexHeapModel& second = HeapAt(b, "exchange");
+    std::swap(first, second);
+    first.rowIndex = a.x, first.colIndex = a.y;
+    second.rowIndex = b.x, second.colIndex = b.y;
+    Emit(LevelEventType::HeapsExchanged, a, b);
+}
+
+// ---- Revive ------------------------------------------------------------------------------------
+
+bool HexLevelModel::CanDebugRevive() const {
+    int n = 0;
+    mHeapDict.ForEach([&](const Vector2Int&, const HexHeapModel& h) { n += !h.isFrozen(); });
+    return n > 2;
+}
+
+void HexLevelModel::PickReviveHeaps(std::vector<Vector2Int>& out) {
+    std::vector<Vector2Int> keys;
+    mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
+        if (!h.isFrozen()) keys.push_back(cell);
+    });
+    const int n = static_cast<int>(keys.size());
+    if (n < 2) {
+        // Two distinct heaps cannot be drawn: the revive breaks what there is.
+        out.insert(out.end(), keys.begin(), keys.end());
+        return;
+    }
+    const int first = mRandom.Range(0, n);
+    int second = first;
+    while (second == first) second = mRandom.Range(0, n);
+    out.push_back(keys[static_cast<std::size_t>(first)]);
+    out.push_back(keys[static_cast<std::size_t>(second)]);
+}
+
+void HexLevelModel::FinishRevive() {
+    ReGenSelectorHeaps();
+    mNextWillEasyAfterRevive = true;
+    mProgress.reviving = false;
+    mProgress.gameFailed = false;
 }
 
 // ---- Judgement ---------------------------------------------------------------------------------

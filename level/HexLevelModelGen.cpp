@@ -67,7 +67,7 @@ void HexLevelModel::MakeNormalRow() {
             p.oneColor -= 2, p.twoColor -= 2, p.threeColor += 4;
         }
     }
-    for (int slot = 0; slot < HexSelector::kCount; ++slot) CreateSelectorSlot(slot, p);
+    for (int slot = 0; slot < HexSelectorModel::kCount; ++slot) CreateSelectorSlot(slot, p);
     ++mSelectorAppearedCount;
 }
 
@@ -82,7 +82,7 @@ void HexLevelModel::MakeEasyRow() {
     if (mAppearColorTypeList.empty())
         for (int i = 0; i < 3; ++i) mAppearColorTypeList.push_back(mRandom.Range(1, 9));
     const ColorProbability single{100, 0, 0};
-    for (int slot = 0; slot < HexSelector::kCount; ++slot) CreateSelectorSlot(slot, single);
+    for (int slot = 0; slot < HexSelectorModel::kCount; ++slot) CreateSelectorSlot(slot, single);
 }
 
 // One heap of 1, 2 or 3 colour bands (bottom first), every band at least one tile, 2 to 6 tiles.

@@ -15,7 +15,9 @@ enum class LevelEventType {
     IceBroken,    // the ice of `cell` broke (the heap is free)
     BoardHit,     // the wooden-board cell `cell` lost a board: count = boards left
     CellOpened,   // `cell` became Normal: value = its former GroundType
-    HeapRemoved,  // the heap on `cell` left the board (emptied)
+    HeapRemoved,  // the heap on `cell` left the board: value 0 emptied, 1 broken (BreakHeap)
+    HeapMoved,    // the heap on `cell` now stands on `to` (the same cell: put back)
+    HeapsExchanged,  // the heaps on `cell` and `to` swapped cells
     RowDealt,     // a new selector row: value = 1 for an easy row
     BeginsPlaced, // the level's own first selector heaps are in their slots (they slide in)
     Win,

@@ -79,7 +79,7 @@ DropChoice ChooseGreedyDrop(const HexLevelModel& level) {
     DropChoice best;
     int bestScore = 0;
     const HexLevelModel::HeapDict& heaps = level.Heaps();
-    for (int slot = 0; slot < HexSelector::kCount; ++slot) {
+    for (int slot = 0; slot < HexSelectorModel::kCount; ++slot) {
         if (!level.Selector().HasHeap(slot)) continue;
         const int top = level.Selector().GetHeap(slot).back();
         level.Grounds().ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {

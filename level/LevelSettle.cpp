@@ -38,7 +38,7 @@ SettleResult SettleBoard(const SettleInput& input) {
     level.SetLevelData(data);
     for (const GroundData& g : input.grounds) level.CreateGround(g);
     for (const SettleHeap& h : input.heaps) level.PlaceHeap(h.x, h.y, h.values, h.frozen);
-    for (int i = 0; i < HexSelector::kCount; ++i)
+    for (int i = 0; i < HexSelectorModel::kCount; ++i)
         if (!input.selector[static_cast<std::size_t>(i)].empty())
             level.Selector().SetHeap(i, input.selector[static_cast<std::size_t>(i)]);
     level.FinishBuild();

@@ -1,5 +1,7 @@
-// hexsim play --level N --seed S [--bot greedy] [--data DIR]: one whole level headless with the
-// real rules and the greedy bot, to a win or a loss; prints a summary with the wall time.
+// hexsim play --level N --seed S [--bot greedy|validation] [--data DIR]: one whole level headless
+// with the real rules and a bot (the greedy one by default; `validation` is the bot of
+// `hexsim validate`, so one of its plays can be replayed), to a win or a loss; prints a summary
+// with the wall time.
 
 #include <chrono>
 #include <cstdio>
@@ -7,8 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/LevelBot.h"
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
+#include "level/ValueConfig.h"
 #include "tools/hexsim/Commands.h"
 #include "tools/hexsim/LevelCommandSupport.h"
 
@@ -26,14 +30,25 @@ int RunPlay(int argc, char** argv) {
         std::fprintf(stderr, "hexsim play: --level and --seed are required\n");
         return 2;
     }
-    if (args.bot && *args.bot != "greedy") {
-        std::fprintf(stderr, "hexsim play: unknown bot \"%s\" (known: greedy)\n", args.bot->c_str());
+    const bool validationBot = args.bot && *args.bot == "validation";
+    if (args.bot && *args.bot != "greedy" && !validationBot) {
+        std::fprintf(stderr, "hexsim play: unknown bot \"%s\" (known: greedy, validation)\n", args.bot->c_str());
         return 2;
     }
     FolderTextResources resources(args.dataDir);
     PlayResult result;
+    BotLevelContent content;
+    if (validationBot) {
+        ValueConfig tables;
+        if (!LoadValueConfigFile(resources, tables, error) ||
+            !LoadBotLevelContent(resources, *args.level, tables, content, error)) {
+            std::fprintf(stderr, "hexsim play: %s\n", error.c_str());
+            return 2;
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
-    const bool ok = PlayLevel(resources, *args.level, *args.seed, result, error);
+    const bool ok = validationBot ? PlayLevelWithBot(content, *args.seed, result, error)
+                                  : PlayLevel(resources, *args.level, *args.seed, result, error);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!ok) {
         std::fprintf(stderr, "hexsim play: %s\n", error.c_str());

@@ -24,7 +24,11 @@ constexpr Command kCommands[] = {
     {"deal", &hex::RunDeal, "deal --level N --seed S [--rows K] [--data DIR]"},
 #endif
 #ifdef HEXSIM_HAS_PLAY
-    {"play", &hex::RunPlay, "play --level N --seed S [--bot greedy] [--data DIR]"},
+    {"play", &hex::RunPlay, "play --level N --seed S [--bot greedy|validation] [--data DIR]"},
+#endif
+#ifdef HEXSIM_HAS_VALIDATE
+    {"validate", &hex::RunValidate,
+     "validate --levels A-B --seeds K [--chart FILE.png] [--data DIR] [--jobs N]"},
 #endif
 };
 

@@ -7,7 +7,7 @@ namespace hex {
 
 // The selector row of the live board model: 3 slots, each empty or holding one heap as its tile
 // list (bottom first). The scene-side row mirrors it with heap objects.
-class HexSelector {
+class HexSelectorModel {
 public:
     static constexpr int kCount = 3;
     using Heap = std::vector<int>;
