@@ -2,7 +2,10 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 
 namespace hex {
 
@@ -32,6 +35,11 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual std::unique_ptr<AudioPlayer> CreatePlayer() = 0;
+    // A clip of this backend decoded from the bytes of a WAV file; `name` is its asset key. The
+    // default makes a clip that knows only its name and length, all a silent backend needs.
+    // nullptr when the bytes are not a WAV file the backend can play.
+    virtual std::shared_ptr<const AudioClip> LoadClip(const std::string& name,
+                                                      std::span<const std::uint8_t> wav);
 };
 
 }  // namespace hex

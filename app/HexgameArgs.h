@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hex {
+
+// The command line of hexgame:
+//   hexgame                         the game in a window
+//   hexgame --headless --screenshot FILE [--scene demo | --level N] [--frames N] [--seed S]
+//           [--data DIR] [--prefs FILE] [--size WxH]
+// Without --scene or --level the game itself runs (loading screen, home, levels); --scene demo
+// shows the engine's demo scene, --level N one level on its own. Headless runs draw in software
+// on the virtual clock for --frames frames (120) and save the last one as a PNG. --size (540x960
+// by default, the window's size) is the headless image size.
+struct HexgameArgs {
+    bool help = false;
+    bool headless = false;
+    std::string screenshot;      // PNG path, headless only
+    std::string scene = "demo";  // the scene asked for with --scene
+    bool sceneGiven = false;     // without --scene or --level the game itself runs
+    int level = 0;               // 0: none asked
+    int frames = 120;
+    std::uint64_t seed = 12;
+    bool seedGiven = false;
+    std::string dataDir;    // empty: the game's own data folder
+    std::string prefsFile;  // empty: the user's preference store
+    int width = 540;
+    int height = 960;
+};
+
+// Fills `out` from argv. False with a one-line reason in `error` for anything it does not
+// accept: an unknown option, a missing or malformed value, an option given twice, options that
+// contradict each other or need --headless.
+bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, std::string& error);
+
+const char* HexgameUsage();  // the usage text for --help
+
+}  // namespace hex

@@ -1,0 +1,127 @@
+// hexgame: the game in a window, or headless on the virtual clock for screenshots.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+#include <unistd.h>
+
+#include "app/HexgameArgs.h"
+#include "app/demo/DemoScene.h"
+#include "engine/log/MyLog.h"
+#include "engine/platform/sdl/SdlApp.h"
+#include "engine/random/Random.h"
+#include "engine/ui/UiInput.h"
+#include "gameplay/host/HostLevelLauncher.h"
+#include "gameplay/host/LevelHost.h"
+#include "services/app/GameBoot.h"
+
+namespace {
+
+using hex::HexgameArgs;
+using hex::SdlApp;
+
+int RunDemoHeadless(const HexgameArgs& args) {
+    SdlApp::Options options;
+    options.output = SdlApp::Output::Software;
+    options.width = args.width;
+    options.height = args.height;
+    auto app = SdlApp::Create(options);
+    if (app == nullptr) {
+        std::fprintf(stderr, "hexgame: cannot start the headless renderer\n");
+        return 1;
+    }
+    hex::DemoSceneOptions demo;
+    demo.seed = args.seed;
+    hex::DemoScene scene(app->Loop(), demo);
+    // Only the last frame is read back.
+    app->RunFrames(args.frames - 1);
+    app->SetKeepFrames(true);
+    app->RunFrames(1);
+    if (!app->SaveLastFrame(args.screenshot)) {
+        std::fprintf(stderr, "hexgame: cannot write %s\n", args.screenshot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunDemoWindow(const HexgameArgs& args) {
+    SdlApp::Options options;
+    options.output = SdlApp::Output::Window;
+    auto app = SdlApp::Create(options);
+    if (app == nullptr) {
+        std::fprintf(stderr, "hexgame: cannot open a window (see the log above)\n");
+        return 1;
+    }
+    hex::DemoSceneOptions demo;
+    demo.seed = args.seed;
+    hex::DemoScene scene(app->Loop(), demo);
+    // Escape closes the top dialog; with none open it does nothing yet (the game will pause).
+    app->SetBackHandler([] { hex::UiInput::Back(); });
+    app->Run();
+    return 0;
+}
+
+int RunLevel(const HexgameArgs& args) {
+    hex::LevelHostOptions level;
+    level.level = args.level;
+    level.headless = args.headless;
+    level.screenshot = args.screenshot;
+    level.frames = args.frames;
+    level.seed = args.seed;
+    level.dataDir = args.dataDir;
+    level.width = args.width;
+    level.height = args.height;
+    hex::Random::Shared().Seed(args.seed);
+    return hex::RunLevelHost(level);
+}
+
+// The game itself. A headless run without --prefs plays on a fresh store of its own, never on
+// the player's.
+int RunTheGame(const HexgameArgs& args) {
+    hex::GameBootOptions boot;
+    boot.headless = args.headless;
+    boot.screenshotPath = args.screenshot;
+    boot.frames = args.frames;
+    boot.width = args.width;
+    boot.height = args.height;
+    boot.dataDir = args.dataDir;
+    boot.prefsFile = args.prefsFile;
+    if (args.headless || args.seedGiven) boot.seed = args.seed;
+    boot.makeLevelLauncher = [](hex::FrameLoop& loop, hex::AssetLoader& assets,
+                                const std::filesystem::path& dataDir) {
+        return std::make_unique<hex::HostLevelLauncher>(loop, assets, dataDir.string());
+    };
+    std::filesystem::path scratch;
+    if (args.headless && args.prefsFile.empty()) {
+        scratch = std::filesystem::temp_directory_path() /
+                  ("hexgame-headless-" + std::to_string(::getpid()));
+        boot.prefsFile = scratch / "prefs.db";
+    }
+    const int code = hex::RunGame(boot);
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    HexgameArgs args;
+    std::string error;
+    if (!hex::ParseHexgameArgs(words, args, error)) {
+        std::fprintf(stderr, "hexgame: %s\n", error.c_str());
+        return 2;
+    }
+    if (args.help) {
+        std::fputs(hex::HexgameUsage(), stdout);
+        return 0;
+    }
+    if (args.level > 0) return RunLevel(args);
+    if (!args.sceneGiven) return RunTheGame(args);
+    hex::Random::Shared().Seed(args.seed);
+    return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);
+}

@@ -1,0 +1,743 @@
+// The 3D pass. Index:
+//   Step 1. Collect       renderers on the mask add meshes and screen-space items
+//   Step 2. Covered tops  prisms standing on prisms: the lower one's top face is left out
+//   Step 3. Project       meshes to output pixels, cull, shade, keep the front faces
+//   Step 4. Sort          render queue, sorting order, centre depth far to near, sequence
+//   Step 5. Refine        objects that are not upright prisms (a tile rolling over an edge):
+//                         exact order against what they overlap, then a topological sort
+//   Step 6. Emit          runs of equal texture and blending to the device
+#include "engine/render/RenderPass3D.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/Lighting.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareQuadGuard.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+namespace hex {
+
+struct RenderPass3D::MeshItem {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    int sortingOrder;
+    std::uint64_t sequence;
+    bool topCovered;
+};
+
+struct RenderPass3D::Item {
+    int queue;
+    int sortingOrder;
+    float depth;
+    std::uint64_t sequence;
+    const Material* material;
+    int firstVertex, vertexCount;
+    int firstIndex, indexCount;
+    glm::vec4 bounds;      // screen rectangle of the emitted vertices: min x, min y, max x, max y
+    const Mesh* solid;     // a closed convex mesh, or nullptr (screen items, open meshes)
+    glm::mat4 toScreen;    // of the solid
+    bool exact;            // a solid that is not an upright prism: ordered exactly
+    int planes;            // first of its screen-space planes in mPlanes, -1 until needed
+};
+
+// A top face in world space, for the covering test.
+struct RenderPass3D::Cap {
+    int meshItem;
+    glm::vec3 top, bottom, up, reference;
+    float height;
+    float radiusMin, radiusMax;  // the footprint's corner distance along two in-plane axes
+    int symmetry;
+    bool opaque;
+};
+
+namespace {
+
+constexpr int kNoVertex = -1;     // projected, not emitted
+constexpr int kNotProjected = -2;
+
+constexpr char kFacingBack = 0;
+constexpr char kFacingFront = 1;
+constexpr char kFacingByTurn = 2;  // decided per triangle by the turn of its corners
+
+constexpr std::size_t kShadingCacheSize = 32;
+
+// Buckets of the covering test's hash: a prism's height is 0.1 on the board, its footprint
+// about 1; the test looks at the buckets a small box around a top centre touches.
+constexpr float kBucketXZ = 0.25f;
+constexpr float kBucketY = 0.05f;
+
+// Buckets of screen rectangles for finding overlapping objects, in pixels.
+constexpr float kGridCell = 64.0f;
+
+std::uint64_t BucketKey(int x, int y, int z) {
+    auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1fffffu); };
+    return part(x) | (part(y) << 21) | (part(z) << 42);
+}
+
+std::size_t BucketSlot(std::uint64_t key, std::size_t mask) {
+    key ^= key >> 29;
+    key *= 0x9e3779b97f4a7c15ull;
+    key ^= key >> 32;
+    return static_cast<std::size_t>(key) & mask;
+}
+
+int Floor(float v) { return static_cast<int>(std::floor(v)); }
+
+float MaxScale(const glm::mat4& m) {
+    const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
+    const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
+    const float z = glm::dot(glm::vec3(m[2]), glm::vec3(m[2]));
+    return std::sqrt(std::max(x, std::max(y, z)));
+}
+
+}  // namespace
+
+RenderPass3D::RenderPass3D() = default;
+RenderPass3D::~RenderPass3D() = default;
+
+void RenderPass3D::Draw(const CameraView& view, GfxDevice& device) {
+    const std::vector<Renderer*>& all = Renderer::Enabled();
+    Draw(view, std::span<Renderer* const>(all.data(), all.size()), device);
+}
+
+void RenderPass3D::Draw(const CameraView& view, std::span<Renderer* const> renderers,
+                        GfxDevice& device) {
+    mView = view;
+    mStats = {};
+    mMeshItems.clear();
+    mItems.clear();
+    mVertices.clear();
+    mIndices.clear();
+    if (view.outputSize.x <= 0 || view.outputSize.y <= 0) return;
+
+    mExactItems = 0;
+    mShadings.clear();
+    mShadeColors.clear();
+    mShadeFacing.clear();
+    Collect(renderers);
+    FindCoveredTops();
+    for (const MeshItem& m : mMeshItems) ProjectMesh(m);
+    SortItems();
+    mStats.exactObjects = mExactItems;
+    if (mExactItems > 0) RefineOrder();
+    Emit(device);
+    mStats.items = static_cast<int>(mItems.size());
+}
+
+// Step 1. Collect. Screen-space items are made at once; meshes wait for Step 2.
+void RenderPass3D::Collect(std::span<Renderer* const> renderers) {
+    for (Renderer* r : renderers) {
+        if (r == nullptr || !r->IsActiveAndEnabled()) continue;
+        const Node& node = r->GetNode();
+        if ((Layers::MaskOf(node.Layer()) & mView.cullingMask) == 0) continue;
+        if (mView.scene != nullptr && &node.GetScene() != mView.scene) continue;
+        ++mStats.renderers;
+        r->Collect(*this);
+        assert(!mInScreenItem && "a renderer left a screen item open");
+    }
+}
+
+void RenderPass3D::AddMesh(const Mesh& mesh, const Material& material,
+                           const glm::mat4& localToWorld, int sortingOrder,
+                           std::uint64_t sequence) {
+    if (mesh.TriangleCount() == 0) return;
+    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false});
+}
+
+void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
+                                   std::uint64_t sequence, float depth) {
+    assert(!mInScreenItem);
+    mInScreenItem = true;
+    const int v = static_cast<int>(mVertices.size());
+    const int i = static_cast<int>(mIndices.size());
+    mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, i, 0,
+                      glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), nullptr, glm::mat4(1.0f), false, -1});
+}
+
+int RenderPass3D::AddScreenVertex(const GfxVertex& vertex) {
+    assert(mInScreenItem);
+    Item& item = mItems.back();
+    mVertices.push_back(vertex);
+    item.bounds = glm::vec4(glm::min(glm::vec2(item.bounds), vertex.position),
+                            glm::max(glm::vec2(item.bounds.z, item.bounds.w), vertex.position));
+    return item.vertexCount++;
+}
+
+void RenderPass3D::AddScreenTriangle(int a, int b, int c) {
+    assert(mInScreenItem);
+    Item& item = mItems.back();
+    assert(a >= 0 && b >= 0 && c >= 0 && a < item.vertexCount && b < item.vertexCount &&
+           c < item.vertexCount);
+    mIndices.push_back(a);
+    mIndices.push_back(b);
+    mIndices.push_back(c);
+    item.indexCount += 3;
+}
+
+void RenderPass3D::EndScreenItem() {
+    assert(mInScreenItem);
+    mInScreenItem = false;
+    const Item& item = mItems.back();
+    if (item.indexCount == 0 || !std::isfinite(item.depth)) {
+        mVertices.resize(static_cast<std::size_t>(item.firstVertex));
+        mIndices.resize(static_cast<std::size_t>(item.firstIndex));
+        mItems.pop_back();
+    }
+}
+
+// Step 2. Covered tops. A prism's top face is hidden when an opaque prism of the same shape
+// stands on it: the upper one's bottom centre lies on the lower one's top centre (within a
+// tenth of their height), both stand upright along the same axis, and the upper footprint is at
+// least as large and turned the same way (or so large that its inner circle covers the lower
+// footprint whatever the turn). Tiles in a heap meet this exactly; a tile in flight, tilted or
+// shrinking while it is cleared does not, so the top under it shows. The upper prisms' bottom
+// centres go into a hash of small buckets, so the test is linear in the number of prisms.
+void RenderPass3D::FindCoveredTops() {
+    mCaps.clear();
+    for (std::size_t i = 0; i < mMeshItems.size(); ++i) {
+        const MeshItem& m = mMeshItems[i];
+        const auto& face = m.mesh->GetTopFace();
+        if (!face || face->triangleCount <= 0) continue;
+        Cap cap;
+        cap.meshItem = static_cast<int>(i);
+        cap.top = glm::vec3(m.model * glm::vec4(face->topCenter, 1.0f));
+        cap.bottom = glm::vec3(m.model * glm::vec4(face->bottomCenter, 1.0f));
+        const glm::vec3 axis = cap.top - cap.bottom;
+        cap.height = glm::length(axis);
+        if (!(cap.height > 1e-6f)) continue;
+        cap.up = axis / cap.height;
+        const glm::mat3 linear(m.model);
+        const glm::vec3 localAxis = face->topCenter - face->bottomCenter;
+        const glm::vec3 localUp =
+            glm::length(localAxis) > 0.0f ? glm::normalize(localAxis) : glm::vec3(0, 1, 0);
+        auto inPlane = [&](const glm::vec3& local) {
+            const glm::vec3 w = linear * (local * face->radius);
+            return w - cap.up * glm::dot(w, cap.up);
+        };
+        const glm::vec3 corner = inPlane(face->reference);
+        const glm::vec3 across = inPlane(glm::cross(localUp, face->reference));
+        const float r1 = glm::length(corner), r2 = glm::length(across);
+        if (!(r1 > 1e-6f)) continue;
+        cap.reference = corner / r1;
+        cap.radiusMin = std::min(r1, r2);
+        cap.radiusMax = std::max(r1, r2);
+        cap.symmetry = face->symmetry;
+        cap.opaque = m.material->IsOpaque();
+        mCaps.push_back(cap);
+    }
+    if (mCaps.size() < 2) return;
+
+    std::size_t slots = 16;
+    while (slots < mCaps.size() * 2) slots *= 2;
+    const std::size_t mask = slots - 1;
+    mHashKeys.assign(slots, 0);
+    mHashHead.assign(slots, -1);
+    mHashNext.assign(mCaps.size(), -1);
+    for (std::size_t c = 0; c < mCaps.size(); ++c) {
+        const Cap& cap = mCaps[c];
+        if (!cap.opaque) continue;
+        const std::uint64_t key = BucketKey(Floor(cap.bottom.x / kBucketXZ),
+                                            Floor(cap.bottom.y / kBucketY),
+                                            Floor(cap.bottom.z / kBucketXZ));
+        std::size_t s = BucketSlot(key, mask);
+        while (mHashHead[s] >= 0 && mHashKeys[s] != key) s = (s + 1) & mask;
+        mHashKeys[s] = key;
+        mHashNext[c] = mHashHead[s];
+        mHashHead[s] = static_cast<int>(c);
+    }
+
+    constexpr float kTurnTolerance = 0.01f;  // radians
+    for (std::size_t c = 0; c < mCaps.size(); ++c) {
+        const Cap& lower = mCaps[c];
+        const float tol = lower.height * 0.1f + 1e-5f;
+        const int x0 = Floor((lower.top.x - tol) / kBucketXZ), x1 = Floor((lower.top.x + tol) / kBucketXZ);
+        const int y0 = Floor((lower.top.y - tol) / kBucketY), y1 = Floor((lower.top.y + tol) / kBucketY);
+        const int z0 = Floor((lower.top.z - tol) / kBucketXZ), z1 = Floor((lower.top.z + tol) / kBucketXZ);
+        bool covered = false;
+        for (int x = x0; x <= x1 && !covered; ++x) {
+            for (int y = y0; y <= y1 && !covered; ++y) {
+                for (int z = z0; z <= z1 && !covered; ++z) {
+                    const std::uint64_t key = BucketKey(x, y, z);
+                    std::size_t s = BucketSlot(key, mask);
+                    while (mHashHead[s] >= 0 && mHashKeys[s] != key) s = (s + 1) & mask;
+                    for (int u = mHashHead[s]; u >= 0 && !covered; u = mHashNext[static_cast<std::size_t>(u)]) {
+                        if (static_cast<std::size_t>(u) == c) continue;
+                        const Cap& upper = mCaps[static_cast<std::size_t>(u)];
+                        const glm::vec3 gap = upper.bottom - lower.top;
+                        if (glm::dot(gap, gap) > tol * tol) continue;
+                        if (glm::dot(upper.up, lower.up) < 0.9995f) continue;
+                        if (upper.symmetry != lower.symmetry) continue;
+                        if (upper.radiusMin < lower.radiusMax * 0.999f) continue;
+                        const float step = upper.symmetry > 0
+                                               ? 6.2831853f / static_cast<float>(upper.symmetry)
+                                               : 0.0f;
+                        if (step > 0.0f &&
+                            upper.radiusMin * std::cos(step * 0.5f) < lower.radiusMax) {
+                            const float turn = std::atan2(
+                                glm::dot(glm::cross(lower.reference, upper.reference), lower.up),
+                                glm::dot(lower.reference, upper.reference));
+                            float off = std::fmod(std::fabs(turn), step);
+                            off = std::min(off, step - off);
+                            if (off > kTurnTolerance) continue;
+                        }
+                        covered = true;
+                    }
+                }
+            }
+        }
+        if (covered) {
+            mMeshItems[static_cast<std::size_t>(lower.meshItem)].topCovered = true;
+            ++mStats.topFacesSkipped;
+        }
+    }
+}
+
+// Step 3. Project. Every vertex goes through one affine matrix into output pixels. Faces are
+// culled by their normals, once per distinct normal (a face is seen when its normal points
+// against the view direction, which holds for mirrored objects too); a face without a usable
+// normal, or on a double-sided material, goes by the turn of its corners on screen instead.
+// Only the corners of faces that are kept are projected and emitted.
+void RenderPass3D::ProjectMesh(const MeshItem& m) {
+    const Mesh& mesh = *m.mesh;
+    const Material& material = *m.material;
+    const glm::mat4 toScreen = mView.worldToScreen * m.model;
+
+    // Whole-object culling with the bounding sphere.
+    const glm::vec4 centre = toScreen * glm::vec4(mesh.BoundsCenter(), 1.0f);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) return;
+    const float radiusWorld = mesh.BoundsRadius() * MaxScale(m.model);
+    const float radiusPx = radiusWorld * mView.pixelsPerUnit;
+    if (centre.x + radiusPx < 0.0f || centre.y + radiusPx < 0.0f ||
+        centre.x - radiusPx > static_cast<float>(mView.outputSize.x) ||
+        centre.y - radiusPx > static_cast<float>(mView.outputSize.y) ||
+        centre.z + radiusWorld < mView.nearClip || centre.z - radiusWorld > mView.farClip) {
+        ++mStats.culled;
+        return;
+    }
+    const bool straddlesClip = centre.z - radiusWorld < mView.nearClip ||
+                               centre.z + radiusWorld > mView.farClip;
+
+    // Light and facing once per distinct normal, shared by every object with the same mesh,
+    // material colour and turn (the tiles of one colour on a board).
+    const glm::mat3 linear(m.model);
+    const bool mirrored = glm::determinant(linear) < 0.0f;
+    const Shading& shading = ShadingFor(mesh, material, linear);
+    const Rgba8* groupColors = mShadeColors.data() + shading.first;
+    const char* groupFacing = mShadeFacing.data() + shading.first;
+
+    const std::vector<glm::vec3>& positions = mesh.Positions();
+    const std::size_t vertexCount = positions.size();
+    if (mProjected.size() < vertexCount) {
+        mProjected.resize(vertexCount);
+        mRemap.resize(vertexCount);
+    }
+    std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount), kNotProjected);
+
+    const std::vector<int>& indices = mesh.Indices();
+    const std::vector<glm::vec2>& uvs = mesh.Uvs();
+    const std::vector<int>& group = mesh.NormalGroup();
+    int skipFirst = 0, skipEnd = 0;
+    if (m.topCovered) {
+        skipFirst = mesh.GetTopFace()->firstTriangle;
+        skipEnd = skipFirst + mesh.GetTopFace()->triangleCount;
+    }
+    const int firstVertex = static_cast<int>(mVertices.size());
+    const int firstIndex = static_cast<int>(mIndices.size());
+    const int triangles = mesh.TriangleCount();
+    const float nearClip = mView.nearClip, farClip = mView.farClip;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    auto project = [&](int v) -> const glm::vec3& {
+        const std::size_t i = static_cast<std::size_t>(v);
+        if (mRemap[i] == kNotProjected) {
+            mProjected[i] = glm::vec3(toScreen * glm::vec4(positions[i], 1.0f));
+            mRemap[i] = kNoVertex;
+        }
+        return mProjected[i];
+    };
+    for (int t = 0; t < triangles; ++t) {
+        if (t >= skipFirst && t < skipEnd) continue;
+        const int ia = indices[static_cast<std::size_t>(3 * t)];
+        const char facing = groupFacing[group[static_cast<std::size_t>(ia)]];
+        if (facing == kFacingBack) continue;
+        const int ib = indices[static_cast<std::size_t>(3 * t + 1)];
+        const int ic = indices[static_cast<std::size_t>(3 * t + 2)];
+        const glm::vec3& a = project(ia);
+        const glm::vec3& b = project(ib);
+        const glm::vec3& c = project(ic);
+        if (facing == kFacingByTurn) {
+            float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            if (mirrored) area = -area;
+            if (!(area > 0.0f) && !(material.doubleSided && area < 0.0f)) continue;
+        }
+        if (straddlesClip && ((a.z < nearClip && b.z < nearClip && c.z < nearClip) ||
+                              (a.z > farClip && b.z > farClip && c.z > farClip)))
+            continue;
+        for (int corner : {ia, ib, ic}) {
+            const std::size_t cv = static_cast<std::size_t>(corner);
+            if (mRemap[cv] == kNoVertex) {
+                mRemap[cv] = static_cast<int>(mVertices.size()) - firstVertex;
+                const glm::vec2 p(mProjected[cv]);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+                mVertices.push_back({p, groupColors[group[cv]],
+                                     uvs[cv] * material.mainTextureScale + material.mainTextureOffset});
+            }
+            mIndices.push_back(mRemap[cv]);
+        }
+    }
+    const int indexCount = static_cast<int>(mIndices.size()) - firstIndex;
+    if (indexCount == 0) return;
+    // Upright prisms (tiles and cell plates at rest, standing on the board) keep the centre
+    // order among themselves; any other closed convex mesh is ordered exactly where it
+    // overlaps something.
+    bool exact = false;
+    if (mesh.IsConvexSolid()) {
+        exact = true;
+        if (const auto& face = mesh.GetTopFace()) {
+            const glm::vec3 up = linear * (face->topCenter - face->bottomCenter);
+            const float len = glm::length(up);
+            exact = !(len > 0.0f && up.y / len > 0.99999f);
+        }
+    }
+    if (exact) ++mExactItems;
+    mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
+                      firstVertex, static_cast<int>(mVertices.size()) - firstVertex, firstIndex,
+                      indexCount, glm::vec4(lo, hi), mesh.IsConvexSolid() ? &mesh : nullptr,
+                      toScreen, exact, -1});
+}
+
+// The lit colours and facings of a mesh's distinct normals for one material colour and one
+// linear transform, from a small cache that lives for one Draw (the view direction is fixed
+// within it).
+const RenderPass3D::Shading& RenderPass3D::ShadingFor(const Mesh& mesh, const Material& material,
+                                                      const glm::mat3& linear) {
+    for (const Shading& s : mShadings) {
+        if (s.mesh == &mesh && s.color == material.color && s.unlit == material.unlit &&
+            s.doubleSided == material.doubleSided && s.linear == linear)
+            return s;
+    }
+    if (mShadings.size() >= kShadingCacheSize) {
+        mShadings.clear();
+        mShadeColors.clear();
+        mShadeFacing.clear();
+    }
+    Shading s{&mesh, material.color, material.unlit, material.doubleSided, linear,
+              static_cast<int>(mShadeColors.size())};
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    const SceneLight& light = SceneLight::Current();
+    const Rgba8 flat = ToRgba8(material.color);
+    for (const glm::vec3& local : mesh.GroupNormals()) {
+        glm::vec3 n = normalMatrix * local;
+        const float len = glm::length(n);
+        if (len > 0.0f) n /= len;
+        mShadeColors.push_back(material.unlit ? flat : light.Shade(material.color, n));
+        const float facing = glm::dot(n, mView.forward);
+        mShadeFacing.push_back(material.doubleSided || !(len > 0.0f) ? kFacingByTurn
+                               : facing < 0.0f                     ? kFacingFront
+                                                                   : kFacingBack);
+    }
+    mShadings.push_back(s);
+    return mShadings.back();
+}
+
+// Step 4. Sort. Lower render queues first whatever their depth; within a queue, lower sorting
+// orders first; then far to near by the depth of each object's centre; the sequence keeps ties
+// stable.
+void RenderPass3D::SortItems() {
+    mOrder.resize(mItems.size());
+    for (std::size_t i = 0; i < mOrder.size(); ++i) mOrder[i] = static_cast<int>(i);
+    const std::vector<Item>& items = mItems;
+    std::sort(mOrder.begin(), mOrder.end(), [&items](int l, int r) {
+        const Item& a = items[static_cast<std::size_t>(l)];
+        const Item& b = items[static_cast<std::size_t>(r)];
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+}
+
+// Step 5. Refine. Two closed convex objects that do not pass through each other are in the
+// same order along every view ray that meets both, so one shared point of their screen shapes
+// decides which is in front: the depth where the ray enters each is found from its face
+// planes, moved into screen space (x, y in pixels, z depth).
+//
+// Usually each exact object can simply move to a place in the centre order that is after
+// everything it must cover and before everything that covers it; the relative order of all
+// other objects stays. When no such place exists (a chain of constraints through several
+// objects), the whole order is rebuilt as a topological sort (SortTopologically).
+void RenderPass3D::RefineOrder() {
+    const std::size_t n = mOrder.size();
+    if (n < 2) return;
+    RankFromOrder();
+    mPlanes.clear();
+    for (Item& item : mItems) item.planes = -1;
+
+    if (mForceTopological) {
+        SortTopologically();
+        return;
+    }
+    mExactList.clear();
+    for (int index : mOrder)
+        if (mItems[static_cast<std::size_t>(index)].exact) mExactList.push_back(index);
+    for (int e : mExactList) {
+        const Item& ie = mItems[static_cast<std::size_t>(e)];
+        int lower = -1, upper = static_cast<int>(n);  // must come after rank `lower`, before `upper`
+        for (std::size_t j = 0; j < mItems.size(); ++j) {
+            if (static_cast<int>(j) == e) continue;
+            const Item& ij = mItems[j];
+            if (ij.bounds.x > ie.bounds.z || ie.bounds.x > ij.bounds.z || ij.bounds.y > ie.bounds.w ||
+                ie.bounds.y > ij.bounds.w)
+                continue;
+            const int rank = mRank[j];
+            int order;  // -1: e first
+            if (ij.solid && ij.queue == ie.queue && ij.sortingOrder == ie.sortingOrder) {
+                order = ExactOrder(e, static_cast<int>(j));
+                if (getenv("HEXDBG") && order == 0) fprintf(stderr, "ZERO e=%d j=%zu seq %lu rank %d bounds %.1f %.1f %.1f %.1f / e %.1f %.1f %.1f %.1f\n", e, j, (unsigned long)ij.sequence, rank, ij.bounds.x, ij.bounds.y, ij.bounds.z, ij.bounds.w, ie.bounds.x, ie.bounds.y, ie.bounds.z, ie.bounds.w);
+                if (order == 0) continue;
+            } else {
+                order = mRank[static_cast<std::size_t>(e)] < rank ? -1 : 1;
+            }
+            if (order < 0)
+                upper = std::min(upper, rank);
+            else
+                lower = std::max(lower, rank);
+            if (getenv("HEXDBG")) fprintf(stderr, "e=%d j=%zu (seq %lu) solid=%d order=%d rank=%d depth=%f bounds %.1f %.1f %.1f %.1f\n", e, j, (unsigned long)ij.sequence, ij.solid!=nullptr, order, rank, ij.depth, ij.bounds.x, ij.bounds.y, ij.bounds.z, ij.bounds.w);
+        }
+        if (lower >= upper) {
+            SortItems();
+            SortTopologically();
+            return;
+        }
+        const int at = mRank[static_cast<std::size_t>(e)];
+        if (at > lower && at < upper) continue;
+        // Move e to just after `lower` or just before `upper`; the objects in between shift.
+        const int to = at <= lower ? lower : upper;
+        if (at < to)
+            std::rotate(mOrder.begin() + at, mOrder.begin() + at + 1, mOrder.begin() + to + 1);
+        else
+            std::rotate(mOrder.begin() + to, mOrder.begin() + at, mOrder.begin() + at + 1);
+        for (int r = std::min(at, to); r <= std::max(at, to); ++r)
+            mRank[static_cast<std::size_t>(mOrder[static_cast<std::size_t>(r)])] = r;
+    }
+}
+
+void RenderPass3D::RankFromOrder() {
+    mRank.resize(mOrder.size());
+    for (std::size_t r = 0; r < mOrder.size(); ++r) mRank[static_cast<std::size_t>(mOrder[r])] = static_cast<int>(r);
+}
+
+// Every pair of objects whose screen rectangles overlap gets an edge "drawn before": pairs with
+// an exact object take the exact order, all others the centre order. A topological sort that
+// always takes the earliest object in the centre order then keeps the centre order wherever
+// no exact pair says otherwise. A cycle (objects that pass through each other) is broken by
+// taking the earliest remaining one.
+void RenderPass3D::SortTopologically() {
+    const std::size_t n = mOrder.size();
+    RankFromOrder();
+    ++mStats.topologicalSorts;
+
+    // 1. Screen rectangles into a grid of buckets; each overlapping pair is met once, in the
+    // bucket holding the top-left corner of the two rectangles' overlap.
+    const float cell = kGridCell;
+    const int cols = std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.x) / cell)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.y) / cell)));
+    auto cellOf = [&](float v, int count) {
+        return std::clamp(static_cast<int>(std::floor(v / cell)), 0, count - 1);
+    };
+    mGridStart.assign(static_cast<std::size_t>(cols * rows + 1), 0);
+    for (const Item& item : mItems)
+        for (int y = cellOf(item.bounds.y, rows); y <= cellOf(item.bounds.w, rows); ++y)
+            for (int x = cellOf(item.bounds.x, cols); x <= cellOf(item.bounds.z, cols); ++x)
+                ++mGridStart[static_cast<std::size_t>(y * cols + x + 1)];
+    for (std::size_t c = 1; c < mGridStart.size(); ++c) mGridStart[c] += mGridStart[c - 1];
+    mGridItems.resize(static_cast<std::size_t>(mGridStart.back()));
+    mGridFill.assign(mGridStart.begin(), mGridStart.end() - 1);
+    for (std::size_t i = 0; i < mItems.size(); ++i) {
+        const Item& item = mItems[i];
+        for (int y = cellOf(item.bounds.y, rows); y <= cellOf(item.bounds.w, rows); ++y)
+            for (int x = cellOf(item.bounds.x, cols); x <= cellOf(item.bounds.z, cols); ++x)
+                mGridItems[static_cast<std::size_t>(mGridFill[static_cast<std::size_t>(y * cols + x)]++)] =
+                    static_cast<int>(i);
+    }
+
+    // 2. Edges.
+    mEdgeFrom.clear();
+    mEdgeTo.clear();
+    for (int c = 0; c < cols * rows; ++c) {
+        const int begin = mGridStart[static_cast<std::size_t>(c)], end = mGridStart[static_cast<std::size_t>(c + 1)];
+        const int cx = c % cols, cy = c / cols;
+        for (int p = begin; p < end; ++p) {
+            const int i = mGridItems[static_cast<std::size_t>(p)];
+            const Item& a = mItems[static_cast<std::size_t>(i)];
+            for (int q = p + 1; q < end; ++q) {
+                const int j = mGridItems[static_cast<std::size_t>(q)];
+                const Item& b = mItems[static_cast<std::size_t>(j)];
+                const float left = std::max(a.bounds.x, b.bounds.x), top = std::max(a.bounds.y, b.bounds.y);
+                if (left > std::min(a.bounds.z, b.bounds.z) || top > std::min(a.bounds.w, b.bounds.w)) continue;
+                if (cellOf(left, cols) != cx || cellOf(top, rows) != cy) continue;
+                int first = mRank[static_cast<std::size_t>(i)] < mRank[static_cast<std::size_t>(j)] ? i : j;
+                if ((a.exact || b.exact) && a.solid && b.solid && a.queue == b.queue &&
+                    a.sortingOrder == b.sortingOrder) {
+                    const int order = ExactOrder(i, j);
+                    if (order == 0) continue;  // the shapes do not overlap after all
+                    first = order < 0 ? i : j;
+                }
+                mEdgeFrom.push_back(first);
+                mEdgeTo.push_back(first == i ? j : i);
+            }
+        }
+    }
+
+    // 3. Topological sort, earliest in the centre order first.
+    mInDegree.assign(n, 0);
+    mEdgeStart.assign(n + 1, 0);
+    for (std::size_t e = 0; e < mEdgeFrom.size(); ++e) {
+        ++mInDegree[static_cast<std::size_t>(mEdgeTo[e])];
+        ++mEdgeStart[static_cast<std::size_t>(mEdgeFrom[e] + 1)];
+    }
+    for (std::size_t v = 1; v <= n; ++v) mEdgeStart[v] += mEdgeStart[v - 1];
+    mEdgeList.resize(mEdgeFrom.size());
+    mGridFill.assign(mEdgeStart.begin(), mEdgeStart.end() - 1);
+    for (std::size_t e = 0; e < mEdgeFrom.size(); ++e)
+        mEdgeList[static_cast<std::size_t>(mGridFill[static_cast<std::size_t>(mEdgeFrom[e])]++)] = mEdgeTo[e];
+
+    auto later = [this](int a, int b) {
+        return mRank[static_cast<std::size_t>(a)] > mRank[static_cast<std::size_t>(b)];
+    };
+    mReady.clear();
+    for (std::size_t v = 0; v < n; ++v)
+        if (mInDegree[v] == 0) mReady.push_back(static_cast<int>(v));
+    std::make_heap(mReady.begin(), mReady.end(), later);
+    mPlaced.assign(n, 0);
+    mSorted.resize(n);
+    std::size_t out = 0;
+    std::size_t scan = 0;  // for breaking cycles: the earliest not yet placed, in rank order
+    while (out < n) {
+        int v;
+        if (!mReady.empty()) {
+            std::pop_heap(mReady.begin(), mReady.end(), later);
+            v = mReady.back();
+            mReady.pop_back();
+        } else {
+            while (mPlaced[static_cast<std::size_t>(mOrder[scan])]) ++scan;
+            v = mOrder[scan];
+        }
+        if (mPlaced[static_cast<std::size_t>(v)]) continue;
+        mPlaced[static_cast<std::size_t>(v)] = 1;
+        mSorted[out++] = v;
+        for (int e = mEdgeStart[static_cast<std::size_t>(v)]; e < mEdgeStart[static_cast<std::size_t>(v + 1)]; ++e) {
+            const int w = mEdgeList[static_cast<std::size_t>(e)];
+            if (--mInDegree[static_cast<std::size_t>(w)] == 0 && !mPlaced[static_cast<std::size_t>(w)]) {
+                mReady.push_back(w);
+                std::push_heap(mReady.begin(), mReady.end(), later);
+            }
+        }
+    }
+    mOrder.swap(mSorted);
+}
+
+// The screen-space face planes of a solid item: inside where dot(n, (x, y, depth)) <= w.
+int RenderPass3D::ScreenPlanes(int index) {
+    Item& item = mItems[static_cast<std::size_t>(index)];
+    if (item.planes >= 0) return item.planes;
+    item.planes = static_cast<int>(mPlanes.size());
+    const glm::mat3 linear(item.toScreen);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    const glm::vec3 offset(item.toScreen[3]);
+    for (const glm::vec4& plane : item.solid->Planes()) {
+        const glm::vec3 normal = normalMatrix * glm::vec3(plane);
+        mPlanes.push_back(glm::vec4(normal, plane.w + glm::dot(normal, offset)));
+    }
+    return item.planes;
+}
+
+// Depth where the view ray through screen point `p` enters the solid, or NaN if it misses.
+float RenderPass3D::EnterDepth(int index, glm::vec2 p) {
+    const int first = ScreenPlanes(index);
+    const int count = static_cast<int>(mItems[static_cast<std::size_t>(index)].solid->Planes().size());
+    float enter = -1e30f, leave = 1e30f;
+    for (int k = first; k < first + count; ++k) {
+        const glm::vec4& plane = mPlanes[static_cast<std::size_t>(k)];
+        const float rest = plane.w - plane.x * p.x - plane.y * p.y;
+        if (plane.z < 0.0f)
+            enter = std::max(enter, rest / plane.z);
+        else if (plane.z > 0.0f)
+            leave = std::min(leave, rest / plane.z);
+        else if (rest < 0.0f)
+            return std::numeric_limits<float>::quiet_NaN();
+    }
+    const float slack = 1e-4f * (1.0f + std::fabs(enter));
+    return enter <= leave + slack ? enter : std::numeric_limits<float>::quiet_NaN();
+}
+
+// -1 when item a goes first (it is behind b where they overlap), +1 when b goes first, 0 when
+// no shared point of their screen shapes is found. The points tried are the corners of each,
+// pulled slightly inwards, and the middle of the rectangles' overlap.
+int RenderPass3D::ExactOrder(int a, int b) {
+    const Item& ia = mItems[static_cast<std::size_t>(a)];
+    const Item& ib = mItems[static_cast<std::size_t>(b)];
+    const glm::vec2 lo = glm::max(glm::vec2(ia.bounds), glm::vec2(ib.bounds));
+    const glm::vec2 hi = glm::min(glm::vec2(ia.bounds.z, ia.bounds.w), glm::vec2(ib.bounds.z, ib.bounds.w));
+    auto decide = [&](glm::vec2 p, int& order) {
+        if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return false;
+        const float da = EnterDepth(a, p);
+        if (std::isnan(da)) return false;
+        const float db = EnterDepth(b, p);
+        if (std::isnan(db)) return false;
+        order = da >= db ? -1 : 1;  // the farther one first
+        return true;
+    };
+    int order = 0;
+    if (decide((lo + hi) * 0.5f, order)) return order;
+    for (const Item* item : {&ia, &ib}) {
+        const glm::vec2 centre = (glm::vec2(item->bounds) + glm::vec2(item->bounds.z, item->bounds.w)) * 0.5f;
+        for (int v = item->firstVertex; v < item->firstVertex + item->vertexCount; ++v) {
+            const glm::vec2 corner = mVertices[static_cast<std::size_t>(v)].position;
+            if (decide(corner + (centre - corner) * 0.02f, order)) return order;
+        }
+    }
+    return 0;
+}
+
+// Step 6. Emit. The items' triangles are appended in sorted order to one batch while texture
+// and blending stay the same; a change flushes the batch. Batches index straight into the
+// frame's vertex buffer (the device reads only the vertices its indices name), so no vertex is
+// copied.
+void RenderPass3D::Emit(GfxDevice& device) {
+    mBatchIndices.clear();
+    TextureId batchTexture = kNoTexture;
+    BlendMode batchBlend = BlendMode::Alpha;
+    for (int index : mOrder) {
+        const Item& item = mItems[static_cast<std::size_t>(index)];
+        const Material& material = *item.material;
+        const TextureId texture =
+            material.mainTexture ? material.mainTexture->Resolve(device) : kNoTexture;
+        if (!mBatchIndices.empty() && (texture != batchTexture || material.blend != batchBlend))
+            Flush(device, batchTexture, batchBlend);
+        batchTexture = texture;
+        batchBlend = material.blend;
+        const int* local = mIndices.data() + item.firstIndex;
+        for (int i = 0; i < item.indexCount; ++i) mBatchIndices.push_back(item.firstVertex + local[i]);
+    }
+    if (!mBatchIndices.empty()) Flush(device, batchTexture, batchBlend);
+}
+
+void RenderPass3D::Flush(GfxDevice& device, TextureId texture, BlendMode blend) {
+    BreakScreenRectangles(mVertices, mBatchIndices);
+    device.DrawTriangles(texture, mVertices, mBatchIndices, blend);
+    mStats.triangles += static_cast<int>(mBatchIndices.size() / 3);
+    ++mStats.batches;
+    mBatchIndices.clear();
+}
+
+}  // namespace hex

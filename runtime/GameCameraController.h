@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace hex {
+
+class Camera;
+struct TargetInfo;
+
+// The game camera's placement: an orthographic camera tilted 57.6 degrees down, looking at a
+// focus point in front of the board centre from 17 units back, with an orthographic size fitted
+// to the board's width and the screen's aspect. It sits on the app's game camera node; the level
+// places and fits it. A turn of the board may widen the view, never narrow it below the view the
+// level started with.
+class GameCameraController : public Component {
+public:
+    static constexpr float kDistance = 17.0f;
+    static constexpr float kPitchRadians = 1.0053096f;  // 57.6 degrees about x
+
+    NodeHandle m_ObjFocus;       // the point the camera looks at (made on first use when unset)
+    float mInitOrthSize = -1.0f;  // the size the level started with
+
+    // Places focus and camera for a level whose board centre is `centre`.
+    void InitGameCamera(const glm::vec3& centre, const TargetInfo& target);
+    // With init the size becomes the level's starting size; otherwise it is applied only when it
+    // is not below that.
+    void UpdateOrthogonal(float newSize, bool init);
+
+    // The camera's orthographic size (the camera component's when there is one).
+    float OrthographicSize() const;
+    void SetOrthographicSize(float size);
+    Camera* GetCamera() const;
+
+    // (v - x0) * (y1 - y0) / (x1 - x0) + y0, unclamped.
+    static float Remap(float v, float x0, float x1, float y0, float y1) {
+        return (v - x0) * (y1 - y0) / (x1 - x0) + y0;
+    }
+    static float ScreenAspect();  // screen width / height
+
+private:
+    Node& Focus();
+    float mSize = 5.0f;  // kept here too, for a node without a camera component
+};
+
+}  // namespace hex

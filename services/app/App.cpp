@@ -1,0 +1,204 @@
+#include "services/app/App.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "engine/log/MyLog.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/UiMaterial.h"
+#include "level/LevelData.h"
+#include "services/app/AppDialogViews.h"
+#include "services/app/DontDestroy.h"
+#include "services/app/GlobalLoading.h"
+#include "services/app/ILevelLauncher.h"
+#include "services/app/PendingRankAward.h"
+#include "services/components/MyComponentExt.h"
+#include "services/data/DataMgr.h"
+#include "services/platform/MyPlatformUtils.h"
+#include "services/platform/SSReport.h"
+#include "services/res/ResCache.h"
+#include "services/sound/SoundMgr.h"
+
+namespace hex {
+
+namespace {
+ILevelLauncher* sLevelLauncher = nullptr;
+}
+
+App::App() : m_matUIGray(UiMaterial::UIGray()) {}
+
+void App::SetHexGame(Component* game) {
+    mHexGame = game != nullptr ? game->Handle() : ComponentHandle{};
+}
+
+void App::SetInGameDisplay(Node* display) {
+    mInGameDisplay = display != nullptr ? display->Handle() : NodeHandle{};
+}
+
+// ---- The first frame of the main scene ----
+
+void App::Start() {
+    // Step a. Loading is over.
+    MyPlatformUtils::EvReport1("begin_app");
+    SSReport::FinishLoading();
+
+    // Step b. The overlay shows as a still image until a level starts its scroll.
+    if (GlobalLoading* loading = m_GlobalLoading.Get()) loading->GetNode().SetActive(true);
+
+    // Step c.
+    if (DataMgr::Instance != nullptr && DataMgr::Instance->IsMusicEnable()) {
+        if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBGM();
+    }
+
+    // Step d.
+    MyPlatformUtils::FixTouchEvent();
+    MyPlatformUtils::DoOptimize();
+
+    // Steps e and f. A new player goes straight into level 1 and its tutorial.
+    if (DontDestroy::sPlayerInfo.isNewUser) {
+        MyPlatformUtils::UploadScore();
+        LoadLevel(1);
+        return;
+    }
+    LoadHome();
+    MyComponentExt::DelayRun(*this, kPopLogicDelaySeconds, [this] { ExecutePopLogic(); });
+}
+
+// At most one pop-up, once per app start, only after the first home screen.
+void App::ExecutePopLogic() {
+    mPopLogicRan = true;
+
+    // Step 1. A waiting leaderboard award wins over everything else.
+    if (PendingRankAward::ShouldOpenRankAward()) {
+        const std::optional<RankAwardVO> day = PendingRankAward::sDayAwardVO;
+        const std::optional<RankAwardVO> week = PendingRankAward::sWeekAwardVO;
+        PendingRankAward::Clear();
+        LoadUnder("rk_Award", mRTDialogParent, [day, week](Node& dialog) {
+            if (auto* view = dialog.GetComponentInChildren<IRankAwardView>(true)) {
+                view->InitRandAward(day, week);
+            }
+        });
+        return;
+    }
+
+    DataMgr* data = DataMgr::Instance;
+    if (data == nullptr) return;
+
+    // Step 2.
+    if (data->HasClaimedDailyLoginAward()) return;
+
+    // Step 3. With the default tuning: from level 6 on, while the player holds at most 999 coins.
+    DontDestroy* root = DontDestroy::Instance();
+    const OnlineConfig fallback = OnlineConfig::Default();
+    const OnlineConfig& config = root != nullptr ? root->onlineConfig() : fallback;
+    if (data->GetLevel() > config.dailyLoginLevel && data->GetCoin() < config.dailyLoginMaxCoins)
+        LoadUnder("LoginAwardDialog", mRTDialogParent);
+}
+
+// ---- Levels ----
+
+void App::LoadLevel(int virtualLevel, bool resetGame) {
+    if (DataMgr* data = DataMgr::Instance; data != nullptr && data->GetLevel() != virtualLevel)
+        data->SetLevel(virtualLevel);
+    if (sLevelLauncher == nullptr) {
+        MyLog::Info("====> App.LoadLevel: no level launcher, level " +
+                    std::to_string(virtualLevel) + (resetGame ? " (reset)" : ""));
+        return;
+    }
+    sLevelLauncher->LaunchLevel(*this, virtualLevel, resetGame);
+}
+
+void App::SetLevelLauncher(ILevelLauncher* launcher) {
+    sLevelLauncher = launcher;
+}
+
+ILevelLauncher* App::LevelLauncher() {
+    return sLevelLauncher;
+}
+
+int App::CalculateLoadedLevel(int virtualLevel, int repeatStartLevel) {
+    return ::hex::CalculateLoadedLevel(virtualLevel, repeatStartLevel);
+}
+
+// ---- Screens and dialogs ----
+
+void App::LoadUnder(const std::string& alias, NodeHandle parent, std::function<void(Node&)> after) {
+    ResCache* res = ResCache::Instance();
+    if (res == nullptr) {
+        MyLog::Error("====> App: no ResCache to open " + alias);
+        return;
+    }
+    Ref<App> self(this);
+    res->AsyncLoadPrefab(alias, [self, alias, parent,
+                                 after = std::move(after)](std::shared_ptr<const Template> tmpl) {
+        if (self.Get() == nullptr) return;
+        if (tmpl == nullptr) {
+            MyLog::Error("====> App: " + alias + " is not a template");
+            return;
+        }
+        Node* under = parent.Get();
+        if (under == nullptr || under->IsDestroyRequested()) {
+            MyLog::Error("====> App: no parent to open " + alias + " under");
+            return;
+        }
+        Node& node = Instantiate(*tmpl, under);
+        if (after) after(node);
+    });
+}
+
+void App::LoadHome() {
+    Ref<App> self(this);
+    LoadUnder("HomePanel", mRTPanelParent, [self](Node&) {
+        App* app = self.Get();
+        if (app == nullptr) return;
+        if (GlobalLoading* loading = app->m_GlobalLoading.Get())
+            loading->GetNode().SetActive(false);
+    });
+}
+
+void App::LoadSkinLayer(Node* tParent) {
+    LoadUnder("SkinPanel", tParent != nullptr ? tParent->Handle() : NodeHandle{});
+}
+
+void App::LoadSettingLayer() {
+    LoadUnder("SettingPanel", mRTDialogParent);
+}
+
+void App::LoadRankDialog(int tabIndex) {
+    LoadUnder("RankDialog", mRTDialogParent, [tabIndex](Node& dialog) {
+        if (auto* view = dialog.GetComponentInChildren<IRankDialogView>(true))
+            view->InitTab(tabIndex);
+    });
+}
+
+void App::LoadYXQDialog() {
+    LoadUnder("YXQDialog", mRTDialogParent);
+}
+
+void App::LoadSubscribeDialog() {
+    const bool refused =
+        DataMgr::Instance != nullptr && DataMgr::GameData().IsRejectSubscribeState();
+    LoadUnder(refused ? "SubscribeRejectDialog" : "SubscribeDialog", mRTDialogParent);
+}
+
+void App::LoadInviteDialog() {
+    LoadUnder("InviteFriendDialog", mRTDialogParent);
+}
+
+void App::LoadPauseDialog() {
+    LoadUnder("PauseDialog", mInGameDisplay);
+}
+
+// ---- The loading overlay ----
+
+void App::ShowLoadingLayer() {
+    if (GlobalLoading* loading = m_GlobalLoading.Get()) loading->PlayAnim();
+}
+
+void App::HideLoadingLayer() {
+    if (GlobalLoading* loading = m_GlobalLoading.Get()) loading->FadeOut();
+}
+
+}  // namespace hex

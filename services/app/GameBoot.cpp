@@ -1,0 +1,94 @@
+#include "services/app/GameBoot.h"
+
+#include <cstdio>
+#include <random>
+
+#include "engine/log/MyLog.h"
+#include "engine/platform/sdl/SdlApp.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/random/Random.h"
+#include "engine/ui/UiInput.h"
+#include "services/app/App.h"
+#include "services/app/GameSession.h"
+#include "services/app/ILevelLauncher.h"
+
+#ifndef HEX_DEFAULT_DATA_DIR
+#define HEX_DEFAULT_DATA_DIR "data"
+#endif
+
+namespace hex {
+
+int RunGame(const GameBootOptions& options) {
+    Random::Shared().Seed(options.seed ? *options.seed : std::random_device{}());
+
+    SdlApp::Options output;
+    output.output = options.headless ? SdlApp::Output::Software : SdlApp::Output::Window;
+    output.width = options.width;
+    output.height = options.height;
+    output.title = "六角瓦堆";
+    // Declared before the app: the levels' scene objects answer to the launcher, so it goes
+    // after the scene.
+    std::unique_ptr<ILevelLauncher> launcher;
+    std::unique_ptr<SdlApp> app = SdlApp::Create(output);
+    if (app == nullptr) {
+        std::fprintf(stderr, "hexgame: cannot open the %s (see the log above)\n",
+                     options.headless ? "headless renderer" : "window");
+        return 1;
+    }
+    if (!options.headless) MyLog::OpenFile(MyLog::DefaultFilePath());
+
+    GameSession::Options session;
+    session.dataDir =
+        options.dataDir.empty() ? std::filesystem::path(HEX_DEFAULT_DATA_DIR) : options.dataDir;
+    session.prefsFile = options.prefsFile.empty() ? PrefStore::DefaultPath() : options.prefsFile;
+    session.audio = &app->Audio();
+    if (!options.headless) {
+        // Headless runs keep the copied text in memory (there is no desktop to share it with).
+        session.clipboard.set = [](std::string_view text) { SetClipboardText(text); };
+        session.clipboard.get = [] { return GetClipboardText(); };
+    }
+    int code = 0;
+    {
+        const std::filesystem::path dataDir = session.dataDir;
+        GameSession game(app->Loop(), app->Assets(), std::move(session));
+        if (options.makeLevelLauncher) {
+            launcher = options.makeLevelLauncher(app->Loop(), app->Assets(), dataDir);
+            App::SetLevelLauncher(launcher.get());
+        }
+        // Closing the window is the app quitting: saved first, then the loop ends.
+        app->SetQuitHandler([&game] { game.Quit(); });
+        // Minimising the window is the app going to the background: the player record and the
+        // level in progress are saved then.
+        app->SetPauseHandler([&game](bool paused) {
+            if (paused)
+                game.EnterBackground();
+            else
+                game.EnterForeground();
+        });
+        // Escape (Android's back key) closes the top dialog.
+        app->SetBackHandler([] { UiInput::Back(); });
+        game.Start();
+        if (options.headless) {
+            // Only the last frame is read back.
+            if (options.frames > 1) app->RunFrames(options.frames - 1);
+            app->SetKeepFrames(!options.screenshotPath.empty());
+            app->RunFrames(1);
+            if (!options.screenshotPath.empty() && !app->SaveLastFrame(options.screenshotPath)) {
+                std::fprintf(stderr, "hexgame: cannot write %s\n", options.screenshotPath.c_str());
+                code = 1;
+            }
+        } else {
+            app->Run();
+        }
+        game.Quit();
+        app->SetQuitHandler({});
+        app->SetBackHandler({});
+        app->SetPauseHandler({});
+        App::SetLevelLauncher(nullptr);
+    }
+    MyLog::CloseFile();
+    return code;
+}
+
+}  // namespace hex

@@ -1,0 +1,35 @@
+#include "services/res/ResCatalogue.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json/JsonStrict.h"
+
+namespace hex {
+
+bool ResCatalogue::Parse(std::string_view text, std::string& error) {
+    mEntries.clear();
+    mIndex.clear();
+    const auto root = json::Parse<nlohmann::ordered_json>(text);
+    if (!root || !root->is_object()) {
+        error = "catalogue is not a JSON object";
+        return false;
+    }
+    std::string skipped;
+    for (const auto& [alias, value] : root->items()) {
+        if (!value.is_string()) {
+            skipped += skipped.empty() ? alias : ", " + alias;
+            continue;
+        }
+        mIndex.emplace(alias, mEntries.size());
+        mEntries.emplace_back(alias, value.get<std::string>());
+    }
+    if (!skipped.empty()) error = "catalogue members that are not strings: " + skipped;
+    return true;
+}
+
+const std::string* ResCatalogue::Find(std::string_view alias) const {
+    auto it = mIndex.find(std::string(alias));
+    return it == mIndex.end() ? nullptr : &mEntries[it->second].second;
+}
+
+}  // namespace hex

@@ -1,0 +1,261 @@
+#pragma once
+
+// A level on screen with the board input, in the headless harness: a plain level host, a
+// recording host for the input (tutorial knobs, vibrations, toasts, watched videos), fake reward
+// offers that keep their callbacks, level texts held in memory, and screen points computed from
+// the game camera.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "board/GameError.h"
+#include "board/HexAlg.h"
+#include "board/HexAlgAsync.h"
+#include "engine/assets/AssetLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "gameplay/HexGameInput.h"
+#include "gameplay/IBoardInputHost.h"
+#include "gameplay/IVideoCellRewards.h"
+#include "level/HexLevelModel.h"
+#include "level/KeyValueStore.h"
+#include "level/TextResource.h"
+#include "level/UniformRandom.h"
+#include "level/ValueConfig.h"
+#include "runtime/HexGround.h"
+#include "runtime/HexHeap.h"
+#include "runtime/HexLevel.h"
+#include "runtime/ILevelHost.h"
+#include "runtime/LevelPrefabs.h"
+#include "runtime/RuntimeTemplates.h"
+#include "tests/support/Harness.h"
+
+namespace hex::test {
+
+// Level texts by resource path ("levels/level1"); anything else from the fixtures folder.
+class MapTextResources : public ITextResources {
+public:
+    std::optional<std::string> LoadText(std::string_view path) override {
+        auto it = texts.find(std::string(path));
+        if (it != texts.end()) return it->second;
+        return FolderTextResources(HEX_FIXTURES_DIR).LoadText(path);
+    }
+    std::map<std::string, std::string> texts;
+};
+
+// The level's host: plain answers, selector slots at fixed world points below the board.
+class PlainLevelHost : public ILevelHost {
+public:
+    explicit PlainLevelHost(Node& camera) : mCamera(camera.Handle()), mRandom(7) {
+        std::string error;
+        FolderTextResources fixtures(HEX_FIXTURES_DIR);
+        EXPECT_TRUE(LoadValueConfigFile(fixtures, mValueConfig, error)) << error;
+        mPrefabs = LevelPrefabs::FromRegistry();
+    }
+    const LevelPrefabs& Prefabs() override { return mPrefabs; }
+    const Template& GetBaseHexPrefab(int value) override {
+        return *TemplateRegistry::Find(BaseHexPrefabKey(value));
+    }
+    const Template& GetHexPrefab(int value) override {
+        return *TemplateRegistry::Find(HexPrefabKey(value, 0));
+    }
+    bool IsExpressionSkin() override { return false; }
+    bool IsHexagonNum() override { return true; }
+    bool CanShowHexNum() override { return true; }
+    int GetSkinBgIndex() override { return 0; }
+    TutorialFlags GetTutorialFlags() override { return {true, true, true, true}; }
+    ITextResources& TextResources() override { return texts; }
+    ValueConfig& GetValueConfig() override { return mValueConfig; }
+    IKeyValueStore& Prefs() override { return prefs; }
+    IUniformRandom& Random() override { return mRandom; }
+    void AsyncLoadPrefab(const std::string& alias,
+                         std::function<void(std::shared_ptr<const Template>)> done) override {
+        AssetLoader::Current()->LoadAsync("Assets/Prefabs/" + alias + ".prefab",
+                                          [done](const LoadedAsset& a) { done(a.As<Template>()); });
+    }
+    void AsyncLoadMat(const std::string& alias,
+                      std::function<void(std::shared_ptr<Material>)> done) override {
+        AssetLoader::Current()->LoadAsync("Assets/Materials/" + alias + ".mat",
+                                          [done](const LoadedAsset& a) { done(a.As<Material>()); });
+    }
+    void Vibrate() override {}
+    Node* GetGameCamera() override { return mCamera.Get(); }
+    std::array<glm::vec3, 3> GetSelectorWorldPositions() override { return selectorPositions; }
+    glm::vec3 GetSelectorFromWorldPosition() override { return {8.0f, 0.0f, -6.0f}; }
+    glm::vec3 GetPackBoomWorldPosition() override { return {1.5f, 0.5f, -7.0f}; }
+    void UpdateTargetInfo() override {}
+    void PlayEffect1(const glm::vec3&) override {}
+    void PlayEffect2(const glm::vec3&) override {}
+    void PlayRainbowMoveAnim(int, const glm::vec3&) override {}
+    DangerBreathe* GetDangerBreath() override { return nullptr; }
+    void GameWin() override { ++wins; }
+    void OnGameFailed() override { ++fails; }
+
+    MapTextResources texts;
+    MemoryKeyValueStore prefs;
+    std::array<glm::vec3, 3> selectorPositions{
+        glm::vec3(0.0f, 0.0f, -5.2f), glm::vec3(1.5f, 0.0f, -5.2f), glm::vec3(3.0f, 0.0f, -5.2f)};
+    int wins = 0;
+    int fails = 0;
+
+private:
+    NodeHandle mCamera;
+    SeededRandom mRandom;
+    ValueConfig mValueConfig;
+    LevelPrefabs mPrefabs;
+};
+
+// The board input's host, recorded; `tutorialStep` >= 0 plays the first tutorial at that step.
+class RecordingInputHost : public IBoardInputHost {
+public:
+    bool IsTutorialLevel1() override { return tutorialStep >= 0; }
+    bool IsTutorialLevel1ByStepIndex(int s) override {
+        return tutorialStep >= 0 && tutorialStep == s;
+    }
+    Vector2Int TutorialTargetCell(int s) override {
+        return tutorialTargets[static_cast<std::size_t>(s)];
+    }
+    void InitTutorial(int s) override {
+        initTutorialCalls.push_back(s);
+        tutorialStep = s < 3 ? s : -1;
+    }
+    int GetLevel() override { return level; }
+    void Vibrate() override { ++vibrations; }
+    void TrackUserWatchVideo() override { ++watchedVideos; }
+    void Tips(const std::string& msg) override { tips.push_back(msg); }
+
+    int tutorialStep = -1;
+    std::array<Vector2Int, 3> tutorialTargets{Vector2Int{3, 1}, Vector2Int{4, 1}, Vector2Int{4, 2}};
+    std::vector<int> initTutorialCalls;
+    int level = 7;
+    int vibrations = 0;
+    int watchedVideos = 0;
+    std::vector<std::string> tips;
+};
+
+// Reward offers that record each request and keep its callback for the test to complete.
+class FakeRewards : public IVideoCellRewards {
+public:
+    bool IsVideoOK() override { return videoOk; }
+    void PlayVideo(const SSParam& p, SuccessCallback cb) override {
+        videos.push_back(p);
+        pending.push_back(std::move(cb));
+    }
+    void Share(std::string_view tag, SuccessCallback cb) override {
+        shares.emplace_back(tag);
+        pending.push_back(std::move(cb));
+    }
+    bool videoOk = true;
+    std::vector<SSParam> videos;
+    std::vector<std::string> shares;
+    std::vector<SuccessCallback> pending;
+};
+
+// A level text from cells and heaps, as the level files write them.
+inline std::string Cell(int x, int y, int type = 1, int value = 1) {
+    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"type\":" + std::to_string(type) + ",\"value\":" + std::to_string(value) + "}";
+}
+inline std::string Heap(int x, int y, const std::string& tiles, int propType = 1) {
+    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"propType\":" + std::to_string(propType) + ",\"values\":" + tiles + "}";
+}
+inline std::string LevelText(
+    const std::vector<std::string>& cells, const std::vector<std::string>& heaps,
+    const std::string& begins,
+    const std::string& target = R"({"score": 1000, "frozen": 0, "board": 0})") {
+    std::string s = "{\"target\":" + target + ",\"grounds\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) s += (i ? "," : "") + cells[i];
+    s += "],\"inits\":[";
+    for (std::size_t i = 0; i < heaps.size(); ++i) s += (i ? "," : "") + heaps[i];
+    return s + "],\"begins\":" + begins + "}";
+}
+
+// The harness on 0.01 s frames with a game camera, a level and the board input on it.
+class InputFixture : public ::testing::Test {
+public:
+    static constexpr double kStep = 0.01;
+
+protected:
+    InputFixture() : harness(kStep) {
+        HexAlg::Reset();
+        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
+        RegisterRuntimeTemplates();
+        RegisterRuntimeAssets(harness.Assets());
+        Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
+        camera = cameraNode->AddComponent<Camera>();
+        host = std::make_unique<PlainLevelHost>(*cameraNode);
+        Node* game = harness.GetScene().CreateNode("Game");
+        level = game->AddComponent<HexLevel>();
+        level->Init(*host);
+        Node* inputNode = harness.GetScene().CreateNode("GameInput");
+        input = inputNode->AddComponent<HexGameInput>();
+        input->Init(*level, inputHost, rewards);
+    }
+    ~InputFixture() override { HexAlg::Reset(); }
+
+    // Builds the level text as level 1, deals its row, runs the first query and lets the row
+    // slide in.
+    void Boot(const std::string& text) {
+        host->texts.texts["levels/level1"] = text;
+        std::string error;
+        ASSERT_TRUE(level->LoadLevel(1, true, error)) << error;
+        level->DoInit();
+        level->InitSelectors();
+        level->QueryAll();
+        harness.StepSeconds(1.0);
+    }
+
+    glm::vec2 Screen(const glm::vec3& world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    // The middle of a selector heap's pick box, on screen.
+    glm::vec2 HeapScreen(int slot) const {
+        const HexHeap* heap = level->GetSelectorHexHeap(slot);
+        EXPECT_NE(heap, nullptr) << "slot " << slot;
+        if (!heap) return glm::vec2(0.0f);
+        const float h = static_cast<float>(heap->GetHexItemCounts()) * HexHeap::kItemHeight;
+        return Screen(heap->GetNode().Position() + glm::vec3(0.0f, h * 0.5f, 0.0f));
+    }
+    // The screen point whose drag-plane point picks the cell: the pick measures from 0.5 in
+    // front of the cell's centre.
+    glm::vec2 CellScreen(int row, int col) const {
+        const glm::vec3 c =
+            level->GroundParent()->TransformPoint(HexLevel::CellLocalPosition(row, col));
+        return Screen({c.x, HexGameInput::kOffsetHeight, c.z - HexLevel::kWorldZOffset});
+    }
+    // Press on a selector heap, drag in `steps` events to the cell point, release; a frame each.
+    void DragHeapTo(int slot, glm::vec2 to, int steps = 4) {
+        const glm::vec2 from = HeapScreen(slot);
+        harness.Press(from);
+        harness.StepFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            harness.DragTo(from +
+                           (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            harness.StepFrames(1);
+        }
+        harness.Release(to);
+        harness.StepFrames(1);
+    }
+    float BoardAngle() const { return level->GroundParent()->LocalEulerAngles().y; }
+
+    // The hosts outlive the harness: the scene's objects answer to them until it is gone.
+    RecordingInputHost inputHost;
+    FakeRewards rewards;
+    std::unique_ptr<PlainLevelHost> host;
+    testing::Harness harness;
+    Camera* camera = nullptr;
+    HexLevel* level = nullptr;
+    HexGameInput* input = nullptr;
+};
+
+}  // namespace hex::test

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "FakeFont.h"
+#include "RasterDevice.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SoftwareQuadGuard.h"
+#include "engine/render/TextLabel3D.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Node.h"
+#include "tests/support/Harness.h"
+
+namespace hex {
+namespace {
+
+// Colours within 1 per channel: the rectangle guard may have nudged a corner by 1.
+::testing::AssertionResult Near(Rgba8 a, Rgba8 b) {
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    if (d(a.r, b.r) <= 1 && d(a.g, b.g) <= 1 && d(a.b, b.b) <= 1 && d(a.a, b.a) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << int(a.r) << ", " << int(a.g) << ", " << int(a.b)
+                                         << ", " << int(a.a) << ") vs (" << int(b.r) << ", "
+                                         << int(b.g) << ", " << int(b.b) << ", " << int(b.a) << ")";
+}
+
+// A camera looking straight down the +z axis from z = -10, 10 units tall on a 200 x 200 output.
+class RenderersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDevice = GfxDevice::SetCurrent(&device);
+        previousFont = FontBackend::SetCurrent(&font);
+        Node* node = h.GetScene().CreateNode("camera");
+        node->SetPosition({0, 0, -10});
+        camera = node->AddComponent<Camera>();
+        camera->orthographicSize = 5.0f;
+    }
+    void TearDown() override {
+        GfxDevice::SetCurrent(previousDevice);
+        FontBackend::SetCurrent(previousFont);
+    }
+
+    MeshRenderer* Box(glm::vec3 position, glm::vec4 color, glm::vec3 size = glm::vec3(1.0f)) {
+        Node* n = h.GetScene().CreateNode("box");
+        n->SetPosition(position);
+        return n->AddComponent<MeshRenderer>(CreateBoxMesh(size), std::make_shared<Material>(color));
+    }
+    glm::ivec2 ScreenOf(glm::vec3 world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    Rgba8 PixelAt(glm::vec3 world) const {
+        const glm::ivec2 p = ScreenOf(world);
+        return device.Pixel(p.x, p.y);
+    }
+    void Draw() {
+        device.Clear({0, 0, 0, 255});
+        camera->Render(device);
+    }
+
+    testing::Harness h{0.1};
+    testing::RasterDevice device{200, 200};
+    testing::FakeFont font;
+    GfxDevice* previousDevice = nullptr;
+    FontBackend* previousFont = nullptr;
+    Camera* camera = nullptr;
+};
+
+// ---- The SDL rectangle trap ----
+
+TEST(SoftwareQuadGuard, BreaksExactlyTheUprightOneColourPairs) {
+    auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Rgba8 color) {
+        return std::vector<GfxVertex>{{a, color, {}}, {b, color, {}}, {c, color, {}}, {d, color, {}}};
+    };
+    const Rgba8 grey{120, 120, 120, 255};
+    struct Case {
+        const char* name;
+        std::vector<GfxVertex> vertices;
+        std::vector<int> indices;
+        int broken;
+    };
+    const Case cases[] = {
+        {"upright, fan order", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2, 0, 2, 3}, 1},
+        // SDL's own test only knows pairs whose shared edge runs top-left to bottom-right.
+        {"upright, other diagonal", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 3, 1, 2, 3}, 0},
+        {"tilted", quad({10, 10}, {30, 11}, {30, 21}, {10, 20}, grey), {0, 1, 2, 0, 2, 3}, 0},
+        {"two unrelated triangles", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2, 2, 3, 0}, 1},
+        {"one triangle", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2}, 0},
+        {"white corner goes down", quad({0, 0}, {5, 0}, {5, 5}, {0, 5}, Rgba8{255, 255, 255, 255}), {0, 1, 2, 0, 2, 3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GfxVertex> v = c.vertices;
+        EXPECT_EQ(BreakScreenRectangles(v, c.indices), c.broken);
+        int changed = 0;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (v[i].color == c.vertices[i].color) continue;
+            ++changed;
+            EXPECT_EQ(std::abs(int(v[i].color.r) - int(c.vertices[i].color.r)), 1);
+            EXPECT_EQ(v[i].color.g, c.vertices[i].color.g);
+        }
+        EXPECT_EQ(changed, c.broken);
+        EXPECT_EQ(BreakScreenRectangles(v, c.indices), 0);  // nothing left for SDL to take
+    }
+    // A quad in two colours is drawn as triangles anyway.
+    std::vector<GfxVertex> two = quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey);
+    two[3].color = {121, 120, 120, 255};
+    EXPECT_EQ(BreakScreenRectangles(two, std::vector<int>{0, 1, 2, 0, 2, 3}), 0);
+}
+
+TEST_F(RenderersTest, TheFrontOfABoxFacingTheCameraIsNotLeftAsARectangle) {
+    Box({0, 0, 0}, {0.8f, 0.4f, 0.2f, 1});
+    Draw();
+    ASSERT_EQ(device.calls.size(), 1u);
+    auto& call = device.calls[0];
+    EXPECT_EQ(call.indices.size(), 6u);  // only the front face: the others are culled
+    std::vector<GfxVertex> copy = call.vertices;
+    EXPECT_EQ(BreakScreenRectangles(copy, call.indices), 0);
+}
+
+// ---- Materials, queues, layers ----
+
+TEST_F(RenderersTest, MaterialInstancesAreTheRenderersOwn) {
+    auto shared = std::make_shared<Material>(glm::vec4(0, 0, 1, 1));
+    MeshRenderer* a = Box({-2, 0, 0}, {1, 1, 1, 1});
+    MeshRenderer* b = Box({2, 0, 0}, {1, 1, 1, 1});
+    a->SetSharedMaterial(shared);
+    b->SetSharedMaterial(shared);
+    shared->SetFloat("_OutlineWidth", 0.2f);
+    a->GetMaterial().color = {1, 0, 0, 1};
+    EXPECT_TRUE(a->HasMaterialInstance());
+    EXPECT_FALSE(b->HasMaterialInstance());
+    EXPECT_EQ(&a->GetMaterial(), &a->GetMaterial());
+    EXPECT_EQ(a->GetMaterial().GetFloat("_OutlineWidth"), 0.2f);  // copied with the rest
+    EXPECT_EQ(shared->color, glm::vec4(0, 0, 1, 1));
+    Draw();
+    const SceneLight& light = SceneLight::Current();
+    EXPECT_TRUE(Near(PixelAt({-2, 0, -0.5f}), light.Shade({1, 0, 0, 1}, {0, 0, -1})));
+    EXPECT_TRUE(Near(PixelAt({2, 0, -0.5f}), light.Shade({0, 0, 1, 1}, {0, 0, -1})));
+    EXPECT_FALSE(shared->HasFloat("_Missing"));
+    EXPECT_EQ(shared->GetFloat("_Missing", 7.0f), 7.0f);
+}
+
+TEST_F(RenderersTest, RenderQueueComesBeforeDepthAndSortingOrderWithinAQueue) {
+    MeshRenderer* near = Box({0, 0, 0}, {1, 0, 0, 1});
+    MeshRenderer* far = Box({0.3f, 0, 3}, {0, 1, 0, 1});
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
+    far->GetMaterial().renderQueue = 2010;  // a selector heap over the board
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
+    far->GetMaterial().renderQueue = 2000;
+    far->sortingOrder = 1;
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
+    near->sortingOrder = 2;
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
+}
+
+TEST_F(RenderersTest, CamerasDrawOnlyTheLayersOfTheirMaskAndActiveEnabledRenderers) {
+    MeshRenderer* box = Box({0, 0, 0}, {1, 1, 1, 1});
+    box->GetNode().SetLayer(8);
+    camera->cullingMask = ~Layers::MaskOf(8);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+    camera->cullingMask = Layers::MaskOf(8);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 2);
+    box->SetEnabled(false);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+    box->SetEnabled(true);
+    box->GetNode().SetActive(false);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+    box->GetNode().SetActive(true);
+    box->GetNode().SetPosition({50, 0, 0});  // off screen
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+    EXPECT_EQ(camera->Pass().LastStats().culled, 1);
+    box->GetNode().SetPosition({0, 0, -20});  // behind the camera
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+}
+
+TEST_F(RenderersTest, BackFacesAreCulledAndMirroredObjectsStayOutsideIn) {
+    MeshRenderer* box = Box({0, 0, 0}, {1, 1, 1, 1});
+    box->GetNode().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0)) *
+                               glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 6);  // three faces seen
+    box->GetNode().SetLocalScale({-1, 1, 1});
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 6);
+    box->GetMaterial().doubleSided = true;
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 12);
+}
+
+TEST_F(RenderersTest, TexturedMaterialsSampleTheirTextureAndUploadOnce) {
+    Bitmap checker;
+    checker.Resize(2, 2);
+    checker.Set(0, 0, {255, 0, 0, 255});
+    checker.Set(1, 0, {0, 255, 0, 255});
+    checker.Set(0, 1, {0, 0, 255, 255});
+    checker.Set(1, 1, {255, 255, 0, 255});
+    Node* n = h.GetScene().CreateNode("quad");
+    auto* quad = n->AddComponent<MeshRenderer>(CreateQuadMesh({4, 4}));
+    quad->GetMaterial().mainTexture = std::make_shared<Texture>(checker);
+    quad->GetMaterial().unlit = true;
+    Draw();
+    Draw();
+    EXPECT_EQ(device.texturesCreated, 1);
+    EXPECT_TRUE(Near(PixelAt({-1, 1, 0}), (Rgba8{255, 0, 0, 255})));   // top-left texel
+    EXPECT_TRUE(Near(PixelAt({1, -1, 0}), (Rgba8{255, 255, 0, 255})));  // bottom-right texel
+    quad->GetMaterial().mainTexture->EditImage().Set(0, 0, {9, 9, 9, 255});
+    quad->GetMaterial().mainTexture->MarkChanged();
+    Draw();
+    EXPECT_EQ(device.texturesCreated, 1);
+    EXPECT_EQ(device.textureUpdates, 1);
+    EXPECT_TRUE(Near(PixelAt({-1, 1, 0}), (Rgba8{9, 9, 9, 255})));
+}
+
+// ---- 3D labels ----
+
+TEST_F(RenderersTest, LabelsRedrawOnlyWhenTheirLookChanges) {
+    Node* n = h.GetScene().CreateNode("label");
+    auto* label = n->AddComponent<TextLabel3D>();
+    label->SetText("12");
+    label->SetFontSize(1.0f);
+    label->SetColor({1, 1, 0, 1});
+    for (int i = 0; i < 5; ++i) Draw();
+    EXPECT_EQ(label->RasterCount(), 1);
+    EXPECT_EQ(label->RasterPixelSize(), 20);  // 1 unit at 20 pixels per unit
+    EXPECT_TRUE(Near(PixelAt({0, 0, 0}), (Rgba8{255, 255, 0, 255})));
+    EXPECT_TRUE(Near(PixelAt({0, 2, 0}), (Rgba8{0, 0, 0, 255})));
+    label->SetText("12");
+    Draw();
+    EXPECT_EQ(label->RasterCount(), 1);
+    label->SetText("7");
+    Draw();
+    EXPECT_EQ(label->RasterCount(), 2);
+    // The quad is the text block: one character of 0.6 em at this font.
+    EXPECT_NEAR(label->QuadSize().x, 12.0f / 20.0f, 1e-5f);
+    camera->orthographicSize = 4.5f;  // a small zoom keeps the raster
+    Draw();
+    EXPECT_EQ(label->RasterCount(), 2);
+    camera->orthographicSize = 2.0f;  // a large one asks for a sharper one
+    Draw();
+    EXPECT_EQ(label->RasterCount(), 3);
+    EXPECT_EQ(label->RasterPixelSize(), 52);
+}
+
+TEST_F(RenderersTest, LabelOutlineFollowsTheMaterialsOutlineWidth) {
+    Node* n = h.GetScene().CreateNode("label");
+    auto* label = n->AddComponent<TextLabel3D>();
+    label->SetText("8");
+    label->SetFontSize(2.0f);
+    label->SetColor({1, 1, 1, 1});
+    label->SetOutlineWidth(0.2f);
+    label->SetOutlineColor({1, 0, 0, 1});
+    Draw();
+    EXPECT_EQ(font.outlineRenders, 1);
+    // 40 px font, 8 px outline: the ring sits just outside the glyph box (24 x 28 px).
+    const glm::ivec2 c = ScreenOf({0, 0, 0});
+    EXPECT_TRUE(Near(device.Pixel(c.x, c.y), (Rgba8{255, 255, 255, 255})));
+    EXPECT_TRUE(Near(device.Pixel(c.x + 15, c.y), (Rgba8{255, 0, 0, 255})));
+    label->GetMaterial().SetFloat(TextLabel3D::kOutlineWidthProperty, 0.0f);
+    Draw();
+    EXPECT_EQ(label->EffectiveOutlineWidth(), 0.0f);
+    EXPECT_EQ(font.outlineRenders, 1);
+    EXPECT_TRUE(Near(device.Pixel(c.x + 15, c.y), (Rgba8{0, 0, 0, 255})));
+    // The material colour fades the whole label.
+    label->GetMaterial().color.a = 0.5f;
+    Draw();
+    EXPECT_TRUE(Near(device.Pixel(c.x, c.y), (Rgba8{128, 128, 128, 255})));
+}
+
+TEST_F(RenderersTest, LabelsTurnedFlatReadFromAboveAndAnchorTheirBlock) {
+    // A camera looking straight down with +z up the screen, as the board is seen.
+    camera->GetNode().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    camera->GetNode().SetPosition({0, 10, 0});
+    Node* n = h.GetScene().CreateNode("label");
+    n->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    auto* label = n->AddComponent<TextLabel3D>();
+    label->SetText("1\n22");
+    label->SetFontSize(1.0f);
+    label->SetAnchor(TextAnchor::UpperLeft);
+    Draw();
+    ASSERT_EQ(camera->Pass().LastStats().triangles, 2);
+    // The block hangs right and down from the node: line 1 ("1") at the top left.
+    const glm::ivec2 origin = ScreenOf({0, 0, 0});
+    EXPECT_TRUE(Near(device.Pixel(origin.x + 5, origin.y + 12), (Rgba8{255, 255, 255, 255})));
+    EXPECT_TRUE(Near(device.Pixel(origin.x + 18, origin.y + 12), (Rgba8{0, 0, 0, 255})));   // past "1"
+    EXPECT_TRUE(Near(device.Pixel(origin.x + 18, origin.y + 36), (Rgba8{255, 255, 255, 255})));  // "22"
+    EXPECT_TRUE(Near(device.Pixel(origin.x - 3, origin.y + 12), (Rgba8{0, 0, 0, 255})));
+}
+
+// ---- Trails and bursts ----
+
+TEST_F(RenderersTest, TrailsFollowTheirNodeAndFadeAfterTheirTime) {
+    Node* n = h.GetScene().CreateNode("rainbow");
+    auto* trail = n->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->startWidth = 0.5f;
+    trail->endWidth = 0.5f;
+    trail->startColor = trail->endColor = {1, 1, 1, 1};
+    trail->GetMaterial().color = {0, 1, 0, 1};
+    for (int i = 0; i <= 4; ++i) {
+        n->SetPosition({-3.0f + static_cast<float>(i), 0, 0});
+        h.StepFrames(1);
+    }
+    EXPECT_EQ(trail->PositionCount(), 5);
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({-2.5f, 0, 0}), (Rgba8{0, 255, 0, 255})));
+    EXPECT_TRUE(Near(PixelAt({0.5f, 0, 0}), (Rgba8{0, 255, 0, 255})));
+    EXPECT_TRUE(Near(PixelAt({-2.5f, 0.5f, 0}), (Rgba8{0, 0, 0, 255})));  // beyond half the width
+    h.StepSeconds(0.3);  // the node rests: the first samples have expired
+    EXPECT_LT(trail->PositionCount(), 5);
+    Draw();
+    EXPECT_TRUE(Near(PixelAt({-2.5f, 0, 0}), (Rgba8{0, 0, 0, 255})));
+    h.StepSeconds(0.6);
+    EXPECT_LE(trail->PositionCount(), 1);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 0);
+    trail->Clear();
+    EXPECT_EQ(trail->PositionCount(), 0);
+}
+
+TEST_F(RenderersTest, BurstsThrowPiecesThatFallFadeAndEnd) {
+    Node* n = h.GetScene().CreateNode("burst");
+    auto* burst = n->AddComponent<ParticleBurst>();
+    burst->settings.count = 30;
+    burst->settings.seed = 42;
+    burst->settings.lifetimeMin = 0.5f;
+    burst->settings.lifetimeMax = 0.8f;
+    burst->settings.shape = ParticleBurst::Shape::Hexagon;
+    h.StepFrames(1);
+    EXPECT_FALSE(burst->IsAlive());
+    burst->Play();
+    EXPECT_EQ(burst->AliveCount(), 30);
+    const glm::vec3 start = burst->PiecePosition(0);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, 30 * 4);
+    h.StepFrames(3);
+    float rising = 0.0f;
+    for (int i = 0; i < burst->AliveCount(); ++i) rising += burst->PiecePosition(i).y;
+    EXPECT_GT(rising / static_cast<float>(burst->AliveCount()), start.y);  // thrown upwards
+    h.StepSeconds(0.9);
+    EXPECT_FALSE(burst->IsAlive());
+
+    // The same seed throws the same burst; confetti flutters and draws quads.
+    burst->settings = ParticleBurst::Confetti();
+    burst->settings.seed = 7;
+    burst->Play();
+    h.StepFrames(2);
+    const glm::vec3 first = burst->PiecePosition(5);
+    burst->Stop();
+    burst->Play();
+    h.StepFrames(2);
+    EXPECT_EQ(burst->PiecePosition(5), first);
+    Draw();
+    EXPECT_EQ(camera->Pass().LastStats().triangles, ParticleBurst::Confetti().count * 2);
+}
+
+}  // namespace
+}  // namespace hex

@@ -1,0 +1,86 @@
+// The level drawn headless in software: a 61-cell board with stacked heaps of all eight colours,
+// the obstacles and the background, checked at a few pixels and saved as a PNG to look at.
+
+#include <gtest/gtest.h>
+
+#include "RuntimeTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Template.h"
+#include "runtime/HexItem.h"
+#include "tests/support/RenderHarness.h"
+
+namespace hex::test {
+namespace {
+
+class LookTest : public ::testing::Test {
+protected:
+    LookTest() : harness(540, 960, 1.0 / 60.0) {
+        HexAlg::Reset();
+        RegisterRuntimeTemplates();
+        RegisterRuntimeAssets(harness.Assets());
+    }
+    ~LookTest() override { HexAlg::Reset(); }
+    testing::RenderHarness harness;
+};
+
+// The level's art as a player sees it. The top face of an uncovered tile shows its colour, the
+// background is the calm blue of skin 0, and a count label has light ink on the top tile.
+TEST_F(LookTest, BoardRendersWithItsLooks) {
+    if (!harness.Ok()) GTEST_SKIP() << "no software device or font on this machine";
+    Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
+    Camera* camera = cameraNode->AddComponent<Camera>();
+    camera->clearColor = glm::vec4(0.1f, 0.12f, 0.2f, 1.0f);
+    TestHost host(*cameraNode);
+    Node* game = harness.GetScene().CreateNode("Game");
+    HexLevel* level = game->AddComponent<HexLevel>();
+    level->Init(host);
+
+    std::vector<std::string> cells = HexagonCells(4);
+    ASSERT_EQ(cells.size(), 61u);
+    for (std::string& c : cells) {
+        if (c == Cell(0, 6)) c = Cell(0, 6, 2, 0);  // a video cell
+        if (c == Cell(1, 7)) c = Cell(1, 7, 3, 40);  // a score cell
+        if (c == Cell(4, 2)) c = Cell(4, 2, 4, 3);   // three boards
+    }
+    std::vector<std::string> heaps;
+    const char* stacks[] = {"[1,1,1,2,2]", "[3,3,3,3]", "[4,4,5,5,5,5]", "[6,6,6]", "[7,7,7,7,7,8,8]",
+                            "[8,8,2,2,2]", "[5,1,1,1,1,1,1]", "[2,3,4,5,6,7,8]"};
+    const int spots[][2] = {{2, 4}, {3, 3}, {4, 4}, {3, 5}, {5, 3}, {6, 2}, {4, 6}, {5, 5}};
+    for (int i = 0; i < 8; ++i) heaps.push_back(Heap(spots[i][0], spots[i][1], stacks[i]));
+    heaps.push_back(Heap(2, 6, "[7,7,6]", 2));  // frozen
+    host.texts.texts["levels/level1"] = Level(cells, heaps, R"({"score": 60, "frozen": 1, "board": 1})");
+    std::string error;
+    ASSERT_TRUE(level->LoadLevel(1, true, error)) << error;
+    level->StartTask(level->AsyncInitBg());
+    harness.StepFrames(3);
+    level->DoInit();
+    harness.StepFrames(20);
+    ASSERT_TRUE(harness.Screenshot(std::string(HEX_BINARY_DIR) + "/runtime_look.png"));
+
+    // The top of the red heap on (3, 3): its top tile's upper face centre, projected.
+    HexHeap* red = level->GetHexHeap(3, 3);
+    ASSERT_NE(red, nullptr);
+    const glm::vec3 topFace = red->GetTopItem()->GetNode().Position() + glm::vec3(0.0f, 0.05f, 0.2f);
+    const glm::vec3 screen = camera->WorldToScreenPoint(topFace);
+    const Rgba8 px = harness.PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    EXPECT_GT(px.r, 150) << int(px.r) << "," << int(px.g) << "," << int(px.b);
+    EXPECT_LT(px.g, 90);
+    EXPECT_LT(px.b, 90);
+    // The background at the bottom of the screen is a calm blue.
+    const Rgba8 bg = harness.PixelAt(270, 950);
+    EXPECT_GT(bg.b, bg.r);
+    EXPECT_GT(bg.b, 40);
+    // Light ink of the label on the yellow/blue heap's top tile (blue 5 is dark).
+    HexHeap* blue = level->GetHexHeap(4, 4);
+    const glm::vec3 label = camera->WorldToScreenPoint(blue->TextNode()->Position());
+    int light = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -8; dx <= 8; ++dx) {
+            const Rgba8 p = harness.PixelAt(static_cast<int>(label.x) + dx, static_cast<int>(label.y) + dy);
+            light += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(light, 5);
+}
+
+}  // namespace
+}  // namespace hex::test

@@ -1,0 +1,44 @@
+#include "tests/support/RenderHarness.h"
+
+#include "engine/gfx/ImageCodec.h"
+
+namespace hex::testing {
+
+namespace detail {
+
+RenderParts::RenderParts(int width, int height, bool offscreen) {
+    device = offscreen ? SdlGfxDevice::OpenOffscreen(width, height)
+                       : SdlGfxDevice::CreateSoftware(width, height);
+    font = SdlFont::Open();
+    pipeline = std::make_unique<RenderPipeline>();
+    previousDevice = GfxDevice::SetCurrent(device.get());
+    previousFont = FontBackend::SetCurrent(font.get());
+}
+
+RenderParts::~RenderParts() {
+    pipeline.reset();
+    FontBackend::SetCurrent(previousFont);
+    GfxDevice::SetCurrent(previousDevice);
+}
+
+}  // namespace detail
+
+RenderHarness::RenderHarness(int width, int height, double stepSeconds, Output output)
+    : RenderParts(width, height, output == Output::Offscreen), Harness(stepSeconds) {
+    Loop().SetRenderHook([this] { RenderHook(); });
+    SetScreenshotHook(
+        [this](const std::string& path) { return !mFrame.Empty() && SavePng(path, mFrame); });
+}
+
+RenderHarness::~RenderHarness() {
+    Loop().SetRenderHook({});
+}
+
+void RenderHarness::RenderHook() {
+    if (device == nullptr) return;
+    pipeline->RenderFrame(*device);
+    if (mKeep) device->ReadPixels(mFrame);
+    device->Present();
+}
+
+}  // namespace hex::testing

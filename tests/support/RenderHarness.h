@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/RenderPipeline.h"
+#include "engine/platform/sdl/SdlFont.h"
+#include "engine/platform/sdl/SdlGfxDevice.h"
+#include "tests/support/Harness.h"
+
+namespace hex::testing {
+
+namespace detail {
+// The drawing parts of a RenderHarness, in a base constructed before (and destroyed after) the
+// Harness base, so that the scene dies while the pipeline, device and font it draws with live.
+struct RenderParts {
+    RenderParts(int width, int height, bool offscreen);
+    ~RenderParts();
+    RenderParts(const RenderParts&) = delete;
+    RenderParts& operator=(const RenderParts&) = delete;
+
+    std::unique_ptr<SdlGfxDevice> device;
+    std::unique_ptr<SdlFont> font;
+    std::unique_ptr<RenderPipeline> pipeline;
+    GfxDevice* previousDevice = nullptr;
+    FontBackend* previousFont = nullptr;
+};
+}  // namespace detail
+
+// The headless harness with real drawing: a software SdlGfxDevice of the given size (or the
+// offscreen accelerated one), the game's font and a RenderPipeline, all installed as current.
+// Every frame's render phase draws the pipeline, keeps the frame (RGBA, opaque) and presents;
+// Screenshot saves the kept frame as PNG. Check Ok() first: false when the device or the font
+// could not be opened (the offscreen path is missing on some machines).
+class RenderHarness : private detail::RenderParts, public Harness {
+public:
+    enum class Output { Software, Offscreen };
+    explicit RenderHarness(int width = 720, int height = 1280, double stepSeconds = 1.0 / 60.0,
+                           Output output = Output::Software);
+    ~RenderHarness();
+
+    bool Ok() const { return device != nullptr && font != nullptr; }
+    SdlGfxDevice& Device() { return *device; }
+    SdlFont& Font() { return *font; }
+    RenderPipeline& Pipeline() { return *pipeline; }
+
+    const Bitmap& LastFrame() const { return mFrame; }  // empty before the first frame
+    Rgba8 PixelAt(int x, int y) const { return mFrame.At(x, y); }
+    void SetKeepFrames(bool keep) { mKeep = keep; }  // on by default
+
+private:
+    void RenderHook();
+    Bitmap mFrame;
+    bool mKeep = true;
+};
+
+}  // namespace hex::testing
