@@ -83,7 +83,10 @@ void BM_BoardProject(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(board.tileCount);
     GfxDevice::SetCurrent(previous);
 }
-BENCHMARK(BM_BoardProject)->ArgNames({"cells", "tiles"})->Args({61, 300})->Args({61, 600})
+BENCHMARK(BM_BoardProject)
+    ->ArgNames({"cells", "tiles"})
+    ->Args({61, 300})
+    ->Args({61, 600})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace hex {
 // leaves is removed from its board). Reset() returns it to the pooled state, capacity kept.
 class HeapData {
 public:
-    static constexpr std::size_t kInitialCapacity = 10;
+    static constexpr std::size_t kInitialCapacity = 32;
     static constexpr int kDismissThreshold = 10;  // equal tiles on top needed for a clear
 
     std::int32_t rowIndex = -1;

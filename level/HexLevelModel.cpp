@@ -32,6 +32,7 @@ HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
     : mScheduler(scheduler), mRandom(random) {
     mAppearColorTypeList.reserve(30);
     mTempValueList.reserve(8);
+    mPlayedSteps.reserve(1024);  // a long level's steps, so recording them rarely allocates
 }
 
 HexLevelModel::~HexLevelModel() {

@@ -264,6 +264,7 @@ private:
     Vector2Int mInFlightTo;
     std::vector<int> mInFlightRun;
     std::vector<StepInfo> mPlayedSteps;
+    std::vector<Vector2Int> mPassKeys, mPassFrozens, mPassBoards;  // clear-pass scratch
     int mLastPathCount = 0;
 
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);

@@ -125,10 +125,12 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
 // emptied stay registered (and keep their cells occupied, and their ice) until the whole pass
 // is over; then they are removed.
 void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
-    std::vector<Vector2Int> keys;
-    keys.reserve(mHeapDict.Count());
+    // Scratch lists kept between passes, so a pass allocates nothing once they have grown.
+    std::vector<Vector2Int>& keys = mPassKeys;
+    std::vector<Vector2Int>& frozens = mPassFrozens;
+    std::vector<Vector2Int>& boards = mPassBoards;
+    keys.clear();
     mHeapDict.Keys(keys);
-    std::vector<Vector2Int> frozens, boards;
     for (const Vector2Int& cell : keys) {
         HexHeapModel* heap = mHeapDict.Find(cell);
         if (!heap || heap->values.empty()) continue;

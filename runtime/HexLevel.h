@@ -226,7 +226,6 @@ private:
 
     HexGround* PickGround(const glm::vec3& worldPosition, const GroundPredicate& ignore) const;
     void RefreshLabelRotations();
-    glm::vec3 SelectorRestLocalPosition(int slot) const;
 
     ILevelHost* mHost = nullptr;
     std::unique_ptr<HexLevelModel> mModel;

@@ -28,8 +28,8 @@ Camera::~Camera() {
 
 void Camera::SetDepth(int depth) {
     depth = std::clamp(depth, -50, 49);
-    if (static_cast<float>(depth) == mDepth) return;
-    mDepth = static_cast<float>(depth);
+    if (depth == mDepth) return;
+    mDepth = depth;
     if (mPipeline) {
         Unregister();
         Register();
@@ -74,7 +74,7 @@ void Camera::Register() {
     mPipeline = pipeline;
     // The pass holds a handle, not the camera, so a pass that outlives the camera draws nothing.
     const ComponentHandle self = Handle();
-    mPassId = pipeline->AddPass(PassOrder(static_cast<int>(mDepth)), [self](GfxDevice& device) {
+    mPassId = pipeline->AddPass(PassOrder(mDepth), [self](GfxDevice& device) {
         if (auto* camera = dynamic_cast<Camera*>(self.Get())) camera->Render(device);
     });
 }
@@ -87,14 +87,18 @@ void Camera::Unregister() {
     mPassId = 0;
 }
 
-glm::ivec2 Camera::PixelSize() const { return ScreenSize(); }
+glm::ivec2 Camera::PixelSize() const {
+    return ScreenSize();
+}
 
 float Camera::Aspect() const {
     const glm::ivec2 size = PixelSize();
     return size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f;
 }
 
-glm::vec3 Camera::Forward() const { return GetNode().Forward(); }
+glm::vec3 Camera::Forward() const {
+    return GetNode().Forward();
+}
 
 glm::mat4 Camera::WorldToScreen(glm::ivec2 size) const {
     const Node& node = GetNode();

@@ -42,7 +42,7 @@ public:
     std::uint32_t cullingMask = Layers::kAll;  // layers this camera draws
     std::optional<glm::vec4> clearColor;       // set: the output is cleared to it first
 
-    float Depth() const { return mDepth; }
+    int Depth() const { return mDepth; }
     void SetDepth(int depth);  // draw order among cameras, -50..49; re-registers the pass
     static int PassOrder(int depth) { return 50 + depth; }
 
@@ -59,7 +59,7 @@ public:
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     // The ray through a screen point: from the near clip plane along the forward axis.
     Ray ScreenPointToRay(const glm::vec2& screen) const;
-    static glm::vec2 ToYUp(const glm::vec2& screen);    // (x, height - y)
+    static glm::vec2 ToYUp(const glm::vec2& screen);  // (x, height - y)
     static glm::vec2 FromYUp(const glm::vec2& screenYUp) { return ToYUp(screenYUp); }
 
     glm::ivec2 PixelSize() const;  // the output size conversions use
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<RenderPass3D> mPass;
     RenderPipeline* mPipeline = nullptr;  // where the pass is registered
     RenderPipeline::PassId mPassId = 0;
-    float mDepth = 0.0f;
+    int mDepth = 0;
     bool mIsMain = false;
     bool mListed = false;
 };

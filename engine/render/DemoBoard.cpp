@@ -27,7 +27,9 @@ glm::vec3 CellLocal(int row, int column) {
             -0.8660254f * static_cast<float>(row) - 0.4330127f * static_cast<float>(column)};
 }
 
-float TileHeight(int index) { return static_cast<float>(index) * kTileHeight + 0.05f; }
+float TileHeight(int index) {
+    return static_cast<float>(index) * kTileHeight + 0.05f;
+}
 
 float Remap(float v, float x0, float x1, float y0, float y1) {
     return (v - x0) * (y1 - y0) / (x1 - x0) + y0;
@@ -51,7 +53,8 @@ DemoBoard DemoBoard::Build(Node& parent, const DemoBoardOptions& options) {
     Node* cellParent = scene.CreateNode("Grounds", b.boardRoot);
     b.tileMesh = CreateHexPrismMesh();
     b.plateMesh = CreateCellPlateMesh();
-    for (const glm::vec4& c : options.tileColors) b.tileMaterials.push_back(std::make_shared<Material>(c));
+    for (const glm::vec4& c : options.tileColors)
+        b.tileMaterials.push_back(std::make_shared<Material>(c));
     b.cellMaterial = std::make_shared<Material>(options.cellColor);
 
     // 1. Cells: every (row, column) within the radius, rows then columns.
@@ -125,12 +128,14 @@ DemoBoard DemoBoard::Build(Node& parent, const DemoBoardOptions& options) {
         while (static_cast<int>(heap.values.size()) < heights[i]) {
             const int colour = colourTurn < 8 ? colourTurn + 1 : random.Range(1, 9);
             ++colourTurn;
-            const int run = std::min(random.Range(1, 6), heights[i] - static_cast<int>(heap.values.size()));
+            const int run =
+                std::min(random.Range(1, 6), heights[i] - static_cast<int>(heap.values.size()));
             for (int k = 0; k < run; ++k) heap.values.push_back(colour);
         }
         for (std::size_t t = 0; t < heap.values.size(); ++t) {
-            heap.tiles.push_back(AddTile(scene, *heap.node, static_cast<int>(t), b.tileMesh,
-                                         b.tileMaterials[static_cast<std::size_t>(heap.values[t] - 1)]));
+            heap.tiles.push_back(
+                AddTile(scene, *heap.node, static_cast<int>(t), b.tileMesh,
+                        b.tileMaterials[static_cast<std::size_t>(heap.values[t] - 1)]));
         }
     }
     b.tileCount = stacked + 1;
@@ -146,13 +151,16 @@ DemoBoard DemoBoard::Build(Node& parent, const DemoBoardOptions& options) {
         tile->SetName("hex_flying");
         b.flyingTile = tile;
         const glm::vec3 offset = CellLocal(from.row, from.column) - CellLocal(to.row, to.column);
-        b.mFlightFrom = offset + glm::vec3(0.0f, TileHeight(static_cast<int>(from.values.size())), 0.0f);
+        b.mFlightFrom =
+            offset + glm::vec3(0.0f, TileHeight(static_cast<int>(from.values.size())), 0.0f);
         b.mFlightTo = {0.0f, TileHeight(static_cast<int>(to.values.size())), 0.0f};
-        const float h = b.mFlightFrom.y < b.mFlightTo.y ? b.mFlightTo.y + 0.8f : b.mFlightFrom.y + 0.5f;
+        const float h =
+            b.mFlightFrom.y < b.mFlightTo.y ? b.mFlightTo.y + 0.8f : b.mFlightFrom.y + 0.5f;
         b.mFlightMid = {(b.mFlightFrom.x + b.mFlightTo.x) * 0.5f, h,
                         (b.mFlightFrom.z + b.mFlightTo.z) * 0.5f};
         const glm::vec3 travel = b.mFlightTo - b.mFlightFrom;
-        b.mFlightAxis = glm::normalize(glm::cross(glm::vec3(0, 1, 0), glm::vec3(travel.x, 0, travel.z)));
+        b.mFlightAxis =
+            glm::normalize(glm::cross(glm::vec3(0, 1, 0), glm::vec3(travel.x, 0, travel.z)));
         b.SetFlightProgress(options.flightProgress);
     }
 
@@ -161,7 +169,8 @@ DemoBoard DemoBoard::Build(Node& parent, const DemoBoardOptions& options) {
         Heap& heap = b.heaps[static_cast<std::size_t>(b.labelHeap)];
         int run = 1;
         while (run < static_cast<int>(heap.values.size()) &&
-               heap.values[heap.values.size() - 1 - static_cast<std::size_t>(run)] == heap.values.back())
+               heap.values[heap.values.size() - 1 - static_cast<std::size_t>(run)] ==
+                   heap.values.back())
             ++run;
         Node* label = scene.CreateNode("TextCount", heap.node);
         label->SetLocalPosition({0.0f, TileHeight(static_cast<int>(heap.values.size())), 0.0f});
@@ -211,7 +220,8 @@ DemoBoard DemoBoard::Build(Node& parent, const DemoBoardOptions& options) {
 void DemoBoard::SetFlightProgress(float t) {
     if (flyingTile == nullptr) return;
     t = std::clamp(t, 0.0f, 1.0f);
-    flyingTile->SetLocalPosition(CubicBezierPoint(mFlightFrom, mFlightMid, mFlightMid, mFlightTo, t));
+    flyingTile->SetLocalPosition(
+        CubicBezierPoint(mFlightFrom, mFlightMid, mFlightMid, mFlightTo, t));
     // A half turn about the shared edge's direction; the prism looks the same after it.
     flyingTile->SetLocalRotation(glm::angleAxis(glm::radians(180.0f * t), mFlightAxis));
 }

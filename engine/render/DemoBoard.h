@@ -19,12 +19,12 @@ class TextLabel3D;
 // What BuildDemoBoard makes. The colours of the eight tile colours come from the caller (the
 // game's display colours), so this engine-side builder depends on no game code.
 struct DemoBoardOptions {
-    std::array<glm::vec4, 8> tileColors{};  // tile colours 1..8 in order
+    std::array<glm::vec4, 8> tileColors{};                          // tile colours 1..8 in order
     glm::vec4 cellColor{0.7019608f, 0.7019608f, 0.7019608f, 1.0f};  // an open cell
-    glm::vec4 clearColor{0.15f, 0.19f, 0.30f, 1.0f};  // the camera's background
-    int radius = 4;           // cells within this hex distance of the centre: 61 for 4
-    int tileCount = 600;      // tiles in all, the one in flight included
-    std::uint64_t seed = 12;  // heap heights and colours
+    glm::vec4 clearColor{0.15f, 0.19f, 0.30f, 1.0f};                // the camera's background
+    int radius = 4;               // cells within this hex distance of the centre: 61 for 4
+    int tileCount = 600;          // tiles in all, the one in flight included
+    std::uint64_t seed = 12;      // heap heights and colours
     float flightProgress = 0.5f;  // where the tile in flight is along its roll, 0..1
     glm::ivec2 screenSize{0};     // the aspect the camera is fitted to; {0, 0}: ScreenSize()
 };
@@ -42,21 +42,21 @@ public:
     struct Heap {
         int row = 0, column = 0;
         Node* node = nullptr;
-        std::vector<int> values;     // tile colours 1..8, bottom first
-        std::vector<Node*> tiles;    // the tile nodes, bottom first
+        std::vector<int> values;   // tile colours 1..8, bottom first
+        std::vector<Node*> tiles;  // the tile nodes, bottom first
     };
 
     // Builds everything under `parent`.
     static DemoBoard Build(Node& parent, const DemoBoardOptions& options);
 
-    Node* root = nullptr;        // "DemoBoard", child of the parent
-    Node* boardRoot = nullptr;   // the cells and heaps
-    Camera* camera = nullptr;    // marked main
+    Node* root = nullptr;       // "DemoBoard", child of the parent
+    Node* boardRoot = nullptr;  // the cells and heaps
+    Camera* camera = nullptr;   // marked main
     TextLabel3D* countLabel = nullptr;
     Node* flyingTile = nullptr;  // child of the destination heap
     int cellCount = 0;
-    int tileCount = 0;           // tiles in all, the flying one included
-    std::vector<Heap> heaps;     // cell order: rows, then columns
+    int tileCount = 0;                   // tiles in all, the flying one included
+    std::vector<Heap> heaps;             // cell order: rows, then columns
     int flightFrom = -1, flightTo = -1;  // indices into heaps
     int labelHeap = -1;
 

@@ -11,8 +11,8 @@ namespace hex {
 // reference picture read the same one. Main thread only.
 struct SceneLight {
     glm::vec3 towardsLight{-0.2932f, 0.8377f, -0.4607f};  // unit vector from a surface to the light
-    float ambient = 0.5f;   // brightness of a face turned away from the light
-    float diffuse = 0.6f;   // added in proportion to how squarely a face sees the light
+    float ambient = 0.5f;  // brightness of a face turned away from the light
+    float diffuse = 0.6f;  // added in proportion to how squarely a face sees the light
 
     static SceneLight& Current();
 

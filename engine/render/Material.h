@@ -31,9 +31,9 @@ public:
     std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
 
     std::string name;
-    glm::vec4 color{1.0f};                   // multiplies the texture; alpha fades the surface
-    std::shared_ptr<Texture> mainTexture;    // none: the colour alone
-    glm::vec2 mainTextureOffset{0.0f};       // uv = mesh uv * scale + offset
+    glm::vec4 color{1.0f};                 // multiplies the texture; alpha fades the surface
+    std::shared_ptr<Texture> mainTexture;  // none: the colour alone
+    glm::vec2 mainTextureOffset{0.0f};     // uv = mesh uv * scale + offset
     glm::vec2 mainTextureScale{1.0f};
     int renderQueue = kGeometryQueue;
     BlendMode blend = BlendMode::Alpha;

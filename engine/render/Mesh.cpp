@@ -14,8 +14,8 @@ void Mesh::SetVertices(std::vector<glm::vec3> positions, std::vector<glm::vec3> 
     const std::size_t n = positions.size();
     if ((!normals.empty() && normals.size() != n) || (!uvs.empty() && uvs.size() != n))
         throw std::invalid_argument("mesh vertex arrays differ in length: " + std::to_string(n) +
-                                    " positions, " + std::to_string(normals.size()) +
-                                    " normals, " + std::to_string(uvs.size()) + " uvs");
+                                    " positions, " + std::to_string(normals.size()) + " normals, " +
+                                    std::to_string(uvs.size()) + " uvs");
     mPositions = std::move(positions);
     mNormals = std::move(normals);
     mUvs = std::move(uvs);
@@ -46,7 +46,8 @@ void Mesh::Transform(const glm::mat4& transform) {
         n = len > 0.0f ? t / len : t;
     }
     if (glm::determinant(linear) < 0.0f) {
-        for (std::size_t i = 0; i + 2 < mIndices.size(); i += 3) std::swap(mIndices[i + 1], mIndices[i + 2]);
+        for (std::size_t i = 0; i + 2 < mIndices.size(); i += 3)
+            std::swap(mIndices[i + 1], mIndices[i + 2]);
     }
     if (mTopFace) {
         TopFace& top = *mTopFace;
@@ -107,7 +108,8 @@ void Mesh::Derive() {
         if (glm::dot(n, n) < 0.5f) return;  // no usable normal
         float offset = -1e30f;
         for (std::size_t v = 0; v < mPositions.size(); ++v)
-            if (mNormalGroup[v] == static_cast<int>(g)) offset = std::max(offset, glm::dot(n, mPositions[v]));
+            if (mNormalGroup[v] == static_cast<int>(g))
+                offset = std::max(offset, glm::dot(n, mPositions[v]));
         mPlanes.push_back(glm::vec4(n, offset));
     }
     const float tolerance = 1e-4f * (1.0f + mBoundsRadius);
@@ -117,13 +119,13 @@ void Mesh::Derive() {
                 mPlanes.clear();
                 return;
             }
-    static const glm::vec3 kDirections[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0},  {0, -1, 0},
-                                            {0, 0, 1}, {0, 0, -1}, {1, 1, 1},  {-1, -1, -1},
-                                            {1, -1, 1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1},
-                                            {-1, 1, 1}, {1, -1, -1}};
+    static const glm::vec3 kDirections[] = {
+        {1, 0, 0},    {-1, 0, 0}, {0, 1, 0},   {0, -1, 0}, {0, 0, 1},   {0, 0, -1}, {1, 1, 1},
+        {-1, -1, -1}, {1, -1, 1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {-1, 1, 1}, {1, -1, -1}};
     for (const glm::vec3& d : kDirections) {
         bool bounded = false;
-        for (const glm::vec4& plane : mPlanes) bounded = bounded || glm::dot(glm::vec3(plane), d) > 0.05f;
+        for (const glm::vec4& plane : mPlanes)
+            bounded = bounded || glm::dot(glm::vec3(plane), d) > 0.05f;
         if (!bounded) {
             mPlanes.clear();
             return;

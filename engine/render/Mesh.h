@@ -24,11 +24,11 @@ public:
     struct TopFace {
         int firstTriangle = 0;  // the cap's triangles: [firstTriangle, firstTriangle + count)
         int triangleCount = 0;
-        glm::vec3 topCenter{0.0f};     // centre of the cap, local space
-        glm::vec3 bottomCenter{0.0f};  // centre of the opposite face
+        glm::vec3 topCenter{0.0f};              // centre of the cap, local space
+        glm::vec3 bottomCenter{0.0f};           // centre of the opposite face
         glm::vec3 reference{1.0f, 0.0f, 0.0f};  // local direction of one corner of the cap
-        float radius = 0.0f;           // distance from the centre to that corner
-        int symmetry = 6;              // the footprint looks the same after a 360/symmetry turn
+        float radius = 0.0f;                    // distance from the centre to that corner
+        int symmetry = 6;  // the footprint looks the same after a 360/symmetry turn
     };
 
     // Replaces the vertices; `normals` and `uvs` are either empty (zero normals, zero uvs) or as

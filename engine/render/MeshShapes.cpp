@@ -105,8 +105,8 @@ std::shared_ptr<Mesh> BuildPrism(float radius, float height, float bevel, int be
             const glm::vec3 e = HexCorner(radius, lower.x, k, lower.y);
             const float u0 = static_cast<float>(k) / 6.0f, u1 = static_cast<float>(k + 1) / 6.0f;
             const glm::vec3 mid = (a + c + d + e) * 0.25f;
-            b.Face<4>({a, c, d, e}, {glm::vec2(u0, v0), glm::vec2(u1, v0), glm::vec2(u1, v1),
-                                     glm::vec2(u0, v1)},
+            b.Face<4>({a, c, d, e},
+                      {glm::vec2(u0, v0), glm::vec2(u1, v0), glm::vec2(u1, v1), glm::vec2(u0, v1)},
                       mid);
         }
     }
@@ -128,8 +128,7 @@ std::shared_ptr<Mesh> BuildPrism(float radius, float height, float bevel, int be
 }  // namespace
 
 std::shared_ptr<Mesh> CreateHexPrismMesh(const HexPrismShape& shape) {
-    return BuildPrism(shape.radius, shape.height, shape.bevel, shape.bevelSteps,
-                      shape.bottomBevel);
+    return BuildPrism(shape.radius, shape.height, shape.bevel, shape.bevelSteps, shape.bottomBevel);
 }
 
 std::shared_ptr<Mesh> CreateCellPlateMesh(float radius, float height) {

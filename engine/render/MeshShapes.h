@@ -17,11 +17,11 @@ namespace hex {
 // neighbours; the default 0.47 leaves a small one. The top and bottom edges are rounded by a
 // bevel of `bevel` (inset and drop) in `bevelSteps` flat bands, which shade into a soft edge.
 struct HexPrismShape {
-    float radius = 0.47f;   // centre to corner of the outline
-    float height = 0.1f;    // one tile; the prism spans y in [-height / 2, height / 2]
-    float bevel = 0.025f;   // size of the rounded top edge (0: a sharp edge)
-    int bevelSteps = 1;     // flat bands across the rounded top edge (one is a chamfer; on a
-                            // board seen whole the bevel is a few pixels wide)
+    float radius = 0.47f;        // centre to corner of the outline
+    float height = 0.1f;         // one tile; the prism spans y in [-height / 2, height / 2]
+    float bevel = 0.025f;        // size of the rounded top edge (0: a sharp edge)
+    int bevelSteps = 1;          // flat bands across the rounded top edge (one is a chamfer; on a
+                                 // board seen whole the bevel is a few pixels wide)
     float bottomBevel = 0.012f;  // size of the rounded bottom edge (one band)
 };
 

@@ -66,10 +66,9 @@ void ParticleBurst::Play() {
         p.position = origin;
         p.velocity = RandomInCone(mRandom, s.direction, s.spreadDegrees * kDegToRad) *
                      mRandom.Range(s.speedMin, s.speedMax);
-        p.color = s.palette.empty()
-                      ? glm::vec4(1.0f)
-                      : s.palette[static_cast<std::size_t>(
-                            mRandom.Range(0, static_cast<int>(s.palette.size())))];
+        p.color = s.palette.empty() ? glm::vec4(1.0f)
+                                    : s.palette[static_cast<std::size_t>(
+                                          mRandom.Range(0, static_cast<int>(s.palette.size())))];
         p.age = 0.0f;
         p.lifetime = std::max(1e-3f, mRandom.Range(s.lifetimeMin, s.lifetimeMax));
         p.size = mRandom.Range(s.startSizeMin, s.startSizeMax);
@@ -80,7 +79,9 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Stop() { mPieces.clear(); }
+void ParticleBurst::Stop() {
+    mPieces.clear();
+}
 
 void ParticleBurst::Start() {
     if (settings.playOnStart) Play();
@@ -132,8 +133,9 @@ void ParticleBurst::Collect(RenderPass3D& pass) {
         const float life = p.age / p.lifetime;
         const float size = p.size * (1.0f + (settings.endSizeFactor - 1.0f) * life);
         const float half = 0.5f * size * view.pixelsPerUnit;
-        const glm::vec4 c = p.color * (settings.startColor + (settings.endColor - settings.startColor) * life) *
-                            material.color;
+        const glm::vec4 c =
+            p.color * (settings.startColor + (settings.endColor - settings.startColor) * life) *
+            material.color;
         const Rgba8 color = ToRgba8(c);
         const float a = p.angle * kDegToRad;
         // Flutter squeezes the piece along one axis as if it turned about it.

@@ -24,18 +24,18 @@ public:
 
     struct Settings {
         int count = 24;
-        float lifetimeMin = 0.6f, lifetimeMax = 1.0f;  // seconds
-        float speedMin = 1.5f, speedMax = 3.0f;        // world units per second
-        glm::vec3 direction{0.0f, 1.0f, 0.0f};         // cone axis (world space)
-        float spreadDegrees = 45.0f;                   // cone half-angle; 180 throws all round
-        glm::vec3 gravity{0.0f, -6.0f, 0.0f};          // world units per second squared
-        float drag = 0.0f;                             // fraction of speed lost per second
+        float lifetimeMin = 0.6f, lifetimeMax = 1.0f;      // seconds
+        float speedMin = 1.5f, speedMax = 3.0f;            // world units per second
+        glm::vec3 direction{0.0f, 1.0f, 0.0f};             // cone axis (world space)
+        float spreadDegrees = 45.0f;                       // cone half-angle; 180 throws all round
+        glm::vec3 gravity{0.0f, -6.0f, 0.0f};              // world units per second squared
+        float drag = 0.0f;                                 // fraction of speed lost per second
         float startSizeMin = 0.08f, startSizeMax = 0.14f;  // world units
         float endSizeFactor = 0.3f;
-        float spinMin = -360.0f, spinMax = 360.0f;     // degrees per second
+        float spinMin = -360.0f, spinMax = 360.0f;  // degrees per second
         bool flutter = false;
         std::vector<glm::vec4> palette{glm::vec4(1.0f)};  // one picked per piece
-        glm::vec4 startColor{1.0f};                    // multiplies the palette colour
+        glm::vec4 startColor{1.0f};                       // multiplies the palette colour
         glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
         Shape shape = Shape::Quad;
         bool useUnscaledTime = false;
@@ -52,7 +52,9 @@ public:
     void Stop();  // removes every piece at once
     bool IsAlive() const { return !mPieces.empty(); }
     int AliveCount() const { return static_cast<int>(mPieces.size()); }
-    glm::vec3 PiecePosition(int index) const { return mPieces[static_cast<std::size_t>(index)].position; }
+    glm::vec3 PiecePosition(int index) const {
+        return mPieces[static_cast<std::size_t>(index)].position;
+    }
 
     void Collect(RenderPass3D& pass) override;
 

@@ -12,8 +12,6 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/render/Lighting.h"
 #include "engine/render/Material.h"
@@ -42,11 +40,12 @@ struct RenderPass3D::Item {
     const Material* material;
     int firstVertex, vertexCount;
     int firstIndex, indexCount;
-    glm::vec4 bounds;      // screen rectangle of the emitted vertices: min x, min y, max x, max y
-    const Mesh* solid;     // a closed convex mesh, or nullptr (screen items, open meshes)
-    glm::mat4 toScreen;    // of the solid
-    bool exact;            // a solid that is not an upright prism: ordered exactly
-    int planes;            // first of its screen-space planes in mPlanes, -1 until needed
+    glm::vec4 bounds;    // screen rectangle of the emitted vertices: min x, min y, max x, max y
+    const Mesh* solid;   // a closed convex mesh, or nullptr (screen items, open meshes)
+    glm::mat4 toScreen;  // of the solid
+    bool exact;          // a solid that is not an upright prism: ordered exactly
+    int planes;          // first of its screen-space planes in mPlanes, -1 until needed
+    int hullFirst, hullCount;  // its outline in mHullPoints, -1 until needed
 };
 
 // A top face in world space, for the covering test.
@@ -61,7 +60,7 @@ struct RenderPass3D::Cap {
 
 namespace {
 
-constexpr int kNoVertex = -1;     // projected, not emitted
+constexpr int kNoVertex = -1;  // projected, not emitted
 constexpr int kNotProjected = -2;
 
 constexpr char kFacingBack = 0;
@@ -79,7 +78,9 @@ constexpr float kBucketY = 0.05f;
 constexpr float kGridCell = 64.0f;
 
 std::uint64_t BucketKey(int x, int y, int z) {
-    auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1fffffu); };
+    auto part = [](int v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v) & 0x1fffffu);
+    };
     return part(x) | (part(y) << 21) | (part(z) << 42);
 }
 
@@ -90,7 +91,9 @@ std::size_t BucketSlot(std::uint64_t key, std::size_t mask) {
     return static_cast<std::size_t>(key) & mask;
 }
 
-int Floor(float v) { return static_cast<int>(std::floor(v)); }
+int Floor(float v) {
+    return static_cast<int>(std::floor(v));
+}
 
 float MaxScale(const glm::mat4& m) {
     const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
@@ -160,7 +163,8 @@ void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
     const int v = static_cast<int>(mVertices.size());
     const int i = static_cast<int>(mIndices.size());
     mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, i, 0,
-                      glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), nullptr, glm::mat4(1.0f), false, -1});
+                      glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), nullptr, glm::mat4(1.0f), false, -1,
+                      -1, -1});
 }
 
 int RenderPass3D::AddScreenVertex(const GfxVertex& vertex) {
@@ -245,9 +249,9 @@ void RenderPass3D::FindCoveredTops() {
     for (std::size_t c = 0; c < mCaps.size(); ++c) {
         const Cap& cap = mCaps[c];
         if (!cap.opaque) continue;
-        const std::uint64_t key = BucketKey(Floor(cap.bottom.x / kBucketXZ),
-                                            Floor(cap.bottom.y / kBucketY),
-                                            Floor(cap.bottom.z / kBucketXZ));
+        const std::uint64_t key =
+            BucketKey(Floor(cap.bottom.x / kBucketXZ), Floor(cap.bottom.y / kBucketY),
+                      Floor(cap.bottom.z / kBucketXZ));
         std::size_t s = BucketSlot(key, mask);
         while (mHashHead[s] >= 0 && mHashKeys[s] != key) s = (s + 1) & mask;
         mHashKeys[s] = key;
@@ -259,9 +263,12 @@ void RenderPass3D::FindCoveredTops() {
     for (std::size_t c = 0; c < mCaps.size(); ++c) {
         const Cap& lower = mCaps[c];
         const float tol = lower.height * 0.1f + 1e-5f;
-        const int x0 = Floor((lower.top.x - tol) / kBucketXZ), x1 = Floor((lower.top.x + tol) / kBucketXZ);
-        const int y0 = Floor((lower.top.y - tol) / kBucketY), y1 = Floor((lower.top.y + tol) / kBucketY);
-        const int z0 = Floor((lower.top.z - tol) / kBucketXZ), z1 = Floor((lower.top.z + tol) / kBucketXZ);
+        const int x0 = Floor((lower.top.x - tol) / kBucketXZ),
+                  x1 = Floor((lower.top.x + tol) / kBucketXZ);
+        const int y0 = Floor((lower.top.y - tol) / kBucketY),
+                  y1 = Floor((lower.top.y + tol) / kBucketY);
+        const int z0 = Floor((lower.top.z - tol) / kBucketXZ),
+                  z1 = Floor((lower.top.z + tol) / kBucketXZ);
         bool covered = false;
         for (int x = x0; x <= x1 && !covered; ++x) {
             for (int y = y0; y <= y1 && !covered; ++y) {
@@ -269,7 +276,8 @@ void RenderPass3D::FindCoveredTops() {
                     const std::uint64_t key = BucketKey(x, y, z);
                     std::size_t s = BucketSlot(key, mask);
                     while (mHashHead[s] >= 0 && mHashKeys[s] != key) s = (s + 1) & mask;
-                    for (int u = mHashHead[s]; u >= 0 && !covered; u = mHashNext[static_cast<std::size_t>(u)]) {
+                    for (int u = mHashHead[s]; u >= 0 && !covered;
+                         u = mHashNext[static_cast<std::size_t>(u)]) {
                         if (static_cast<std::size_t>(u) == c) continue;
                         const Cap& upper = mCaps[static_cast<std::size_t>(u)];
                         const glm::vec3 gap = upper.bottom - lower.top;
@@ -323,8 +331,8 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
         ++mStats.culled;
         return;
     }
-    const bool straddlesClip = centre.z - radiusWorld < mView.nearClip ||
-                               centre.z + radiusWorld > mView.farClip;
+    const bool straddlesClip =
+        centre.z - radiusWorld < mView.nearClip || centre.z + radiusWorld > mView.farClip;
 
     // Light and facing once per distinct normal, shared by every object with the same mesh,
     // material colour and turn (the tiles of one colour on a board).
@@ -340,7 +348,8 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
         mProjected.resize(vertexCount);
         mRemap.resize(vertexCount);
     }
-    std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount), kNotProjected);
+    std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount),
+              kNotProjected);
 
     const std::vector<int>& indices = mesh.Indices();
     const std::vector<glm::vec2>& uvs = mesh.Uvs();
@@ -388,8 +397,9 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
                 const glm::vec2 p(mProjected[cv]);
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
-                mVertices.push_back({p, groupColors[group[cv]],
-                                     uvs[cv] * material.mainTextureScale + material.mainTextureOffset});
+                mVertices.push_back(
+                    {p, groupColors[group[cv]],
+                     uvs[cv] * material.mainTextureScale + material.mainTextureOffset});
             }
             mIndices.push_back(mRemap[cv]);
         }
@@ -412,7 +422,7 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
                       firstVertex, static_cast<int>(mVertices.size()) - firstVertex, firstIndex,
                       indexCount, glm::vec4(lo, hi), mesh.IsConvexSolid() ? &mesh : nullptr,
-                      toScreen, exact, -1});
+                      toScreen, exact, -1, -1, -1});
 }
 
 // The lit colours and facings of a mesh's distinct normals for one material colour and one
@@ -430,8 +440,9 @@ const RenderPass3D::Shading& RenderPass3D::ShadingFor(const Mesh& mesh, const Ma
         mShadeColors.clear();
         mShadeFacing.clear();
     }
-    Shading s{&mesh, material.color, material.unlit, material.doubleSided, linear,
-              static_cast<int>(mShadeColors.size())};
+    Shading s{&mesh,          material.color,
+              material.unlit, material.doubleSided,
+              linear,         static_cast<int>(mShadeColors.size())};
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     const SceneLight& light = SceneLight::Current();
     const Rgba8 flat = ToRgba8(material.color);
@@ -442,8 +453,8 @@ const RenderPass3D::Shading& RenderPass3D::ShadingFor(const Mesh& mesh, const Ma
         mShadeColors.push_back(material.unlit ? flat : light.Shade(material.color, n));
         const float facing = glm::dot(n, mView.forward);
         mShadeFacing.push_back(material.doubleSided || !(len > 0.0f) ? kFacingByTurn
-                               : facing < 0.0f                     ? kFacingFront
-                                                                   : kFacingBack);
+                               : facing < 0.0f                       ? kFacingFront
+                                                                     : kFacingBack);
     }
     mShadings.push_back(s);
     return mShadings.back();
@@ -480,7 +491,8 @@ void RenderPass3D::RefineOrder() {
     if (n < 2) return;
     RankFromOrder();
     mPlanes.clear();
-    for (Item& item : mItems) item.planes = -1;
+    mHullPoints.clear();
+    for (Item& item : mItems) item.planes = item.hullFirst = item.hullCount = -1;
 
     if (mForceTopological) {
         SortTopologically();
@@ -491,18 +503,18 @@ void RenderPass3D::RefineOrder() {
         if (mItems[static_cast<std::size_t>(index)].exact) mExactList.push_back(index);
     for (int e : mExactList) {
         const Item& ie = mItems[static_cast<std::size_t>(e)];
-        int lower = -1, upper = static_cast<int>(n);  // must come after rank `lower`, before `upper`
+        int lower = -1,
+            upper = static_cast<int>(n);  // must come after rank `lower`, before `upper`
         for (std::size_t j = 0; j < mItems.size(); ++j) {
             if (static_cast<int>(j) == e) continue;
             const Item& ij = mItems[j];
-            if (ij.bounds.x > ie.bounds.z || ie.bounds.x > ij.bounds.z || ij.bounds.y > ie.bounds.w ||
-                ie.bounds.y > ij.bounds.w)
+            if (ij.bounds.x > ie.bounds.z || ie.bounds.x > ij.bounds.z ||
+                ij.bounds.y > ie.bounds.w || ie.bounds.y > ij.bounds.w)
                 continue;
             const int rank = mRank[j];
             int order;  // -1: e first
             if (ij.solid && ij.queue == ie.queue && ij.sortingOrder == ie.sortingOrder) {
                 order = ExactOrder(e, static_cast<int>(j));
-                if (getenv("HEXDBG") && order == 0) fprintf(stderr, "ZERO e=%d j=%zu seq %lu rank %d bounds %.1f %.1f %.1f %.1f / e %.1f %.1f %.1f %.1f\n", e, j, (unsigned long)ij.sequence, rank, ij.bounds.x, ij.bounds.y, ij.bounds.z, ij.bounds.w, ie.bounds.x, ie.bounds.y, ie.bounds.z, ie.bounds.w);
                 if (order == 0) continue;
             } else {
                 order = mRank[static_cast<std::size_t>(e)] < rank ? -1 : 1;
@@ -511,7 +523,6 @@ void RenderPass3D::RefineOrder() {
                 upper = std::min(upper, rank);
             else
                 lower = std::max(lower, rank);
-            if (getenv("HEXDBG")) fprintf(stderr, "e=%d j=%zu (seq %lu) solid=%d order=%d rank=%d depth=%f bounds %.1f %.1f %.1f %.1f\n", e, j, (unsigned long)ij.sequence, ij.solid!=nullptr, order, rank, ij.depth, ij.bounds.x, ij.bounds.y, ij.bounds.z, ij.bounds.w);
         }
         if (lower >= upper) {
             SortItems();
@@ -533,7 +544,8 @@ void RenderPass3D::RefineOrder() {
 
 void RenderPass3D::RankFromOrder() {
     mRank.resize(mOrder.size());
-    for (std::size_t r = 0; r < mOrder.size(); ++r) mRank[static_cast<std::size_t>(mOrder[r])] = static_cast<int>(r);
+    for (std::size_t r = 0; r < mOrder.size(); ++r)
+        mRank[static_cast<std::size_t>(mOrder[r])] = static_cast<int>(r);
 }
 
 // Every pair of objects whose screen rectangles overlap gets an edge "drawn before": pairs with
@@ -549,8 +561,10 @@ void RenderPass3D::SortTopologically() {
     // 1. Screen rectangles into a grid of buckets; each overlapping pair is met once, in the
     // bucket holding the top-left corner of the two rectangles' overlap.
     const float cell = kGridCell;
-    const int cols = std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.x) / cell)));
-    const int rows = std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.y) / cell)));
+    const int cols =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.x) / cell)));
+    const int rows =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(mView.outputSize.y) / cell)));
     auto cellOf = [&](float v, int count) {
         return std::clamp(static_cast<int>(std::floor(v / cell)), 0, count - 1);
     };
@@ -566,15 +580,16 @@ void RenderPass3D::SortTopologically() {
         const Item& item = mItems[i];
         for (int y = cellOf(item.bounds.y, rows); y <= cellOf(item.bounds.w, rows); ++y)
             for (int x = cellOf(item.bounds.x, cols); x <= cellOf(item.bounds.z, cols); ++x)
-                mGridItems[static_cast<std::size_t>(mGridFill[static_cast<std::size_t>(y * cols + x)]++)] =
-                    static_cast<int>(i);
+                mGridItems[static_cast<std::size_t>(
+                    mGridFill[static_cast<std::size_t>(y * cols + x)]++)] = static_cast<int>(i);
     }
 
     // 2. Edges.
     mEdgeFrom.clear();
     mEdgeTo.clear();
     for (int c = 0; c < cols * rows; ++c) {
-        const int begin = mGridStart[static_cast<std::size_t>(c)], end = mGridStart[static_cast<std::size_t>(c + 1)];
+        const int begin = mGridStart[static_cast<std::size_t>(c)],
+                  end = mGridStart[static_cast<std::size_t>(c + 1)];
         const int cx = c % cols, cy = c / cols;
         for (int p = begin; p < end; ++p) {
             const int i = mGridItems[static_cast<std::size_t>(p)];
@@ -582,10 +597,14 @@ void RenderPass3D::SortTopologically() {
             for (int q = p + 1; q < end; ++q) {
                 const int j = mGridItems[static_cast<std::size_t>(q)];
                 const Item& b = mItems[static_cast<std::size_t>(j)];
-                const float left = std::max(a.bounds.x, b.bounds.x), top = std::max(a.bounds.y, b.bounds.y);
-                if (left > std::min(a.bounds.z, b.bounds.z) || top > std::min(a.bounds.w, b.bounds.w)) continue;
+                const float left = std::max(a.bounds.x, b.bounds.x),
+                            top = std::max(a.bounds.y, b.bounds.y);
+                if (left > std::min(a.bounds.z, b.bounds.z) ||
+                    top > std::min(a.bounds.w, b.bounds.w))
+                    continue;
                 if (cellOf(left, cols) != cx || cellOf(top, rows) != cy) continue;
-                int first = mRank[static_cast<std::size_t>(i)] < mRank[static_cast<std::size_t>(j)] ? i : j;
+                int first =
+                    mRank[static_cast<std::size_t>(i)] < mRank[static_cast<std::size_t>(j)] ? i : j;
                 if ((a.exact || b.exact) && a.solid && b.solid && a.queue == b.queue &&
                     a.sortingOrder == b.sortingOrder) {
                     const int order = ExactOrder(i, j);
@@ -609,7 +628,8 @@ void RenderPass3D::SortTopologically() {
     mEdgeList.resize(mEdgeFrom.size());
     mGridFill.assign(mEdgeStart.begin(), mEdgeStart.end() - 1);
     for (std::size_t e = 0; e < mEdgeFrom.size(); ++e)
-        mEdgeList[static_cast<std::size_t>(mGridFill[static_cast<std::size_t>(mEdgeFrom[e])]++)] = mEdgeTo[e];
+        mEdgeList[static_cast<std::size_t>(mGridFill[static_cast<std::size_t>(mEdgeFrom[e])]++)] =
+            mEdgeTo[e];
 
     auto later = [this](int a, int b) {
         return mRank[static_cast<std::size_t>(a)] > mRank[static_cast<std::size_t>(b)];
@@ -635,9 +655,11 @@ void RenderPass3D::SortTopologically() {
         if (mPlaced[static_cast<std::size_t>(v)]) continue;
         mPlaced[static_cast<std::size_t>(v)] = 1;
         mSorted[out++] = v;
-        for (int e = mEdgeStart[static_cast<std::size_t>(v)]; e < mEdgeStart[static_cast<std::size_t>(v + 1)]; ++e) {
+        for (int e = mEdgeStart[static_cast<std::size_t>(v)];
+             e < mEdgeStart[static_cast<std::size_t>(v + 1)]; ++e) {
             const int w = mEdgeList[static_cast<std::size_t>(e)];
-            if (--mInDegree[static_cast<std::size_t>(w)] == 0 && !mPlaced[static_cast<std::size_t>(w)]) {
+            if (--mInDegree[static_cast<std::size_t>(w)] == 0 &&
+                !mPlaced[static_cast<std::size_t>(w)]) {
                 mReady.push_back(w);
                 std::push_heap(mReady.begin(), mReady.end(), later);
             }
@@ -664,7 +686,8 @@ int RenderPass3D::ScreenPlanes(int index) {
 // Depth where the view ray through screen point `p` enters the solid, or NaN if it misses.
 float RenderPass3D::EnterDepth(int index, glm::vec2 p) {
     const int first = ScreenPlanes(index);
-    const int count = static_cast<int>(mItems[static_cast<std::size_t>(index)].solid->Planes().size());
+    const int count =
+        static_cast<int>(mItems[static_cast<std::size_t>(index)].solid->Planes().size());
     float enter = -1e30f, leave = 1e30f;
     for (int k = first; k < first + count; ++k) {
         const glm::vec4& plane = mPlanes[static_cast<std::size_t>(k)];
@@ -680,40 +703,90 @@ float RenderPass3D::EnterDepth(int index, glm::vec2 p) {
     return enter <= leave + slack ? enter : std::numeric_limits<float>::quiet_NaN();
 }
 
-// -1 when item a goes first (it is behind b where they overlap), +1 when b goes first, 0 when
-// no shared point of their screen shapes is found. The points tried are the corners of each,
-// pulled slightly inwards, and the middle of the rectangles' overlap.
-int RenderPass3D::ExactOrder(int a, int b) {
-    const Item& ia = mItems[static_cast<std::size_t>(a)];
-    const Item& ib = mItems[static_cast<std::size_t>(b)];
-    const glm::vec2 lo = glm::max(glm::vec2(ia.bounds), glm::vec2(ib.bounds));
-    const glm::vec2 hi = glm::min(glm::vec2(ia.bounds.z, ia.bounds.w), glm::vec2(ib.bounds.z, ib.bounds.w));
-    auto decide = [&](glm::vec2 p, int& order) {
-        if (p.x < lo.x || p.y < lo.y || p.x > hi.x || p.y > hi.y) return false;
-        const float da = EnterDepth(a, p);
-        if (std::isnan(da)) return false;
-        const float db = EnterDepth(b, p);
-        if (std::isnan(db)) return false;
-        order = da >= db ? -1 : 1;  // the farther one first
-        return true;
-    };
-    int order = 0;
-    if (decide((lo + hi) * 0.5f, order)) return order;
-    for (const Item* item : {&ia, &ib}) {
-        const glm::vec2 centre = (glm::vec2(item->bounds) + glm::vec2(item->bounds.z, item->bounds.w)) * 0.5f;
-        for (int v = item->firstVertex; v < item->firstVertex + item->vertexCount; ++v) {
-            const glm::vec2 corner = mVertices[static_cast<std::size_t>(v)].position;
-            if (decide(corner + (centre - corner) * 0.02f, order)) return order;
+// The outline of an item on screen: the convex hull of its emitted corners (for a convex solid
+// that is exactly its screen shape), counter-clockwise, cached for the frame in mHullPoints.
+void RenderPass3D::Hull(int index, int& first, int& count) {
+    Item& item = mItems[static_cast<std::size_t>(index)];
+    if (item.hullFirst < 0) {
+        mHullScratch.clear();
+        for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v)
+            mHullScratch.push_back(mVertices[static_cast<std::size_t>(v)].position);
+        std::sort(mHullScratch.begin(), mHullScratch.end(),
+                  [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        auto turn = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        };
+        item.hullFirst = static_cast<int>(mHullPoints.size());
+        const std::size_t n = mHullScratch.size();
+        // Andrew's monotone chain: the lower chain, then the upper one.
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::size_t chainStart = mHullPoints.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const glm::vec2 p = mHullScratch[pass == 0 ? k : n - 1 - k];
+                while (mHullPoints.size() >= chainStart + 2 &&
+                       turn(mHullPoints[mHullPoints.size() - 2], mHullPoints.back(), p) <= 0.0f)
+                    mHullPoints.pop_back();
+                mHullPoints.push_back(p);
+            }
+            mHullPoints.pop_back();  // each chain's last point starts the other
         }
+        item.hullCount = static_cast<int>(mHullPoints.size()) - item.hullFirst;
     }
-    return 0;
+    first = item.hullFirst;
+    count = item.hullCount;
 }
 
-// Step 6. Emit. The items' triangles are appended in sorted order to one batch while texture
-// and blending stay the same; a change flushes the batch. Batches index straight into the
-// frame's vertex buffer (the device reads only the vertices its indices name), so no vertex is
-// copied.
+// A point inside both items' screen shapes: the outline of one clipped by the other's edges
+// (both convex), and the clipped polygon's mean. False when they do not overlap.
+bool RenderPass3D::CommonPoint(int a, int b, glm::vec2& point) {
+    int fa, na, fb, nb;
+    Hull(a, fa, na);
+    Hull(b, fb, nb);
+    if (na < 3 || nb < 3) return false;
+    mClipIn.assign(mHullPoints.begin() + fa, mHullPoints.begin() + fa + na);
+    for (int e = 0; e < nb && !mClipIn.empty(); ++e) {
+        const glm::vec2 e0 = mHullPoints[static_cast<std::size_t>(fb + e)];
+        const glm::vec2 e1 = mHullPoints[static_cast<std::size_t>(fb + (e + 1) % nb)];
+        const glm::vec2 edge = e1 - e0;
+        auto side = [&](glm::vec2 p) { return edge.x * (p.y - e0.y) - edge.y * (p.x - e0.x); };
+        mClipOut.clear();
+        for (std::size_t k = 0; k < mClipIn.size(); ++k) {
+            const glm::vec2 p = mClipIn[k], q = mClipIn[(k + 1) % mClipIn.size()];
+            const float sp = side(p), sq = side(q);
+            if (sp >= 0.0f) mClipOut.push_back(p);
+            if ((sp >= 0.0f) != (sq >= 0.0f)) mClipOut.push_back(p + (q - p) * (sp / (sp - sq)));
+        }
+        mClipIn.swap(mClipOut);
+    }
+    if (mClipIn.size() < 3) return false;
+    float area = 0.0f;
+    glm::vec2 sum(0.0f);
+    for (std::size_t k = 0; k < mClipIn.size(); ++k) {
+        const glm::vec2 p = mClipIn[k], q = mClipIn[(k + 1) % mClipIn.size()];
+        area += p.x * q.y - q.x * p.y;
+        sum += p;
+    }
+    if (std::fabs(area) < 1e-3f) return false;  // touching edges, no shared pixel to speak of
+    point = sum / static_cast<float>(mClipIn.size());
+    return true;
+}
+
+// -1 when item a goes first (it is behind b where they overlap), +1 when b goes first, 0 when
+// their screen shapes do not overlap.
+int RenderPass3D::ExactOrder(int a, int b) {
+    glm::vec2 p;
+    if (!CommonPoint(a, b, p)) return 0;
+    const float da = EnterDepth(a, p);
+    const float db = EnterDepth(b, p);
+    if (std::isnan(da) || std::isnan(db)) return 0;
+    return da >= db ? -1 : 1;  // the farther one first
+}
+
+// Step 6. Emit. Items are copied in sorted order into one batch while texture and blending
+// stay the same; a change flushes the batch. Each batch holds only its own vertices, as devices
+// may look at every vertex they are given.
 void RenderPass3D::Emit(GfxDevice& device) {
+    mBatchVertices.clear();
     mBatchIndices.clear();
     TextureId batchTexture = kNoTexture;
     BlendMode batchBlend = BlendMode::Alpha;
@@ -726,17 +799,21 @@ void RenderPass3D::Emit(GfxDevice& device) {
             Flush(device, batchTexture, batchBlend);
         batchTexture = texture;
         batchBlend = material.blend;
+        const int base = static_cast<int>(mBatchVertices.size());
+        const auto first = mVertices.begin() + item.firstVertex;
+        mBatchVertices.insert(mBatchVertices.end(), first, first + item.vertexCount);
         const int* local = mIndices.data() + item.firstIndex;
-        for (int i = 0; i < item.indexCount; ++i) mBatchIndices.push_back(item.firstVertex + local[i]);
+        for (int i = 0; i < item.indexCount; ++i) mBatchIndices.push_back(base + local[i]);
     }
     if (!mBatchIndices.empty()) Flush(device, batchTexture, batchBlend);
 }
 
 void RenderPass3D::Flush(GfxDevice& device, TextureId texture, BlendMode blend) {
-    BreakScreenRectangles(mVertices, mBatchIndices);
-    device.DrawTriangles(texture, mVertices, mBatchIndices, blend);
+    BreakScreenRectangles(mBatchVertices, mBatchIndices);
+    device.DrawTriangles(texture, mBatchVertices, mBatchIndices, blend);
     mStats.triangles += static_cast<int>(mBatchIndices.size() / 3);
     ++mStats.batches;
+    mBatchVertices.clear();
     mBatchIndices.clear();
 }
 

@@ -50,14 +50,14 @@ struct CameraView {
 class RenderPass3D {
 public:
     struct Stats {
-        int renderers = 0;        // renderers collected
-        int items = 0;            // objects drawn (after culling)
-        int triangles = 0;        // triangles handed to the device
-        int batches = 0;          // DrawTriangles calls
-        int topFacesSkipped = 0;  // covered top faces left out
-        int culled = 0;           // objects wholly off screen or outside the clip planes
-        int exactObjects = 0;     // objects ordered exactly (not upright prisms)
-        int topologicalSorts = 0; // frames whose order needed the full topological sort
+        int renderers = 0;         // renderers collected
+        int items = 0;             // objects drawn (after culling)
+        int triangles = 0;         // triangles handed to the device
+        int batches = 0;           // DrawTriangles calls
+        int topFacesSkipped = 0;   // covered top faces left out
+        int culled = 0;            // objects wholly off screen or outside the clip planes
+        int exactObjects = 0;      // objects ordered exactly (not upright prisms)
+        int topologicalSorts = 0;  // frames whose order needed the full topological sort
     };
 
     RenderPass3D();
@@ -110,6 +110,8 @@ private:
     int ScreenPlanes(int item);
     float EnterDepth(int item, glm::vec2 point);
     int ExactOrder(int a, int b);
+    void Hull(int item, int& first, int& count);
+    bool CommonPoint(int a, int b, glm::vec2& point);
     void Emit(GfxDevice& device);
     void Flush(GfxDevice& device, TextureId texture, BlendMode blend);
 
@@ -129,12 +131,14 @@ private:
     std::vector<char> mShadeFacing;     // front, back, or decided per triangle
     std::vector<int> mOrder;            // item indices, sorted
     int mExactItems = 0;
-    std::vector<int> mRank;             // item -> place in the order
+    std::vector<int> mRank;  // item -> place in the order
     std::vector<int> mExactList;
-    std::vector<glm::vec4> mPlanes;     // screen-space face planes of solid items
+    std::vector<glm::vec4> mPlanes;  // screen-space face planes of solid items
+    std::vector<glm::vec2> mHullPoints, mHullScratch, mClipIn, mClipOut;
     std::vector<int> mGridStart, mGridFill, mGridItems;
     std::vector<int> mEdgeFrom, mEdgeTo, mEdgeStart, mEdgeList, mInDegree, mReady, mSorted;
     std::vector<char> mPlaced;
+    std::vector<GfxVertex> mBatchVertices;
     std::vector<int> mBatchIndices;
     bool mInScreenItem = false;
     bool mForceTopological = false;

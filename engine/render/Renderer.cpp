@@ -38,7 +38,9 @@ const Material& Renderer::DrawMaterial() const {
     return kDefault;
 }
 
-const std::vector<Renderer*>& Renderer::Enabled() { return EnabledList(); }
+const std::vector<Renderer*>& Renderer::Enabled() {
+    return EnabledList();
+}
 
 void Renderer::List() {
     if (mEnabledIndex != kNotListed) return;

@@ -63,7 +63,8 @@ int BreakScreenRectangles(std::span<GfxVertex> vertices, std::span<const int> in
                                  vertices[static_cast<std::size_t>(c2)].color == first;
             if (uniform) {
                 Rgba8& c = vertices[static_cast<std::size_t>(c2)].color;
-                c.r = c.r < 255 ? static_cast<std::uint8_t>(c.r + 1) : static_cast<std::uint8_t>(c.r - 1);
+                c.r = c.r < 255 ? static_cast<std::uint8_t>(c.r + 1)
+                                : static_cast<std::uint8_t>(c.r - 1);
                 ++broken;
             }
         }

@@ -112,7 +112,9 @@ bool TextLabel3D::Rasterize(int pixelSize, float outline) {
     FontBackend* font = FontBackend::Current();
     if (font == nullptr) return false;
     const int outlinePx =
-        outline > 0.0f ? std::max(1, static_cast<int>(std::lround(outline * static_cast<float>(pixelSize)))) : 0;
+        outline > 0.0f
+            ? std::max(1, static_cast<int>(std::lround(outline * static_cast<float>(pixelSize))))
+            : 0;
     const int lineHeight = font->LineHeight(pixelSize);
 
     // 1. Each line into its own glyph bitmap (and outline ring).
@@ -151,7 +153,7 @@ bool TextLabel3D::Rasterize(int pixelSize, float outline) {
         const Bitmap& glyph = mGlyphs[i];
         const int cy = outlinePx + static_cast<int>(i) * lineHeight + lineHeight / 2;
         const int half = glyph.width / 2;
-        const int cx = column == 0 ? outlinePx + half
+        const int cx = column == 0   ? outlinePx + half
                        : column == 1 ? width / 2
                                      : width - outlinePx - (glyph.width - half);
         if (!mRings[i].Empty()) BlitTinted(canvas, mRings[i], cx, cy, mOutlineColor);
@@ -167,7 +169,9 @@ bool TextLabel3D::Rasterize(int pixelSize, float outline) {
     const float left = column == 0 ? 0.0f : column == 1 ? -w * 0.5f : -w;
     const float top = row == 0 ? 0.0f : row == 1 ? h * 0.5f : h;
     const glm::vec3 n{0.0f, 0.0f, -1.0f};
-    mQuad.SetVertices({{left, top, 0.0f}, {left + w, top, 0.0f}, {left + w, top - h, 0.0f},
+    mQuad.SetVertices({{left, top, 0.0f},
+                       {left + w, top, 0.0f},
+                       {left + w, top - h, 0.0f},
                        {left, top - h, 0.0f}},
                       {n, n, n, n}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     mQuad.SetTriangles({0, 1, 2, 0, 2, 3});

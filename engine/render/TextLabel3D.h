@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/TextAnchor.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -15,13 +16,6 @@
 namespace hex {
 
 class Texture;
-
-// Where the node's origin sits on a label's text block; lines are aligned the same way.
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 // Text in the 3D scene (the count on a heap, the numbers of flags and locks): drawn with
 // FontBackend::Current() into a texture on a quad in the node's xy plane, read from the -z side
@@ -56,7 +50,7 @@ public:
 
     // The outline width in use: the material's "_OutlineWidth" if it has one, else the field.
     float EffectiveOutlineWidth() const;
-    int RasterCount() const { return mRasterCount; }   // texture redraws so far
+    int RasterCount() const { return mRasterCount; }    // texture redraws so far
     int RasterPixelSize() const { return mPixelSize; }  // font pixel size of the last redraw
     glm::vec2 QuadSize() const { return mQuadSize; }    // local size of the drawn block
 

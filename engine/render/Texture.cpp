@@ -17,7 +17,9 @@ std::shared_ptr<Texture> Texture::FromDevice(TextureId id, glm::ivec2 size) {
     return t;
 }
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+}
 
 void Texture::Release() {
     // Only the current device is known to be alive; a texture of a device that is gone went
@@ -46,8 +48,8 @@ TextureId Texture::Resolve(GfxDevice& device) {
     const glm::ivec2 size{mImage.width, mImage.height};
     // A device that was replaced by another one at the same address, or that dropped its
     // textures, no longer answers the size it was given.
-    const bool valid = mId != kNoTexture && mDevice == &device &&
-                       device.TextureSize(mId) == mUploadedSize;
+    const bool valid =
+        mId != kNoTexture && mDevice == &device && device.TextureSize(mId) == mUploadedSize;
     if (valid && !mChanged) return mId;
     if (valid && size == mUploadedSize) {
         device.UpdateTexture(mId, mImage);

@@ -27,10 +27,10 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     const Bitmap& Image() const { return mImage; }
-    void SetImage(Bitmap image);                    // new pixels, uploaded on next use
-    Bitmap& EditImage() { return mImage; }          // edit in place, then MarkChanged()
+    void SetImage(Bitmap image);            // new pixels, uploaded on next use
+    Bitmap& EditImage() { return mImage; }  // edit in place, then MarkChanged()
     void MarkChanged() { mChanged = true; }
-    glm::ivec2 Size() const;                        // in pixels
+    glm::ivec2 Size() const;  // in pixels
     bool Smooth() const { return mSmooth; }
 
     // The device texture for drawing on `device`, uploading or refreshing it as needed;

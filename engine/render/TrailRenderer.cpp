@@ -23,13 +23,17 @@ void TrailRenderer::Clear() {
     mCount = 0;
 }
 
-int TrailRenderer::PositionCount() const { return mCount; }
+int TrailRenderer::PositionCount() const {
+    return mCount;
+}
 
 const TrailRenderer::Sample& TrailRenderer::At(int index) const {
     return mRing[static_cast<std::size_t>((mFirst + index) % kMaxPoints)];
 }
 
-glm::vec3 TrailRenderer::GetPosition(int index) const { return At(index).position; }
+glm::vec3 TrailRenderer::GetPosition(int index) const {
+    return At(index).position;
+}
 
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();

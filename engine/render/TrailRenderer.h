@@ -20,17 +20,17 @@ public:
 
     TrailRenderer();
 
-    float time = 0.5f;              // seconds a sample lives
-    float startWidth = 0.25f;       // world units, at the node
-    float endWidth = 0.0f;          // world units, at the oldest sample
+    float time = 0.5f;         // seconds a sample lives
+    float startWidth = 0.25f;  // world units, at the node
+    float endWidth = 0.0f;     // world units, at the oldest sample
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float minVertexDistance = 0.02f;  // a new sample once the node moved this far
     bool emitting = true;             // false: no new samples; the trail shrinks away
     bool useUnscaledTime = false;
 
-    void Clear();                     // drops every sample
-    int PositionCount() const;        // live samples
+    void Clear();                            // drops every sample
+    int PositionCount() const;               // live samples
     glm::vec3 GetPosition(int index) const;  // 0 is the oldest
 
     void Collect(RenderPass3D& pass) override;

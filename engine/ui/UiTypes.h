@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/gfx/TextAnchor.h"
+
 namespace hex {
 
 // A rectangle in a RectTransform's local space (y up): the lower-left corner and the size.
@@ -25,19 +27,6 @@ struct RectOffset {
     float left = 0.0f, right = 0.0f, top = 0.0f, bottom = 0.0f;
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
-};
-
-// Where content sits in a box: text alignment and layout child alignment.
-enum class TextAnchor : std::uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
 };
 
 // Horizontal share of the free space left of the content: 0, 0.5 or 1.

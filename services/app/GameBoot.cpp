@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/gfx/ImageCodec.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -12,6 +13,7 @@
 #include "services/app/App.h"
 #include "services/app/GameSession.h"
 #include "services/app/ILevelLauncher.h"
+#include "services/server/MyHttp.h"
 
 #ifndef HEX_DEFAULT_DATA_DIR
 #define HEX_DEFAULT_DATA_DIR "data"
@@ -48,6 +50,10 @@ int RunGame(const GameBootOptions& options) {
         session.clipboard.set = [](std::string_view text) { SetClipboardText(text); };
         session.clipboard.get = [] { return GetClipboardText(); };
     }
+    // Avatar pictures from the server are decoded by the platform layer.
+    MyHttp::sImageDecoder = [](std::span<const std::uint8_t> bytes, Bitmap& out) {
+        return DecodeImage(bytes, out);
+    };
     int code = 0;
     {
         const std::filesystem::path dataDir = session.dataDir;

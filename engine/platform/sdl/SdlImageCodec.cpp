@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -71,6 +72,31 @@ bool LoadImageFile(const std::string& path, Bitmap& out) {
     }
     const bool ok = SurfaceToBitmap(surface, out);
     SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool DecodeImage(std::span<const std::uint8_t> bytes, Bitmap& out) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        MyLog::Error("DecodeImage: no picture in " + std::to_string(bytes.size()) + " bytes");
+        return false;
+    }
+    EnsureImageInit();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (rw == nullptr) {
+        LogSdlError("DecodeImage: SDL_RWFromConstMem");
+        return false;
+    }
+    SDL_Surface* surface = nullptr;
+    if (IMG_isPNG(rw) != 0 || IMG_isJPG(rw) != 0) surface = IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (surface == nullptr) {
+        MyLog::Error("DecodeImage: not a readable PNG or JPEG picture");
+        return false;
+    }
+    const bool fits = surface->w <= 8192 && surface->h <= 8192;
+    const bool ok = fits && SurfaceToBitmap(surface, out);
+    SDL_FreeSurface(surface);
+    if (!fits) MyLog::Error("DecodeImage: picture too large");
     return ok;
 }
 

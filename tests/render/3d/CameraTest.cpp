@@ -93,7 +93,7 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndRunAlongTheView) {
     EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     EXPECT_NEAR(glm::dot(ray.direction, forward), 1.0f, 1e-5f);
     EXPECT_NEAR(forward.y, -std::sin(glm::radians(kPitch)), 1e-5f);  // looking down
-    EXPECT_GT(forward.z, 0.0f);                                       // and towards +z
+    EXPECT_GT(forward.z, 0.0f);                                      // and towards +z
     EXPECT_NEAR(camera->WorldToScreenPoint(ray.origin).z, 0.3f, 1e-4f);
 
     // The drag plane of the board input: the ray's point at height 1.03 is under the pointer.

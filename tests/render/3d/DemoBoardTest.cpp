@@ -61,10 +61,13 @@ TEST_F(DemoBoardTest, BuildsSixtyOneCellsAndSixHundredTilesOfAllColours) {
         tiles += static_cast<int>(heap.tiles.size());
         colours.insert(heap.values.begin(), heap.values.end());
         for (std::size_t i = 0; i < heap.tiles.size(); ++i)
-            EXPECT_NEAR(heap.tiles[i]->LocalPosition().y, 0.1f * static_cast<float>(i) + 0.05f, 1e-6f);
+            EXPECT_NEAR(heap.tiles[i]->LocalPosition().y, 0.1f * static_cast<float>(i) + 0.05f,
+                        1e-6f);
         EXPECT_NEAR(heap.node->LocalPosition().x, 0.75f * static_cast<float>(heap.column), 1e-6f);
         EXPECT_NEAR(heap.node->LocalPosition().z,
-                    -0.8660254f * static_cast<float>(heap.row) - 0.4330127f * static_cast<float>(heap.column), 1e-5f);
+                    -0.8660254f * static_cast<float>(heap.row) -
+                        0.4330127f * static_cast<float>(heap.column),
+                    1e-5f);
     }
     EXPECT_EQ(tiles + 1, 600);
     EXPECT_EQ(colours, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -73,19 +76,22 @@ TEST_F(DemoBoardTest, BuildsSixtyOneCellsAndSixHundredTilesOfAllColours) {
     const DemoBoard::Heap& labelled = b.heaps[static_cast<std::size_t>(b.labelHeap)];
     int run = 1;
     while (run < static_cast<int>(labelled.values.size()) &&
-           labelled.values[labelled.values.size() - 1 - static_cast<std::size_t>(run)] == labelled.values.back())
+           labelled.values[labelled.values.size() - 1 - static_cast<std::size_t>(run)] ==
+               labelled.values.back())
         ++run;
     EXPECT_EQ(b.countLabel->Text(), std::to_string(run));
 
     // The same seed builds the same board; another seed another one.
     const DemoBoard again = Build();
     bool same = true;
-    for (std::size_t i = 0; i < b.heaps.size(); ++i) same = same && b.heaps[i].values == again.heaps[i].values;
+    for (std::size_t i = 0; i < b.heaps.size(); ++i)
+        same = same && b.heaps[i].values == again.heaps[i].values;
     EXPECT_TRUE(same);
     options.seed = 99;
     const DemoBoard other = Build();
     bool differs = false;
-    for (std::size_t i = 0; i < b.heaps.size(); ++i) differs = differs || b.heaps[i].values != other.heaps[i].values;
+    for (std::size_t i = 0; i < b.heaps.size(); ++i)
+        differs = differs || b.heaps[i].values != other.heaps[i].values;
     EXPECT_TRUE(differs);
 }
 
@@ -111,11 +117,15 @@ TEST_F(DemoBoardTest, TheFlyingTileArcsOverTheSharedEdge) {
     const DemoBoard::Heap& to = b.heaps[static_cast<std::size_t>(b.flightTo)];
     const float fromTop = 0.1f * static_cast<float>(from.values.size()) + 0.05f;
     b.SetFlightProgress(0.0f);
-    EXPECT_NEAR(glm::distance(b.flyingTile->Position(), from.node->Position() + glm::vec3(0, fromTop, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(b.flyingTile->Position(), from.node->Position() + glm::vec3(0, fromTop, 0)),
+        0.0f, 1e-4f);
     b.SetFlightProgress(1.0f);
-    EXPECT_NEAR(glm::distance(b.flyingTile->Position(),
-                              to.node->Position() + glm::vec3(0, 0.1f * static_cast<float>(to.values.size()) + 0.05f, 0)),
-                0.0f, 1e-4f);
+    EXPECT_NEAR(
+        glm::distance(b.flyingTile->Position(),
+                      to.node->Position() +
+                          glm::vec3(0, 0.1f * static_cast<float>(to.values.size()) + 0.05f, 0)),
+        0.0f, 1e-4f);
     b.SetFlightProgress(0.5f);
     const glm::vec3 mid = b.flyingTile->Position();
     // The arc's control point is 0.5 over the start (the destination is lower): at t = 0.5 the
@@ -145,14 +155,17 @@ TEST_F(DemoBoardTest, DrawsWithCoveredTopsLeftOutAndTopsInTheirColour) {
         const glm::vec3 top = heap.tiles.back()->Position() + glm::vec3(0, 0.05f, 0);
         const glm::vec3 s = b.camera->WorldToScreenPoint(top);
         const Rgba8 shown = device.Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
-        const glm::vec4 colour = options.tileColors[static_cast<std::size_t>(heap.values.back() - 1)];
+        const glm::vec4 colour =
+            options.tileColors[static_cast<std::size_t>(heap.values.back() - 1)];
         const Rgba8 lit = SceneLight::Current().Shade(colour, {0, 1, 0});
         EXPECT_LE(std::abs(int(shown.r) - int(lit.r)) + std::abs(int(shown.g) - int(lit.g)) +
-                      std::abs(int(shown.b) - int(lit.b)), 3)
+                      std::abs(int(shown.b) - int(lit.b)),
+                  3)
             << heap.row << "," << heap.column;
         const Rgba8 plain = ToRgba8(colour);
         EXPECT_LE(std::abs(int(lit.r) - int(plain.r)) + std::abs(int(lit.g) - int(plain.g)) +
-                      std::abs(int(lit.b) - int(plain.b)), 6);
+                      std::abs(int(lit.b) - int(plain.b)),
+                  6);
         ++checkedTops;
     }
     EXPECT_GE(checkedTops, 9);

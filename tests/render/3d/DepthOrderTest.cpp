@@ -31,10 +31,13 @@ glm::vec3 CellLocal(int row, int column) {
     return {0.75f * static_cast<float>(column), 0.0f,
             -0.8660254f * static_cast<float>(row) - 0.4330127f * static_cast<float>(column)};
 }
-float TileY(int index) { return static_cast<float>(index) * kTileHeight + 0.05f; }
+float TileY(int index) {
+    return static_cast<float>(index) * kTileHeight + 0.05f;
+}
 
 // The six neighbours of a cell, as (row, column) offsets.
-constexpr std::array<glm::ivec2, 6> kDirections{{{-1, 0}, {-1, 1}, {0, 1}, {1, 0}, {1, -1}, {0, -1}}};
+constexpr std::array<glm::ivec2, 6> kDirections{
+    {{-1, 0}, {-1, 1}, {0, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
 // Corners of the plain prism a tile mesh fits in, in world space.
 std::array<glm::vec3, 12> PrismCorners(const glm::mat4& m) {
@@ -42,7 +45,8 @@ std::array<glm::vec3, 12> PrismCorners(const glm::mat4& m) {
     for (int k = 0; k < 6; ++k) {
         const float a = static_cast<float>(k) * 1.0471976f;
         for (int s = 0; s < 2; ++s) {
-            const glm::vec3 local{kTileRadius * std::cos(a), s == 0 ? kTileHeight * 0.5f : -kTileHeight * 0.5f,
+            const glm::vec3 local{kTileRadius * std::cos(a),
+                                  s == 0 ? kTileHeight * 0.5f : -kTileHeight * 0.5f,
                                   kTileRadius * std::sin(a)};
             out[static_cast<std::size_t>(2 * k + s)] = glm::vec3(m * glm::vec4(local, 1.0f));
         }
@@ -106,8 +110,8 @@ protected:
 
     // A copy of the tile (or plate) mesh whose uvs name the object and the face, so both
     // pictures say which face each pixel shows.
-    MeshRenderer* AddPiece(Node* parent, const std::string& name, const std::shared_ptr<Mesh>& shape,
-                           glm::vec3 local, glm::vec4 color) {
+    MeshRenderer* AddPiece(Node* parent, const std::string& name,
+                           const std::shared_ptr<Mesh>& shape, glm::vec3 local, glm::vec4 color) {
         auto mesh = std::make_shared<Mesh>(*shape);
         std::vector<glm::vec2> uvs(mesh->Positions().size());
         const int id = nextId++;
@@ -129,7 +133,8 @@ protected:
     }
 
     Node* AddHeap(Node* board, int row, int column, int height) {
-        AddPiece(board, "ground", plate, CellLocal(row, column) + glm::vec3(0, -0.05f, 0), glm::vec4(0.7f, 0.7f, 0.7f, 1));
+        AddPiece(board, "ground", plate, CellLocal(row, column) + glm::vec3(0, -0.05f, 0),
+                 glm::vec4(0.7f, 0.7f, 0.7f, 1));
         Node* heap = h.GetScene().CreateNode("heap", board);
         heap->SetLocalPosition(CellLocal(row, column));
         for (int i = 0; i < height; ++i) {
@@ -171,7 +176,8 @@ TEST_F(DepthOrderTest, StaticStacksMatchTheDepthBuffer) {
         const char* name;
         float boardTurnDegrees;
     };
-    for (const Case& c : {Case{"straight", 0.0f}, Case{"turned 25", 25.0f}, Case{"turned -100", -100.0f}}) {
+    for (const Case& c :
+         {Case{"straight", 0.0f}, Case{"turned 25", 25.0f}, Case{"turned -100", -100.0f}}) {
         SCOPED_TRACE(c.name);
         Node* board = h.GetScene().CreateNode("board");
         board->SetRotation(glm::angleAxis(glm::radians(c.boardTurnDegrees), glm::vec3(0, 1, 0)));
@@ -213,9 +219,9 @@ TEST_F(DepthOrderTest, TilesRollingOverNeighbouringStacksMatchTheDepthBuffer) {
         for (std::size_t dir = 0; dir < kDirections.size(); ++dir) {
             for (const Heights& kind : kinds) {
                 for (float sense : {1.0f, -1.0f}) {
-                    const std::string name = std::string(kind.name) + " dir " + std::to_string(dir) +
-                                             " turn " + std::to_string(static_cast<int>(turn)) +
-                                             (sense > 0 ? " +" : " -");
+                    const std::string name =
+                        std::string(kind.name) + " dir " + std::to_string(dir) + " turn " +
+                        std::to_string(static_cast<int>(turn)) + (sense > 0 ? " +" : " -");
                     SCOPED_TRACE(name);
                     Node* board = h.GetScene().CreateNode("board");
                     board->SetRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)));
@@ -231,19 +237,24 @@ TEST_F(DepthOrderTest, TilesRollingOverNeighbouringStacksMatchTheDepthBuffer) {
                     }
                     // The destination's neighbours away from the source.
                     for (int k = 0; k < 3; ++k) {
-                        const glm::ivec2 cell = dest + kDirections[(dir + 5 + static_cast<std::size_t>(k)) % 6];
+                        const glm::ivec2 cell =
+                            dest + kDirections[(dir + 5 + static_cast<std::size_t>(k)) % 6];
                         AddHeap(board, cell.x, cell.y, outer[k]);
                     }
                     // The roll, in the destination heap's space.
-                    const glm::vec3 src = CellLocal(0, 0) - CellLocal(dest.x, dest.y) + glm::vec3(0, TileY(kind.from), 0);
+                    const glm::vec3 src = CellLocal(0, 0) - CellLocal(dest.x, dest.y) +
+                                          glm::vec3(0, TileY(kind.from), 0);
                     const glm::vec3 dst{0, TileY(kind.to), 0};
                     const float hMid = src.y < dst.y ? dst.y + 0.8f : src.y + 0.5f;
                     const glm::vec3 mid{(src.x + dst.x) * 0.5f, hMid, (src.z + dst.z) * 0.5f};
-                    const glm::vec3 axis = glm::normalize(glm::cross(glm::vec3(0, 1, 0), glm::vec3(-src.x, 0, -src.z)));
-                    MeshRenderer* flying = AddPiece(to, "flying", tile, src, glm::vec4(1, 0.2f, 0.6f, 1));
+                    const glm::vec3 axis = glm::normalize(
+                        glm::cross(glm::vec3(0, 1, 0), glm::vec3(-src.x, 0, -src.z)));
+                    MeshRenderer* flying =
+                        AddPiece(to, "flying", tile, src, glm::vec4(1, 0.2f, 0.6f, 1));
                     // Every other roll goes through the full topological sort instead of the
                     // quick move of the one exact object: both must be right.
-                    const bool topological = (dir + static_cast<std::size_t>(&kind - kinds)) % 2 == 1;
+                    const bool topological =
+                        (dir + static_cast<std::size_t>(&kind - kinds)) % 2 == 1;
                     camera->Pass().ForceTopologicalSort(topological);
                     int caseChecked = 0;
                     for (float t : frames) {
@@ -252,21 +263,21 @@ TEST_F(DepthOrderTest, TilesRollingOverNeighbouringStacksMatchTheDepthBuffer) {
                         n.SetLocalRotation(glm::angleAxis(sense * 3.14159265f * t, axis));
                         bool intersects = false;
                         for (Node* s : statics)
-                            intersects = intersects || PrismsIntersect(n.LocalToWorld(), s->LocalToWorld());
+                            intersects =
+                                intersects || PrismsIntersect(n.LocalToWorld(), s->LocalToWorld());
                         if (intersects) {
                             ++skipped;
                             continue;
                         }
                         ++checked;
                         ++caseChecked;
-                        if (getenv("CASE") && name == getenv("CASE") && t > 0.85f) setenv("HEXDBG", "1", 1);
                         const testing::DepthDiff d = RenderAndCompare();
-                        unsetenv("HEXDBG");
                         EXPECT_EQ(camera->Pass().LastStats().exactObjects, 1);
                         EXPECT_EQ(camera->Pass().LastStats().topologicalSorts, topological ? 1 : 0);
-                        EXPECT_EQ(d.wrong, 0) << "t = " << t << ", first at (" << d.x << ", " << d.y
-                                              << "): shows " << d.shown.x << "/" << d.shown.y
-                                              << ", nearest is " << d.expected.x << "/" << d.expected.y;
+                        EXPECT_EQ(d.wrong, 0)
+                            << "t = " << t << ", first at (" << d.x << ", " << d.y << "): shows "
+                            << d.shown.x << "/" << d.shown.y << ", nearest is " << d.expected.x
+                            << "/" << d.expected.y;
                     }
                     EXPECT_GE(caseChecked, 2);
                     camera->Pass().ForceTopologicalSort(false);
@@ -284,8 +295,8 @@ TEST_F(DepthOrderTest, TilesRollingOverNeighbouringStacksMatchTheDepthBuffer) {
 TEST_F(DepthOrderTest, CoveredTopFacesAreLeftOutOnlyWhenFullyCovered) {
     struct Case {
         const char* name;
-        glm::vec3 offset;     // of the upper tile from resting on the lower
-        float turnDegrees;    // of the upper tile about y
+        glm::vec3 offset;   // of the upper tile from resting on the lower
+        float turnDegrees;  // of the upper tile about y
         float scale;
         float alpha;
         bool covered;
@@ -304,10 +315,12 @@ TEST_F(DepthOrderTest, CoveredTopFacesAreLeftOutOnlyWhenFullyCovered) {
         SCOPED_TRACE(c.name);
         Node* board = h.GetScene().CreateNode("board");
         Node* heap = h.GetScene().CreateNode("heap", board);
-        MeshRenderer* lower = AddPiece(heap, "lower", tile, {0, TileY(0), 0}, glm::vec4(0.2f, 0.5f, 0.9f, 1));
+        MeshRenderer* lower =
+            AddPiece(heap, "lower", tile, {0, TileY(0), 0}, glm::vec4(0.2f, 0.5f, 0.9f, 1));
         MeshRenderer* upper = AddPiece(heap, "upper", tile, glm::vec3(0, TileY(1), 0) + c.offset,
                                        glm::vec4(0.9f, 0.3f, 0.2f, c.alpha));
-        upper->GetNode().SetLocalRotation(glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 1, 0)));
+        upper->GetNode().SetLocalRotation(
+            glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 1, 0)));
         upper->GetNode().SetLocalScale(glm::vec3(c.scale));
         (void)lower;
         device.Clear({0, 0, 0, 255});
@@ -322,7 +335,8 @@ TEST_F(DepthOrderTest, CoveredTopFacesAreLeftOutOnlyWhenFullyCovered) {
         for (const auto& call : device.calls)
             for (std::size_t i = 0; i < call.indices.size(); i += 3) {
                 const glm::vec2 uv = call.vertices[static_cast<std::size_t>(call.indices[i])].uv;
-                if (std::lround(uv.x) == lowerId && std::lround(uv.y) == topGroup) ++lowerTopTriangles;
+                if (std::lround(uv.x) == lowerId && std::lround(uv.y) == topGroup)
+                    ++lowerTopTriangles;
             }
         EXPECT_EQ(lowerTopTriangles, c.covered ? 0 : 4);
         if (c.alpha == 1.0f) {

@@ -23,7 +23,9 @@ void RasterDevice::UpdateTexture(TextureId texture, const Bitmap& image) {
     ++textureUpdates;
 }
 
-void RasterDevice::DestroyTexture(TextureId texture) { mTextures.erase(texture); }
+void RasterDevice::DestroyTexture(TextureId texture) {
+    mTextures.erase(texture);
+}
 
 glm::ivec2 RasterDevice::TextureSize(TextureId texture) const {
     auto it = mTextures.find(texture);
@@ -44,7 +46,8 @@ void RasterDevice::SetClip(const GfxRect* rect) {
 
 void RasterDevice::DrawTriangles(TextureId texture, std::span<const GfxVertex> vertices,
                                  std::span<const int> indices, BlendMode mode) {
-    calls.push_back({texture, mode, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
+    calls.push_back(
+        {texture, mode, {vertices.begin(), vertices.end()}, {indices.begin(), indices.end()}});
     const Bitmap* tex = nullptr;
     if (texture != kNoTexture) {
         auto it = mTextures.find(texture);
@@ -54,36 +57,43 @@ void RasterDevice::DrawTriangles(TextureId texture, std::span<const GfxVertex> v
         const GfxVertex& a = vertices[static_cast<std::size_t>(indices[i])];
         const GfxVertex& b = vertices[static_cast<std::size_t>(indices[i + 1])];
         const GfxVertex& c = vertices[static_cast<std::size_t>(indices[i + 2])];
-        RasterizeTriangle(a.position, b.position, c.position, mTarget.width, mTarget.height,
-                          [&](int x, int y, float l0, float l1, float l2) {
-            if (mClipped && (x < mClip.x || y < mClip.y || x >= mClip.x + mClip.w ||
-                             y >= mClip.y + mClip.h))
-                return;
-            glm::vec4 src = ToVec4(a.color) * l0 + ToVec4(b.color) * l1 + ToVec4(c.color) * l2;
-            const glm::vec2 uv = a.uv * l0 + b.uv * l1 + c.uv * l2;
-            if (tex != nullptr && !tex->Empty()) {
-                const int tx = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(tex->width))), 0, tex->width - 1);
-                const int ty = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(tex->height))), 0, tex->height - 1);
-                src *= ToVec4(tex->At(tx, ty));
-            }
-            const glm::vec4 dst = ToVec4(mTarget.At(x, y));
-            glm::vec4 out;
-            switch (mode) {
-                case BlendMode::Opaque: out = src; break;
-                case BlendMode::Additive:
-                    out = glm::vec4(glm::vec3(dst) + glm::vec3(src) * src.a, dst.a);
-                    break;
-                case BlendMode::Alpha:
-                default:
-                    out = glm::vec4(glm::vec3(src) * src.a + glm::vec3(dst) * (1.0f - src.a),
-                                    src.a + dst.a * (1.0f - src.a));
-                    break;
-            }
-            mTarget.Set(x, y, ToRgba8(out));
-            if (mIds && src.a > 0.0f)
-                mIdBuffer[static_cast<std::size_t>(y * mTarget.width + x)] =
-                    glm::ivec2(static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)));
-        });
+        RasterizeTriangle(
+            a.position, b.position, c.position, mTarget.width, mTarget.height,
+            [&](int x, int y, float l0, float l1, float l2) {
+                if (mClipped && (x < mClip.x || y < mClip.y || x >= mClip.x + mClip.w ||
+                                 y >= mClip.y + mClip.h))
+                    return;
+                glm::vec4 src = ToVec4(a.color) * l0 + ToVec4(b.color) * l1 + ToVec4(c.color) * l2;
+                const glm::vec2 uv = a.uv * l0 + b.uv * l1 + c.uv * l2;
+                if (tex != nullptr && !tex->Empty()) {
+                    const int tx = std::clamp(
+                        static_cast<int>(std::floor(uv.x * static_cast<float>(tex->width))), 0,
+                        tex->width - 1);
+                    const int ty = std::clamp(
+                        static_cast<int>(std::floor(uv.y * static_cast<float>(tex->height))), 0,
+                        tex->height - 1);
+                    src *= ToVec4(tex->At(tx, ty));
+                }
+                const glm::vec4 dst = ToVec4(mTarget.At(x, y));
+                glm::vec4 out;
+                switch (mode) {
+                    case BlendMode::Opaque:
+                        out = src;
+                        break;
+                    case BlendMode::Additive:
+                        out = glm::vec4(glm::vec3(dst) + glm::vec3(src) * src.a, dst.a);
+                        break;
+                    case BlendMode::Alpha:
+                    default:
+                        out = glm::vec4(glm::vec3(src) * src.a + glm::vec3(dst) * (1.0f - src.a),
+                                        src.a + dst.a * (1.0f - src.a));
+                        break;
+                }
+                mTarget.Set(x, y, ToRgba8(out));
+                if (mIds && src.a > 0.0f)
+                    mIdBuffer[static_cast<std::size_t>(y * mTarget.width + x)] = glm::ivec2(
+                        static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)));
+            });
     }
 }
 

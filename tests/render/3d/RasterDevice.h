@@ -27,8 +27,11 @@ void RasterizeTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, int width, int hei
         area = -area;
     }
     // With positive area and y down, a top edge runs in +x along a row and a left edge runs up.
-    auto topLeft = [](float px, float py, float qx, float qy) { return (qy == py && qx > px) || qy < py; };
-    const bool tl0 = topLeft(bx, by, cx, cy), tl1 = topLeft(cx, cy, ax, ay), tl2 = topLeft(ax, ay, bx, by);
+    auto topLeft = [](float px, float py, float qx, float qy) {
+        return (qy == py && qx > px) || qy < py;
+    };
+    const bool tl0 = topLeft(bx, by, cx, cy), tl1 = topLeft(cx, cy, ax, ay),
+               tl2 = topLeft(ax, ay, bx, by);
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({ax, bx, cx}))));
     const int x1 = std::min(width - 1, static_cast<int>(std::ceil(std::max({ax, bx, cx}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({ay, by, cy}))));
@@ -76,7 +79,9 @@ public:
     Rgba8 Pixel(int x, int y) const { return mTarget.At(x, y); }
 
     void EnableIds(bool on) { mIds = on; }
-    glm::ivec2 IdAt(int x, int y) const { return mIdBuffer[static_cast<std::size_t>(y * mTarget.width + x)]; }
+    glm::ivec2 IdAt(int x, int y) const {
+        return mIdBuffer[static_cast<std::size_t>(y * mTarget.width + x)];
+    }
 
     struct Call {
         TextureId texture;

@@ -51,7 +51,8 @@ protected:
     MeshRenderer* Box(glm::vec3 position, glm::vec4 color, glm::vec3 size = glm::vec3(1.0f)) {
         Node* n = h.GetScene().CreateNode("box");
         n->SetPosition(position);
-        return n->AddComponent<MeshRenderer>(CreateBoxMesh(size), std::make_shared<Material>(color));
+        return n->AddComponent<MeshRenderer>(CreateBoxMesh(size),
+                                             std::make_shared<Material>(color));
     }
     glm::ivec2 ScreenOf(glm::vec3 world) const {
         const glm::vec3 s = camera->WorldToScreenPoint(world);
@@ -78,7 +79,8 @@ protected:
 
 TEST(SoftwareQuadGuard, BreaksExactlyTheUprightOneColourPairs) {
     auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Rgba8 color) {
-        return std::vector<GfxVertex>{{a, color, {}}, {b, color, {}}, {c, color, {}}, {d, color, {}}};
+        return std::vector<GfxVertex>{
+            {a, color, {}}, {b, color, {}}, {c, color, {}}, {d, color, {}}};
     };
     const Rgba8 grey{120, 120, 120, 255};
     struct Case {
@@ -88,13 +90,25 @@ TEST(SoftwareQuadGuard, BreaksExactlyTheUprightOneColourPairs) {
         int broken;
     };
     const Case cases[] = {
-        {"upright, fan order", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2, 0, 2, 3}, 1},
+        {"upright, fan order",
+         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
+         {0, 1, 2, 0, 2, 3},
+         1},
         // SDL's own test only knows pairs whose shared edge runs top-left to bottom-right.
-        {"upright, other diagonal", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 3, 1, 2, 3}, 0},
+        {"upright, other diagonal",
+         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
+         {0, 1, 3, 1, 2, 3},
+         0},
         {"tilted", quad({10, 10}, {30, 11}, {30, 21}, {10, 20}, grey), {0, 1, 2, 0, 2, 3}, 0},
-        {"two unrelated triangles", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2, 2, 3, 0}, 1},
+        {"two unrelated triangles",
+         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
+         {0, 1, 2, 2, 3, 0},
+         1},
         {"one triangle", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2}, 0},
-        {"white corner goes down", quad({0, 0}, {5, 0}, {5, 5}, {0, 5}, Rgba8{255, 255, 255, 255}), {0, 1, 2, 0, 2, 3}, 1},
+        {"white corner goes down",
+         quad({0, 0}, {5, 0}, {5, 5}, {0, 5}, Rgba8{255, 255, 255, 255}),
+         {0, 1, 2, 0, 2, 3},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,17 +167,21 @@ TEST_F(RenderersTest, RenderQueueComesBeforeDepthAndSortingOrderWithinAQueue) {
     MeshRenderer* near = Box({0, 0, 0}, {1, 0, 0, 1});
     MeshRenderer* far = Box({0.3f, 0, 3}, {0, 1, 0, 1});
     Draw();
-    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
+    EXPECT_TRUE(
+        Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
     far->GetMaterial().renderQueue = 2010;  // a selector heap over the board
     Draw();
-    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
+    EXPECT_TRUE(
+        Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
     far->GetMaterial().renderQueue = 2000;
     far->sortingOrder = 1;
     Draw();
-    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
+    EXPECT_TRUE(
+        Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({0, 1, 0, 1}, {0, 0, -1})));
     near->sortingOrder = 2;
     Draw();
-    EXPECT_TRUE(Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
+    EXPECT_TRUE(
+        Near(PixelAt({0.2f, 0, -0.5f}), SceneLight::Current().Shade({1, 0, 0, 1}, {0, 0, -1})));
 }
 
 TEST_F(RenderersTest, CamerasDrawOnlyTheLayersOfTheirMaskAndActiveEnabledRenderers) {
@@ -220,7 +238,7 @@ TEST_F(RenderersTest, TexturedMaterialsSampleTheirTextureAndUploadOnce) {
     Draw();
     Draw();
     EXPECT_EQ(device.texturesCreated, 1);
-    EXPECT_TRUE(Near(PixelAt({-1, 1, 0}), (Rgba8{255, 0, 0, 255})));   // top-left texel
+    EXPECT_TRUE(Near(PixelAt({-1, 1, 0}), (Rgba8{255, 0, 0, 255})));    // top-left texel
     EXPECT_TRUE(Near(PixelAt({1, -1, 0}), (Rgba8{255, 255, 0, 255})));  // bottom-right texel
     quad->GetMaterial().mainTexture->EditImage().Set(0, 0, {9, 9, 9, 255});
     quad->GetMaterial().mainTexture->MarkChanged();
@@ -300,8 +318,10 @@ TEST_F(RenderersTest, LabelsTurnedFlatReadFromAboveAndAnchorTheirBlock) {
     // The block hangs right and down from the node: line 1 ("1") at the top left.
     const glm::ivec2 origin = ScreenOf({0, 0, 0});
     EXPECT_TRUE(Near(device.Pixel(origin.x + 5, origin.y + 12), (Rgba8{255, 255, 255, 255})));
-    EXPECT_TRUE(Near(device.Pixel(origin.x + 18, origin.y + 12), (Rgba8{0, 0, 0, 255})));   // past "1"
-    EXPECT_TRUE(Near(device.Pixel(origin.x + 18, origin.y + 36), (Rgba8{255, 255, 255, 255})));  // "22"
+    EXPECT_TRUE(
+        Near(device.Pixel(origin.x + 18, origin.y + 12), (Rgba8{0, 0, 0, 255})));  // past "1"
+    EXPECT_TRUE(
+        Near(device.Pixel(origin.x + 18, origin.y + 36), (Rgba8{255, 255, 255, 255})));  // "22"
     EXPECT_TRUE(Near(device.Pixel(origin.x - 3, origin.y + 12), (Rgba8{0, 0, 0, 255})));
 }
 

@@ -34,23 +34,25 @@ void ZBufferReference::Render(const CameraView& view, std::span<MeshRenderer* co
             const int ia = mesh.Indices()[static_cast<std::size_t>(3 * t)];
             const int ib = mesh.Indices()[static_cast<std::size_t>(3 * t + 1)];
             const int ic = mesh.Indices()[static_cast<std::size_t>(3 * t + 2)];
-            const glm::vec3 a = p[static_cast<std::size_t>(ia)], b = p[static_cast<std::size_t>(ib)],
+            const glm::vec3 a = p[static_cast<std::size_t>(ia)],
+                            b = p[static_cast<std::size_t>(ib)],
                             c = p[static_cast<std::size_t>(ic)];
             float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             if (mirrored) area = -area;
             if (!(area > 0.0f)) continue;
             const glm::vec2 uv = mesh.Uvs()[static_cast<std::size_t>(ia)];
-            const glm::ivec2 id(static_cast<int>(std::lround(uv.x)), static_cast<int>(std::lround(uv.y)));
+            const glm::ivec2 id(static_cast<int>(std::lround(uv.x)),
+                                static_cast<int>(std::lround(uv.y)));
             mFaces[{id.x, id.y}] = {a, b, c};
             RasterizeTriangle(glm::vec2(a), glm::vec2(b), glm::vec2(c), mWidth, mHeight,
                               [&](int x, int y, float l0, float l1, float l2) {
-                const float z = a.z * l0 + b.z * l1 + c.z * l2;
-                const std::size_t i = Index(x, y);
-                if (z < mDepth[i]) {
-                    mDepth[i] = z;
-                    mIds[i] = id;
-                }
-            });
+                                  const float z = a.z * l0 + b.z * l1 + c.z * l2;
+                                  const std::size_t i = Index(x, y);
+                                  if (z < mDepth[i]) {
+                                      mDepth[i] = z;
+                                      mIds[i] = id;
+                                  }
+                              });
         }
     }
 }

@@ -47,7 +47,7 @@ private:
 // view), or shows something where the reference shows nothing or the other way round.
 struct DepthDiff {
     int wrong = 0;
-    int drawn = 0;  // pixels the reference covers
+    int drawn = 0;       // pixels the reference covers
     int x = -1, y = -1;  // the first wrong pixel
     glm::ivec2 shown{0}, expected{0};
 };

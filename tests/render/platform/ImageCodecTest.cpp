@@ -1,6 +1,9 @@
 #include "engine/gfx/ImageCodec.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,30 @@ TEST(ImageCodec, PngRoundTripsWithAlphaForcedOpaque) {
             EXPECT_EQ(back.At(x, y), expected) << x << "," << y;
         }
     EXPECT_EQ(image.At(0, 0).a, 0) << "the caller's image is not changed";
+}
+
+// A downloaded picture is decoded from memory; anything but PNG or JPEG is refused.
+TEST(ImageCodec, PicturesDecodeFromMemory) {
+    Bitmap image;
+    image.Resize(4, 2);
+    image.Set(3, 1, Rgba8{10, 20, 30, 255});
+    const std::string path = TempPath("memory.png");
+    ASSERT_TRUE(SavePng(path, image));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    Bitmap back;
+    ASSERT_TRUE(DecodeImage(bytes, back));
+    EXPECT_EQ(back.width, 4);
+    EXPECT_EQ((back.At(3, 1)), (Rgba8{10, 20, 30, 255}));
+
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>";
+    const std::vector<std::uint8_t> notAPicture(svg.begin(), svg.end());
+    EXPECT_FALSE(DecodeImage(notAPicture, back));
+    EXPECT_FALSE(DecodeImage({}, back));
+    const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + 20);
+    EXPECT_FALSE(DecodeImage(truncated, back));
 }
 
 TEST(ImageCodec, FailuresAnswerFalse) {
