@@ -21,7 +21,9 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-constexpr int kWarmupFrames = 30;
+// Long enough for the flying tile to go round its whole path once, so that every reused buffer
+// has reached the size the scene needs: what is measured after it is the steady state.
+constexpr int kWarmupFrames = 240;
 
 // Takes every call and draws nothing: what is left of a frame is its CPU side.
 class NullDevice final : public GfxDevice {

@@ -194,23 +194,38 @@ void BM_LevelFrame(benchmark::State& state) {
             loop.RunFrame();
         }
 
-        std::uint64_t allocs = 0, frames = 0, allocFrames = 0, builds = 0;
+        // The first second of a freshly built level is its start (its objects reach their working
+        // sizes); allocations there are counted apart from the steady state's.
+        constexpr int kStartFrames = 60;
+        std::uint64_t allocs = 0, frames = 0, allocFrames = 0, builds = 0, startAllocs = 0,
+                      startFrames = 0;
+        int sinceBuild = kStartFrames;
         for (auto _ : state) {
             if (!running()) {
                 state.PauseTiming();
                 build();
                 ++builds;
+                sinceBuild = 0;
                 state.ResumeTiming();
             }
             const std::uint64_t before = hexbench::AllocCount();
             loop.RunFrame();
             const std::uint64_t made = hexbench::AllocCount() - before;
+            if (sinceBuild++ < kStartFrames) {
+                startAllocs += made;
+                ++startFrames;
+                continue;
+            }
             allocs += made;
             allocFrames += made > 0;
             ++frames;
         }
-        state.counters["allocs"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-        state.counters["allocFrames"] = frames ? static_cast<double>(allocFrames) / static_cast<double>(frames) : 0.0;
+        auto per = [](std::uint64_t n, std::uint64_t d) {
+            return d ? static_cast<double>(n) / static_cast<double>(d) : 0.0;
+        };
+        state.counters["allocs"] = per(allocs, frames);
+        state.counters["allocFrames"] = per(allocFrames, frames);
+        state.counters["startAllocs"] = per(startAllocs, startFrames);
         state.counters["tris"] = cameraNode->GetComponent<Camera>()->Pass().LastStats().triangles;
         state.counters["rebuilds"] = static_cast<double>(builds);
         level->GetNode().Destroy();

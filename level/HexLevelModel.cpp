@@ -124,6 +124,8 @@ void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> value
     heap.rowIndex = rowIndex;
     heap.colIndex = colIndex;
     heap.values = std::move(values);
+    // Room for the tallest heaps of play, so runs landing on it rarely reallocate.
+    heap.values.reserve(kHeapReserve);
     heap.mIsFrozen = frozenRestCount > 0;
     heap.mFrozenRestCount = frozenRestCount > 0 ? frozenRestCount : 0;
     mHeapDict.Set(cell, std::move(heap));
