@@ -1,6 +1,12 @@
 # Build type "Asan": AddressSanitizer + UndefinedBehaviorSanitizer over the whole build,
 # with debug asserts kept on. Any UB report aborts the test that caused it.
-set(HEX_SAN_FLAGS "-O1 -g -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all")
+# Line tables are enough for file:line in the reports and cost a fraction of full debug info.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(HEX_SAN_DEBUG "-gline-tables-only")
+else()
+  set(HEX_SAN_DEBUG "-g1")
+endif()
+set(HEX_SAN_FLAGS "-O1 ${HEX_SAN_DEBUG} -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all")
 set(CMAKE_C_FLAGS_ASAN "${HEX_SAN_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_ASAN "${HEX_SAN_FLAGS}" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_ASAN "-fsanitize=address,undefined" CACHE STRING "" FORCE)
