@@ -33,6 +33,8 @@ HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
     mAppearColorTypeList.reserve(30);
     mTempValueList.reserve(8);
     mPlayedSteps.reserve(1024);  // a long level's steps, so recording them rarely allocates
+    mInFlightRun.reserve(kHeapReserve);
+    mPlayList.reserve(64);
 }
 
 HexLevelModel::~HexLevelModel() {

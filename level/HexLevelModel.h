@@ -80,7 +80,7 @@ public:
     using HeapDict = SlotOrderedMap<Vector2Int, HexHeapModel, Vector2IntHash>;
 
     static constexpr int kDangerFreeCells = 3;  // fewer free Normal cells show the warning
-    static constexpr std::size_t kHeapReserve = 32;  // tiles a heap has room for when placed
+    static constexpr std::size_t kHeapReserve = 64;  // tiles a heap has room for when placed
 
     HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random);
     ~HexLevelModel() override;

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
+#include "level/HexLevelModel.h"
 #include "runtime/HexFrozen.h"
 #include "runtime/HexItem.h"
 #include "runtime/HexLevel.h"
@@ -104,7 +105,10 @@ HexItem& HexHeap::CreateItem(int value, int index) {
 }
 
 void HexHeap::Init(const std::vector<int>& values) {
-    mItems.reserve(values.size() + 16);
+    // Room for the runs that land on it: tiles are children of the heap's node.
+    const std::size_t room = std::max<std::size_t>(values.size() + 16, HexLevelModel::kHeapReserve);
+    mItems.reserve(room);
+    GetNode().ReserveChildren(room);
     for (std::size_t i = 0; i < values.size(); ++i)
         mItems.push_back(&CreateItem(values[i], static_cast<int>(i)));
     // Sized once: only selector heaps are picked, and their tiles never change.

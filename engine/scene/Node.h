@@ -50,6 +50,7 @@ public:
     // ---- Hierarchy ----
     Node* Parent() const { return mParent; }
     std::size_t ChildCount() const { return mChildren.size(); }
+    void ReserveChildren(std::size_t count) { mChildren.reserve(count); }  // room, no children
     Node* GetChild(std::size_t index) const { return mChildren[index].get(); }
     // Moves this node under `parent` (nullptr: a scene root), last among its new siblings. With
     // `worldPositionStays` the world position, rotation and (approximately) scale are kept;
