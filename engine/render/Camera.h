@@ -21,9 +21,9 @@ namespace hex {
 //
 // Screen points are in output pixels with the origin at the TOP-LEFT and y growing DOWNWARDS,
 // the convention of pointer events and of the device, so a pointer position goes straight into
-// ScreenPointToRay and a projected point compares directly with pointer positions. The
-// original engine's screen space grows upwards; code that reasons about "up" on screen in that
-// sense converts with ToYUp/FromYUp. The z of a screen point is its distance in front of the
+// ScreenPointToRay and a projected point compares directly with pointer positions. Game rules
+// that reason in a screen space whose y grows upwards (the sense of a board turn) convert with
+// ToYUp/FromYUp. The z of a screen point is its distance in front of the
 // camera along the forward axis (world units). Viewport points are screen points divided by the
 // output size (0..1, also top-left origin). The output size is that of GfxDevice::Current(), or
 // the reference 540 x 960 when nothing draws (ScreenSize()).

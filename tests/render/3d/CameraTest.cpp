@@ -58,7 +58,7 @@ TEST_F(CameraTest, ScreenIsTopLeftWithYDownAndOrthographicSizeIsHalfTheHeight) {
     EXPECT_GT(camera->WorldToScreenPoint(focus + glm::vec3(1, 0, 0)).x, 360.0f);
     EXPECT_LT(camera->WorldToScreenPoint(focus + glm::vec3(0, 0, 1)).y, 640.0f);
     EXPECT_LT(camera->WorldToScreenPoint(focus + glm::vec3(0, 1, 0)).y, 640.0f);
-    // The original engine's y-up screen, for code that reasons in it.
+    // The y-up screen space, for rules that reason in it.
     EXPECT_EQ(Camera::ToYUp({10.0f, 1000.0f}), glm::vec2(10.0f, 280.0f));
     EXPECT_EQ(Camera::FromYUp(Camera::ToYUp({10.0f, 1000.0f})), glm::vec2(10.0f, 1000.0f));
 }
