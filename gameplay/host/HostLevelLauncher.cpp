@@ -2,6 +2,7 @@
 
 #include "engine/log/MyLog.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "gameplay/host/LevelHost.h"
@@ -18,7 +19,8 @@ HostLevelLauncher::~HostLevelLauncher() {
 }
 
 void HostLevelLauncher::LaunchLevel(App& app, int virtualLevel, bool /*resetGame*/) {
-    mRetired.clear();  // destroyed at the end of an earlier frame
+    // Hosts whose objects are gone may go; the others wait for the end of their frame.
+    std::erase_if(mRetired, [](const auto& host) { return host->IsGone(); });
     if (mHost) {
         mHost->Close();
         mRetired.push_back(std::move(mHost));
@@ -31,6 +33,7 @@ void HostLevelLauncher::LaunchLevel(App& app, int virtualLevel, bool /*resetGame
     LevelHostOptions options;
     options.level = App::CalculateLoadedLevel(virtualLevel);
     options.dataDir = mDataDir;
+    options.seed = Random::Shared().Next();  // the app's seeded source: a new deal each play
     auto host = std::make_unique<LevelHostScene>(mLoop, mAssets, options);
     std::string error;
     if (!host->Start(error)) {

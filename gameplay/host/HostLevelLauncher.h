@@ -33,7 +33,7 @@ private:
     std::string mDataDir;
     std::unique_ptr<LevelHostScene> mHost;
     std::uint32_t mReadyHook = 0;  // hides the loading overlay once the board is built
-    // Hosts whose scene objects were destroyed; kept until those are surely gone (the next
+    // Hosts whose scene objects were asked to go; kept until they are gone (checked at the next
     // launch), because the objects answer to their host until then.
     std::vector<std::unique_ptr<LevelHostScene>> mRetired;
 };

@@ -104,6 +104,10 @@ void LevelHostScene::Close() {
         if (Node* node = handle.Get()) node->Destroy();
 }
 
+bool LevelHostScene::IsGone() const {
+    return !mInputNode.IsAlive() && !mGame.IsAlive() && !mCamera.IsAlive();
+}
+
 HexLevel* LevelHostScene::Level() const {
     Node* game = mGame.Get();
     return game ? game->GetComponent<HexLevel>() : nullptr;

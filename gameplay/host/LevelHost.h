@@ -68,6 +68,7 @@ public:
     // Destroys the camera, level and input this host built (at the end of the frame); the host
     // must live until then.
     void Close();
+    bool IsGone() const;  // every scene object it built has been destroyed
     Outcome GetOutcome() const { return mOutcome; }
 
     HexLevel* Level() const;
