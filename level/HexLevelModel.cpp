@@ -1,5 +1,7 @@
 #include "level/HexLevelModel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/BoardLog.h"
 #include "board/GameError.h"
 #include "board/HeapData.h"

@@ -164,4 +164,6 @@ bool GameData::Parse(std::string_view text, GameData& out, std::string& error) {
     return true;
 }
 
+std::string GameData::ToJsonString() const { return ToJson().dump(); }
+
 }  // namespace hex

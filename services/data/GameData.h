@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace hex {
 
@@ -53,7 +53,7 @@ struct GameData {
 
     // The stored form, members in the order above (a missing skin array is written as null).
     nlohmann::ordered_json ToJson() const;
-    std::string ToJsonString() const { return ToJson().dump(); }
+    std::string ToJsonString() const;
     // Strict reading of the stored form: `text` must be one JSON object; members it lacks keep
     // their defaults and members the record does not know are ignored, but a known member of
     // another JSON type (or an integer out of range) makes the whole text unreadable. A null skin

@@ -1,6 +1,7 @@
 // The difficulty record: window of the last 10 levels, the verdicts, the stored form.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "board/GameError.h"
 #include "level/DifficuleInfo.h"

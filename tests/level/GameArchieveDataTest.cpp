@@ -2,6 +2,7 @@
 // and consume rules over the preference store.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "level/GameArchieveData.h"
 #include "level/KeyValueStore.h"

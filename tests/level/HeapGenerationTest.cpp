@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "level/HexAppearAlg.h"
 #include "ModelTestSupport.h"

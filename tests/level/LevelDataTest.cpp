@@ -1,6 +1,7 @@
 // Level files: strict reading, the file-form JSON, level-number mapping and the map bounds.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "level/LevelData.h"
 #include "level/TextResource.h"

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "engine/log/MyLog.h"
 #include "engine/prefs/PrefStore.h"

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "board/GameError.h"
 #include "engine/http/HttpClient.h"
