@@ -250,9 +250,9 @@ void HexGameInput::CheckRotate(glm::vec2 position, glm::vec2 delta) {
         mHorizontal = false;
         mCW = (now.y > last.y && last.x < centre.x) || (now.y < last.y && last.x > centre.x);
     }
-    // 3.
+    // The touch point of the next turn step.
     mGroundLastTouchPoint = position;
-    // 4-5.
+    // The drag turns the board by its length, clockwise or back.
     const float angle = glm::length(delta) * kRotFactor * (mCW ? 1.0f : -1.0f);
     mSumRot += angle;
     TurnBoard(angle);

@@ -54,14 +54,14 @@ Task BossComing::AsyncPlayAnim() {
     Node* textNode = m_rtText.Get();
     CanvasGroup* group = canvasGroup();
     Graphic* label = text();
-    // 1.
+    // Start hidden: the pack and the label grow and fade in from almost nothing.
     if (group) group->SetAlpha(0.01f);
     if (pack) pack->SetLocalScale(glm::vec3(0.01f));
     if (label) {
         textColor = label->Color();
         label->SetAlpha(0.0f);
     }
-    // 2.
+    // Swell, settle, then fade out.
     const double swell = toMaxScaleTime + toMidScaleTime;
     const double mid = toMidScaleTime;
     const double gone = disappearTime;
@@ -91,7 +91,7 @@ Task BossComing::AsyncPlayAnim() {
         seq.AppendInterval(gone);
     }
     seq.SetLink(GetNode().Handle());
-    // 3.
+    // The banner removes itself when its sequence has played.
     co_await WaitForCompletion{seq};
     MyLog::Info("===> BossComing 动画完毕!");
     GetNode().Destroy();

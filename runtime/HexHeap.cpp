@@ -218,7 +218,7 @@ bool HexHeap::DoDismiss() {
     PlayDismissAnim(level, value, nodes, false);
     // 6. The score, the cells, the ice and the boards around are credited by the model.
     mItems.resize(static_cast<std::size_t>(begin));
-    // 9.
+    // The count label and the target display follow the shorter heap.
     UpdateTextCount();
     host.UpdateTargetInfo();
     return true;

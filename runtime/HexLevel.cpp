@@ -217,7 +217,7 @@ void HexLevel::OnDrop(Vector2Int cell, int slot) {
     // 1. Sound and a short vibration.
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayDropHeap();
     mHost->Vibrate();
-    // 2.
+    // The highlight of the cell goes off.
     ground.UnhighLight();
     // 3. Onto the board root at the cell; a slide-in or pulse still running ends here.
     Node& node = heap->GetNode();
@@ -231,7 +231,7 @@ void HexLevel::OnDrop(Vector2Int cell, int slot) {
     heap->ResetRenderQueue();
     node.SetLayerRecursively(0);
     heap->SetPickable(false);
-    // 5.
+    // Registered on its cell; the selector slot it came from is empty now.
     mHeapDict.Set(cell, heap);
     mHexSelector.SetHeapNull(heap);
 }

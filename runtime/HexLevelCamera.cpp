@@ -22,9 +22,9 @@ void HexLevel::UpdateCamera(float w, bool init) {
     const float wide = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
     // 2. ... and the screen's aspect picks between them, unclamped.
     const float size = GameCameraController::Remap(GameCameraController::ScreenAspect(), 0.5625f, 0.45f, wide, tall);
-    // 3.
+    // The first size is the floor; later ones may only widen the view.
     if (GameCameraController* camera = gameCameraController()) camera->UpdateOrthogonal(size, init);
-    // 4.
+    // The count labels face the camera again.
     RefreshLabelRotations();
 }
 

@@ -103,7 +103,7 @@ void HexLevel::PlayWinAnim(std::function<void()> callback) {
         for (const Ref<HexHeap>& h : heaps)
             if (HexHeap* heap = h.Get()) heap->NormalBroken(true);
     });
-    // 4.
+    // The heaps have broken; the caller goes on after a pause.
     seq.AppendInterval(1.2);
     seq.AppendCallback([callback = std::move(callback)] {
         if (callback) callback();
@@ -115,7 +115,7 @@ void HexLevel::PlayWinAnim(std::function<void()> callback) {
 
 Task HexLevel::AsyncPlayBoomAnim(glm::vec3 dst) {
     const LevelPrefabs& prefabs = mHost->Prefabs();
-    // 1.
+    // The bomb starts from the hammer pack's resting place.
     const glm::vec3 begin = mInitPackBoomWorldPos;
     NodeHandle pack;
     if (prefabs.pf_BoomPack) {
@@ -148,7 +148,7 @@ Task HexLevel::AsyncPlayBoomAnim(glm::vec3 dst) {
         co_await NextFrame{};
         if (elapsed >= kBoomFlySeconds) break;
     }
-    // 5.
+    // Landed: the pack goes and the explosion plays at the target.
     if (Node* node = pack.Get()) node->Destroy();
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBoom();
     if (prefabs.pf_BoomExplode) {

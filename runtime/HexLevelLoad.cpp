@@ -93,7 +93,7 @@ void HexLevel::DoInit() {
     // 5. The level in progress is saved when the app goes to the background.
     if (EventMgr* events = EventMgr::Instance)
         mEnterBgConnection = Subscribe(events->GameEnterBackgroundEvent, [this] { OnEnterBg(); });
-    // 6.
+    // Ready for drops.
     mInited = true;
 }
 

@@ -99,9 +99,9 @@ Task HexLevel::AsyncMove(StepInfo step, std::uint64_t ticket) {
 
 Task HexLevel::DoMove(Ref<HexHeap> fromRef, Ref<HexHeap> toRef) {
     const bool expression = mHost->IsExpressionSkin();
-    // 1.
+    // The moving heap shows its expression while it moves.
     if (HexHeap* from = fromRef.Get(); from && expression) from->ChangeToFromTexture();
-    // 2.
+    // A short pause before the first tile lifts.
     co_await WaitSeconds{kMoveStartDelay};
     HexHeap* from = fromRef.Get();
     HexHeap* to = toRef.Get();
@@ -131,7 +131,7 @@ Task HexLevel::DoMove(Ref<HexHeap> fromRef, Ref<HexHeap> toRef) {
         RemoveHexHeap(*from);
     else
         from->UpdateTextCount();
-    // 9.
+    // Wait for the last tile to land.
     co_await WaitForCompletion{last};
     LandMovingRun();  // a roll cut short (its tile went) lands what is left
 }
@@ -148,7 +148,7 @@ void HexLevel::LandMovingRun() {
 }
 
 Sequence HexLevel::Roll(float delay, Node& tile, RollDir dir, const glm::vec3& dst) {
-    // 1.
+    // The roll turns the tile about the edge it rolls over.
     glm::vec3 axis;
     float angle;
     RollDirExt::GetRollAxis(dir, axis, angle);
