@@ -13,7 +13,6 @@
 #include <string>
 
 #include "AllocCounter.h"
-#include "board/HexAlg.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/gfx/GfxDevice.h"
 #include "engine/gfx/RenderPipeline.h"
@@ -178,7 +177,6 @@ void BM_LevelFrame(benchmark::State& state) {
                 level->GetNode().Destroy();
                 loop.RunFrame();
             }
-            HexAlg::Reset();
             level = scene.CreateNode("Game")->AddComponent<HexLevel>();
             level->Init(host);
             std::string error;
@@ -230,7 +228,6 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["rebuilds"] = static_cast<double>(builds);
         level->GetNode().Destroy();
         loop.RunFrame();
-        HexAlg::Reset();
     }
     GfxDevice::SetCurrent(previousDevice);
     AssetLoader::Install(previousAssets);

@@ -7,6 +7,7 @@
 #include "board/HeapData.h"
 #include "board/HexAlg.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 #include "level/KeyValueStore.h"
 #include "level/LevelScheduler.h"
 
@@ -31,7 +32,11 @@ int HexHeapModel::GetTopBeginIndex() const {
 }
 
 HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
-    : mScheduler(scheduler), mRandom(random) {
+    : HexLevelModel(scheduler, random, nullptr) {}
+
+HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random,
+                             std::unique_ptr<RulesState>&& rules)
+    : IHexLevel(std::move(rules)), mScheduler(scheduler), mRandom(random) {
     mAppearColorTypeList.reserve(30);
     mTempValueList.reserve(8);
     mPlayedSteps.reserve(1024);  // a long level's steps, so recording them rarely allocates
@@ -41,8 +46,16 @@ HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
 
 HexLevelModel::~HexLevelModel() {
     *mAlive = false;
-    // A search or a path of this level must not outlive it on the driver's statics.
-    if (Current() == this) HexAlg::Reset();
+    if (!HasRules()) return;  // lent on to another level
+    HexAlg& alg = Rules().alg;
+    alg.Reset();
+    // A search slice queued on the scheduler runs (as a no-op) after this model is gone: the
+    // rules state it points at stays alive until the scheduler has run or dropped the call
+    // queued after it.
+    if (alg.SlicePending()) {
+        std::shared_ptr<RulesState> keep = ReleaseRules();
+        mScheduler.RunNextFrame([keep] {});
+    }
 }
 
 std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
@@ -53,10 +66,10 @@ std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
 }
 
 void HexLevelModel::RunNextFrame(std::function<void()> fn) {
-    // The driver continues a search through plain functions that check its own state (a reset,
-    // which this model's destruction makes, abandons them): they need no guard, and skipping it
+    // The driver continues a search through a plain value that checks its own state (a reset,
+    // which this model's destruction makes, abandons it): it needs no guard, and skipping it
     // keeps a search's frame slices free of allocations.
-    if (fn.target<void (*)()>()) {
+    if (fn.target<HexAlg::SearchSlice>()) {
         mScheduler.RunNextFrame(std::move(fn));
         return;
     }
@@ -154,8 +167,7 @@ void HexLevelModel::FinishBuild() {
     std::vector<Vector2Int> cells;
     mGroundDict.Keys(cells);
     CreateIndexCache(cells);
-    SetCurrent(this);
-    HexAlg::Reset();
+    Rules().alg.Reset();
     mInited = true;
 }
 
@@ -213,7 +225,7 @@ void HexLevelModel::GetSelectorTopValues(std::vector<int>& result) {
 
 void HexLevelModel::GetHeapDataListNoAlloc(std::vector<HeapData*>& result) {
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
-        HeapData* d = RubbishMgr::CreateHeapData();
+        HeapData* d = Rules().records.CreateHeapData();
         d->rowIndex = cell.x;
         d->columnIndex = cell.y;
         d->frozenRestCount = h.isFrozen() ? h.mFrozenRestCount : 0;
@@ -229,7 +241,7 @@ std::vector<HeapData*> HexLevelModel::GetHeapDataList() {
     return list;
 }
 
-bool HexLevelModel::IsBusy() const { return HexAlg::IsBusy(); }
+bool HexLevelModel::IsBusy() const { return Rules().alg.IsBusy(); }
 
 HexHeapModel& HexLevelModel::HeapAt(Vector2Int cell, const char* what) {
     HexHeapModel* h = mHeapDict.Find(cell);

@@ -10,6 +10,7 @@
 #include "board/BoardLog.h"
 #include "board/GameError.h"
 #include "board/HexAlg.h"
+#include "board/RulesState.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
 #include "level/UniformRandom.h"
@@ -38,17 +39,18 @@ void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
     Emit(LevelEventType::Drop, cell, {}, static_cast<int>(mHexSelector.GetHeap(slot).size()), slot);
     PlaceHeap(cell.x, cell.y, mHexSelector.GetHeap(slot), 0);
     mHexSelector.SetHeapNull(slot);
-    HexAlg::ReceiveNewDrop(cell.x, cell.y);
+    Rules().alg.ReceiveNewDrop(cell.x, cell.y);
     GenSelectableHeaps(false);
 }
 
 void HexLevelModel::QueryAll() {
-    std::vector<Vector2Int>& search = HexAlg::sSearchList;
+    HexAlg& alg = Rules().alg;
+    std::vector<Vector2Int>& search = alg.mSearchList;
     search.clear();
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
         if (!h.isFrozen()) search.push_back(cell);
     });
-    HexAlg::DoCheckAll(search);
+    alg.DoCheckAll(search);
 }
 
 // ---- Path player -------------------------------------------------------------------------------
@@ -73,8 +75,8 @@ void HexLevelModel::DoRun(std::span<const StepInfo> steps) {
 void HexLevelModel::StartStep() {
     StepInfo& step = mPlayList[mPlayIndex];
     mStepPredictsClear = step.totalDismissCount > 0;
-    if (mPlayIndex + 1 == mPlayList.size() && HexAlg::JudgeLastStep(step)) step.Swap();
-    HexAlg::sHeapMoving = true;
+    if (mPlayIndex + 1 == mPlayList.size() && Rules().alg.JudgeLastStep(step)) step.Swap();
+    Rules().alg.mHeapMoving = true;
 
     HexHeapModel& from = HeapAt(step.from(), "step source");
     HeapAt(step.to(), "step target");
@@ -103,10 +105,11 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
     to.values.insert(to.values.end(), mInFlightRun.begin(), mInFlightRun.end());
     Emit(LevelEventType::MoveEnd, mPlayList[mPlayIndex].from(), mInFlightTo,
          static_cast<int>(mInFlightRun.size()), mInFlightRun.back());
-    HexAlg::sHeapMoving = false;
+    HexAlg& alg = Rules().alg;
+    alg.mHeapMoving = false;
 
-    if (HexAlg::sHasNewDrop || mStepPredictsClear) {
-        HexAlg::sHasNewDrop = false;
+    if (alg.mHasNewDrop || mStepPredictsClear) {
+        alg.mHasNewDrop = false;
         mMoving = false;
         QueryAll();
         return;

@@ -5,6 +5,7 @@
 
 #include "board/GameError.h"
 #include "board/HexAlg.h"
+#include "board/RulesState.h"
 #include "level/DifficuleInfo.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
@@ -161,14 +162,17 @@ double Evaluate(const Geometry& g, const BoardView& v, const BoardView& before,
 // kinds and values, heaps in registry order with their ice, the selector row, the progress and
 // the drop history) and lets the board rules settle it; `score` reads the settled board while
 // the scratch level still exists. Scratch rows come from the bot's own copy of the tables with
-// difficulty Keep, so nothing is written into a table. The live level is current again after.
+// difficulty Keep, so nothing is written into a table. The scratch level runs on the bot's own
+// rules state (`rules`, passed from one scratch level to the next): the live level is not
+// touched.
 template <class Score>
 void SettleInScratch(HexLevelModel& live, int slot, Vector2Int cell, const DropList& liveDrops,
                      ColorItemConfig& colours, std::vector<ColorProbability>& probabilities,
-                     const Geometry& g, BoardView& settled, Score&& score) {
+                     const Geometry& g, std::unique_ptr<RulesState>& rules, BoardView& settled,
+                     Score&& score) {
     VirtualScheduler scheduler;
     SeededRandom random(kScratchSeed);
-    HexLevelModel scratch(scheduler, random);
+    HexLevelModel scratch(scheduler, random, std::move(rules));
     LevelData data;
     data.target = live.GetTargetInfo();
     scratch.SetLevelData(std::move(data));
@@ -187,13 +191,13 @@ void SettleInScratch(HexLevelModel& live, int slot, Vector2Int cell, const DropL
     scratch.FinishBuild();
     scratch.Progress() = live.Progress();
     scratch.Progress().difficuleValue = DifficultValue::Keep;
-    HexAlg::sDropList = liveDrops;
+    scratch.Rules().alg.mDropList = liveDrops;
 
     scratch.DropHeap(slot, cell);
     scheduler.RunUntilIdle();
     ReadView(scratch, g, settled);
     score(static_cast<const BoardView&>(settled));
-    IHexLevel::SetCurrent(&live);
+    rules = scratch.ReleaseRules();  // warm pools for the next scratch level
 }
 
 }  // namespace
@@ -222,6 +226,8 @@ ValidationBot::ValidationBot(const ColorItemConfig& colours,
                              const BotWeights& weights)
     : mColours(colours), mProbabilities(probabilities), mWeights(weights) {}
 
+ValidationBot::~ValidationBot() = default;
+
 DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
     DropChoice best;
     const auto& slots = live.Selector().GetArray();
@@ -232,7 +238,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
     ReadView(live, g, before);
     const Totals beforeTotals = CountObstacles(before);
     const TargetInfo target = live.GetTargetInfo();
-    const DropList liveDrops = HexAlg::sDropList;
+    const DropList& liveDrops = live.Rules().alg.mDropList;
 
     BoardView placed = before;  // the live board with one candidate heap put down, nothing else
     BoardView settled;
@@ -269,7 +275,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
                 placed.heap[i] = nullptr;
             } else {
                 SettleInScratch(live, slot, g.cells[i], liveDrops, mColours, mProbabilities, g,
-                                settled, [&](const BoardView& v) {
+                                mScratchRules, settled, [&](const BoardView& v) {
                                     value = Evaluate(g, v, before, beforeTotals, target, remaining,
                                                      mWeights);
                                 });
@@ -280,9 +286,6 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
             }
         }
     }
-    HexAlg::Reset();
-    HexAlg::sDropList = liveDrops;
-    IHexLevel::SetCurrent(&live);
     return best;
 }
 

@@ -163,7 +163,6 @@ TEST_F(CycleTest, EveryShippedLevelBuilds) {
         SCOPED_TRACE(n);
         level->GetNode().Destroy();
         harness.StepFrames(1);
-        HexAlg::Reset();
         level = harness.GetScene().CreateNode("Game")->AddComponent<HexLevel>();
         level->Init(*host);
         std::string error;

@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "board/GameError.h"
-#include "board/HexAlg.h"
-#include "board/HexAlgAsync.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -187,8 +185,6 @@ public:
 protected:
 
     LevelFixture() : harness(kStep) {
-        HexAlg::Reset();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());
         Node* camera = harness.GetScene().CreateNode("GameCamera");
@@ -200,7 +196,7 @@ protected:
         level = game->AddComponent<HexLevel>();
         level->Init(*host);
     }
-    ~LevelFixture() override { HexAlg::Reset(); }
+    ~LevelFixture() override = default;
 
     // Loads the level text as level 1 and builds it; `start` also deals the selector row and runs
     // the first query, as the start sequence does.

@@ -7,9 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/HeapData.h"
-#include "board/HexAlg.h"
-#include "board/RubbishMgr.h"
+#include "board/SlotOrderedMap.h"
 
 namespace hex {
 namespace {
@@ -168,88 +166,16 @@ bool ParseScenario(std::string_view text, Scenario& out, std::string& error) {
     return true;
 }
 
-ScenarioLevel::ScenarioLevel(const Scenario& scenario) : mScenario(scenario) {
-    std::vector<Vector2Int> cells;
-    for (const auto& g : scenario.grounds) {
-        mGrounds.Set({g.x, g.y}, g);
-        cells.push_back({g.x, g.y});
-    }
-    for (const auto& h : scenario.heaps) mHeaps.Set({h.x, h.y}, &h);
-    CreateIndexCache(cells);
-    SetCurrent(this);
-}
-
-int ScenarioLevel::GetNormalGroundCount() const {
-    int n = 0;
-    mGrounds.ForEach([&](const Vector2Int&, const Scenario::Ground& g) { n += g.type == 1; });
-    return n;
-}
-
-void ScenarioLevel::GetHeapDataListNoAlloc(std::vector<HeapData*>& result) {
-    mHeaps.ForEach([&](const Vector2Int& p, const Scenario::Heap* h) {
-        HeapData* d = RubbishMgr::CreateHeapData();
-        d->rowIndex = p.x;
-        d->columnIndex = p.y;
-        d->frozenRestCount = h->frozen;
-        d->values.assign(h->values.begin(), h->values.end());
-        result.push_back(d);
-    });
-}
-
-void ScenarioLevel::GetAroundFrozenAndBoardCounts(int rowIndex, int colIndex, int& frozenCount,
-                                                  int& boardCount) {
-    frozenCount = boardCount = 0;
-    for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(rowIndex, colIndex)) {
-        if (mGrounds.Find(n)->type == 4) ++boardCount;
-        if (auto* h = mHeaps.Find(n); h && (*h)->frozen > 0) ++frozenCount;
-    }
-}
-
-bool ScenarioLevel::IsAroundFull(Vector2Int from) {
-    for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(from.x, from.y))
-        if (mGrounds.Find(n)->type == 1 && !mHeaps.Contains(n)) return false;
-    return true;
-}
-
-void ScenarioLevel::GetSelectorTopValues(std::vector<int>& result) {
-    for (const auto& slot : mScenario.selector)
-        if (!slot.empty()) result.push_back(slot.back());
-}
-
-void ScenarioLevel::QueryAll() {
-    std::vector<Vector2Int>& search = HexAlg::sSearchList;
-    search.clear();
-    if (mScenario.search) {
-        search = *mScenario.search;
-    } else {
-        mHeaps.ForEach([&](const Vector2Int& p, const Scenario::Heap* h) {
-            if (h->frozen == 0) search.push_back(p);
-        });
-    }
-    HexAlg::DoCheckAll(search);
-}
-
-void ScenarioLevel::DoRun(std::span<const StepInfo> steps) {
-    ran = true;
-    mMoving = true;
-    const auto start = HexAlg::StartSteps();
-    startSteps.assign(start.begin(), start.end());
-    for (std::size_t i = 0; i < HexAlg::sFinalPathList.size(); ++i) {
-        const FinalPathInfo& p = HexAlg::sFinalPathList[i];
-        recordedPaths.push_back(*p.steps);
-        if (p.steps->data() == steps.data()) chosenIndex = static_cast<int>(i);
-    }
-}
-
-int ScenarioLevel::PumpFrames() {
-    int frames = 0;
-    while (!mNextFrame.empty()) {
-        auto due = std::move(mNextFrame);
-        mNextFrame.clear();
-        for (auto& fn : due) fn();
-        ++frames;
-    }
-    return frames;
+SettleInput ToSettleInput(const Scenario& scenario) {
+    SettleInput input;
+    for (const auto& g : scenario.grounds) input.grounds.push_back({g.x, g.y, g.type, g.value});
+    for (const auto& h : scenario.heaps) input.heaps.push_back({h.x, h.y, h.values, h.frozen});
+    for (std::size_t i = 0; i < input.selector.size() && i < scenario.selector.size(); ++i)
+        input.selector[i] = scenario.selector[i];
+    input.drops = scenario.drops;
+    input.limit = scenario.limit;
+    input.score = scenario.score;
+    return input;
 }
 
 std::string ReadStdin() {
