@@ -16,19 +16,11 @@ namespace {
 
 std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
-[[noreturn]] void Raise(const std::string& message) {
-    BoardLogError(message);
-    throw GameError(message);
-}
-
 }  // namespace
 
 int HexHeapModel::GetTopBeginIndex() const {
-    if (values.empty()) Raise("===> maybe error!");
-    const int top = values.back();
-    for (int i = static_cast<int>(values.size()) - 2; i >= 0; --i)
-        if (values[static_cast<std::size_t>(i)] != top) return i + 1;
-    return 0;
+    if (values.empty()) RaiseGameError("===> maybe error!");
+    return TopRunBegin(values);
 }
 
 HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
@@ -135,8 +127,8 @@ void HexLevelModel::CreateGrounds() {
 
 void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount) {
     const Vector2Int cell{rowIndex, colIndex};
-    if (!mGroundDict.Contains(cell)) Raise("heap on " + Pos(cell) + " which is not a cell of the level");
-    if (values.empty()) Raise("empty heap on " + Pos(cell));
+    if (!mGroundDict.Contains(cell)) RaiseGameError("heap on " + Pos(cell) + " which is not a cell of the level");
+    if (values.empty()) RaiseGameError("empty heap on " + Pos(cell));
     HexHeapModel heap;
     heap.rowIndex = rowIndex;
     heap.colIndex = colIndex;
@@ -158,7 +150,7 @@ void HexLevelModel::CreateInitBricks() {
                 PlaceHeap(item.x, item.y, item.values, 3);
                 break;
             default:
-                Raise("还未实现的 propType:" + std::to_string(item.propType) + " ");
+                RaiseGameError("还未实现的 propType:" + std::to_string(item.propType) + " ");
         }
     }
 }
@@ -245,7 +237,7 @@ bool HexLevelModel::IsBusy() const { return Rules().alg.IsBusy(); }
 
 HexHeapModel& HexLevelModel::HeapAt(Vector2Int cell, const char* what) {
     HexHeapModel* h = mHeapDict.Find(cell);
-    if (!h) Raise(std::string(what) + ": no heap on " + Pos(cell));
+    if (!h) RaiseGameError(std::string(what) + ": no heap on " + Pos(cell));
     return *h;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "board/GameError.h"
+#include "board/HeapData.h"
 #include "board/HexAlg.h"
 #include "board/RulesState.h"
 #include "level/DifficuleInfo.h"
@@ -79,12 +80,6 @@ void ReadView(const HexLevelModel& level, const Geometry& g, BoardView& v) {
     v.failed = p.gameFailed;
 }
 
-int TopCount(const std::vector<int>& heap) {
-    int k = 1;
-    for (std::size_t i = heap.size() - 1; i > 0 && heap[i - 1] == heap.back(); --i) ++k;
-    return k;
-}
-
 int RunCount(const std::vector<int>& heap) {
     int runs = 1;
     for (std::size_t i = 1; i < heap.size(); ++i) runs += heap[i] != heap[i - 1];
@@ -146,10 +141,10 @@ double Evaluate(const Geometry& g, const BoardView& v, const BoardView& before,
     for (std::size_t i = 0; i < n; ++i) {
         const std::vector<int>* h = v.heap[i];
         if (!h) continue;
-        const int top = TopCount(*h);
+        const int top = TopRunCount(*h);
         s -= w.mixedRun * (RunCount(*h) - 1);
         s -= w.buriedTile * (static_cast<int>(h->size()) - top);
-        if (v.ice[i] == 0) s += w.topRun * std::min(top, 9);
+        if (v.ice[i] == 0) s += w.topRun * std::min(top, kDismissThreshold - 1);
     }
 
     s += w.colourReach * std::popcount(reach);
@@ -256,7 +251,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
         for (int other = 0; other < HexSelectorModel::kCount; ++other)
             if (other != slot && !slots[static_cast<std::size_t>(other)].empty())
                 remaining.push_back(&slots[static_cast<std::size_t>(other)]);
-        const bool clearsAlone = TopCount(heap) >= 10;
+        const bool clearsAlone = TopRunCount(heap) >= kDismissThreshold;
 
         for (std::size_t i = 0; i < g.cells.size(); ++i) {
             if (before.type[i] != GroundType::Normal || before.heap[i]) continue;
