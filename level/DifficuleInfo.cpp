@@ -90,7 +90,7 @@ bool DifficuleInfo::Parse(std::string_view text, DifficuleInfo& out, std::string
         if (const Json* dict = Optional(root, "watchAdDict")) {
             Object(*dict, "watchAdDict");
             for (const auto& [key, value] : dict->items())
-                info.watchAdDict[key] = Int(value, "watchAdDict[\"" + key + "\"]");
+                info.watchAdDict[key] = Int(value, "watchAdDict[" + Key(key) + "]");
         }
         if (const Json* rate = Optional(root, "videoRate")) info.videoRate = Float(*rate, "videoRate");
         out = std::move(info);
