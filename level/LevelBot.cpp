@@ -16,7 +16,6 @@
 namespace hex {
 namespace {
 
-constexpr int kMaxDrops = 100000;
 constexpr double kWinValue = 1e12;
 constexpr double kLossValue = -1e12;
 constexpr std::uint64_t kScratchSeed = 0x5eed;
@@ -292,39 +291,11 @@ bool PlayLevelWithBot(const BotLevelContent& content, std::uint64_t seed, PlayRe
     VirtualScheduler scheduler;
     SeededRandom random(seed);
     HexLevelModel model(scheduler, random);
-    model.Progress().curLevel = content.level;
     model.SetLevelData(content.data);
     model.SetLevelValueConfig({&colours, &probabilities});
     ValidationBot bot(content.colours, content.probabilities, weights);
-    out = PlayResult{};
-    try {
-        model.DoInit();
-        // The start sequence: the first row, then the difficulty verdict, then a first query.
-        model.InitSelectors();
-        DifficuleInfo difficulty;
-        const DifficultyTuning tuning;
-        const DifficultValue verdict = difficulty.CalculateDiffcultValue(content.level, tuning);
-        model.SetDifficulty(verdict, difficulty, tuning);
-        model.QueryAll();
-        scheduler.RunUntilIdle();
-
-        while (!model.Progress().gameWin && !model.Progress().gameFailed && out.drops < kMaxDrops) {
-            const DropChoice choice = bot.ChooseDrop(model);
-            if (choice.slot < 0) break;
-            model.DropHeap(choice.slot, choice.cell);
-            ++out.drops;
-            scheduler.RunUntilIdle();
-        }
-    } catch (const GameError& e) {
-        error = e.what();
-        return false;
-    }
-    out.win = model.Progress().gameWin;
-    out.rows = model.RowsDealt();
-    out.score = model.Progress().curFinishedScore;
-    out.frozenFreed = model.Progress().curFinishedFrozen;
-    out.boardsOpened = model.Progress().curFinishedBrick;
-    return true;
+    return PlayModelToEnd(model, scheduler, content.level,
+                          [&bot](HexLevelModel& m) { return bot.ChooseDrop(m); }, out, error);
 }
 
 }  // namespace hex
