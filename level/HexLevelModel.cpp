@@ -1,5 +1,7 @@
 #include "level/HexLevelModel.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "board/BoardLog.h"
@@ -134,7 +136,7 @@ void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> value
     heap.colIndex = colIndex;
     heap.values = std::move(values);
     // Room for the tallest heaps of play, so runs landing on it rarely reallocate.
-    heap.values.reserve(kHeapReserve);
+    heap.values.reserve(mHeapReserve);
     heap.mIsFrozen = frozenRestCount > 0;
     heap.mFrozenRestCount = frozenRestCount > 0 ? frozenRestCount : 0;
     mHeapDict.Set(cell, std::move(heap));
@@ -160,7 +162,25 @@ void HexLevelModel::FinishBuild() {
     mGroundDict.Keys(cells);
     CreateIndexCache(cells);
     Rules().alg.Reset();
+    ReserveForLevel();
     mInited = true;
+}
+
+void HexLevelModel::ReserveForLevel() {
+    // A heap, a run in the air and a played path never hold more than the level's tiles (the
+    // starting board and three rows more); the clear pass never lists more than its cells. So
+    // the steady play of a level allocates nothing for them.
+    std::size_t tiles = 0;
+    mHeapDict.ForEach([&](const Vector2Int&, const HexHeapModel& h) { tiles += h.values.size(); });
+    for (const auto& slot : mHexSelector.GetArray()) tiles += slot.size();
+    mHeapReserve = std::max(kHeapReserve, tiles + kRowTileReserve);
+    mHeapDict.ForEach([&](const Vector2Int&, HexHeapModel& h) { h.values.reserve(mHeapReserve); });
+    mInFlightRun.reserve(mHeapReserve);
+    mPlayList.reserve(mHeapReserve);
+    const std::size_t cells = mGroundDict.Count();
+    mPassKeys.reserve(cells);
+    mPassFrozens.reserve(cells);
+    mPassBoards.reserve(cells);
 }
 
 void HexLevelModel::CreateBeginBricks() {

@@ -80,7 +80,8 @@ public:
     using HeapDict = SlotOrderedMap<Vector2Int, HexHeapModel, Vector2IntHash>;
 
     static constexpr int kDangerFreeCells = 3;  // fewer free Normal cells show the warning
-    static constexpr std::size_t kHeapReserve = 64;  // tiles a heap has room for when placed
+    static constexpr std::size_t kHeapReserve = 64;  // least room a heap has when placed
+    static constexpr std::size_t kRowTileReserve = 3 * 8;  // room for the tiles of a few rows
 
     HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random);
     // Runs on `rules`, a rules state another level gave up (IHexLevel::ReleaseRules), so its
@@ -235,6 +236,7 @@ private:
     void MakeNormalRow();
     void MakeEasyRow();
     void CreateSelectorSlot(int slot, const ColorProbability& p);
+    void ReserveForLevel();
     // A callback that does nothing once this model is gone.
     std::function<void()> Guard(std::function<void()> fn);
 
@@ -253,6 +255,7 @@ private:
     std::vector<int> mAppearColorTypeList;
     std::vector<int> mTempValueList;
     int mRowsDealt = 0;
+    std::size_t mHeapReserve = kHeapReserve;  // tiles a heap has room for (ReserveForLevel)
     bool mInited = false;
     bool mDangerShowing = false;
 
