@@ -115,6 +115,7 @@ public:
     DangerBreathe* GetDangerBreath() override { return danger.Get(); }
     void GameWin() override { ++wins; }
     void OnGameFailed() override { ++fails; }
+    RulesSlot RulesStateSlot() override { return rulesSlot; }
 
     // ---- Knobs and records ----
     bool expressionSkin = false;
@@ -133,6 +134,7 @@ public:
     int targetUpdates = 0;
     int wins = 0;
     int fails = 0;
+    RulesSlot rulesSlot;  // null: every level makes its own rules state
     std::vector<glm::vec3> effect1, effect2;
     struct RainbowCall {
         int value;
