@@ -6,6 +6,11 @@
 #include "board/IHexLevel.h"
 
 namespace hex {
+namespace {
+
+constexpr std::size_t kClearRoom = 16;
+
+}  // namespace
 
 void BoardData::GetAroundNoAlloc(int rowIndex, int columnIndex, int value,
                                  std::vector<HeapData*>& result) const {
@@ -75,6 +80,9 @@ void BoardData::CopyFrom(const BoardData& other) {
         datas.push_back(&record);
     }
     hasDismissPosList = other.hasDismissPosList;
+    // Room for the clears further steps add, so the list grows rarely (boards are reused).
+    const std::size_t clears = other.dismissPosList.size();
+    if (dismissPosList.capacity() < clears + kClearRoom) dismissPosList.reserve(2 * clears + kClearRoom);
     dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
 }
 

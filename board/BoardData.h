@@ -64,6 +64,12 @@ public:
     // board's own and are reused by its next copy, so a warm board copies without allocating.
     void CopyFrom(const BoardData& other);
 
+    // Makes room for copies of boards with up to `heaps` heaps (the level's cell count), so a
+    // copy never adds records of its own later.
+    void ReserveRecords(std::size_t heaps) {
+        if (mOwnRecords.size() < heaps) mOwnRecords.resize(heaps);
+    }
+
     // Empties the board for reuse (records are not touched).
     void Clear() {
         datas.clear();

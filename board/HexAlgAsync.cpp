@@ -21,6 +21,9 @@ void HexAlgAsync::Push(const StepInfoList* list, const BoardData* board) {
 // Records the path ending on `board`; true when the search must now wait one frame.
 bool HexAlgAsync::RecordPath(BoardData* board) {
     StepInfoList* steps = mRules.lists.GetStepInfoList();
+    // A short list makes room for the longest path so far (the path's own capacity): lists are
+    // reused for any path, so each grows once instead of at every new high.
+    if (steps->capacity() < mCurPath->steps.size()) steps->reserve(mCurPath->steps.capacity());
     steps->assign(mCurPath->steps.begin(), mCurPath->steps.end());
     mPaths->emplace_back(steps, board);
     const int recorded = static_cast<int>(mPaths->size());

@@ -2,6 +2,7 @@
 
 #include "board/BoardData.h"
 #include "board/HeapData.h"
+#include "board/IHexLevel.h"
 #include "board/ObjCache.h"
 #include "board/RubbishMgr.h"
 
@@ -53,6 +54,8 @@ BoardData* RubbishMgr::CreateBoardData() {
         c.boards.push_back(std::make_unique<BoardData>());
         board = c.boards.back().get();
         board->mWindowOwned = true;
+        // A search's boards are copies: records for every cell of the level, made once.
+        board->ReserveRecords(mLevel->IndexCache().Cells().size());
     } else {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
