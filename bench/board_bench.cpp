@@ -100,8 +100,9 @@ void Fill(BenchLevel& level, const std::vector<Vector2Int>& cells, std::size_t c
 }
 
 void RunQueryBench(benchmark::State& state, BenchLevel& level) {
-    level.Query();  // warm-up: pools and scratch reach their size
-    level.Query();
+    // Warm-up: the level's own pools and scratch reach their working size (lists and boards are
+    // reused in a different order by each query, so it takes a few).
+    for (int i = 0; i < 10; ++i) level.Query();
     const std::uint64_t before = hexbench::AllocCount();
     long steps = 0;
     for (auto _ : state) {
