@@ -198,6 +198,9 @@ public:
     bool mBecomeEasyUsed = false;
     bool mNextWillEasyAfterRevive = false;
     int RowsDealt() const { return mRowsDealt; }
+    // Tiles a heap has room for: the level's tiles (the starting board and a few rows), at least
+    // kHeapReserve. Heaps on the board are reserved to it, so a scene showing them can be too.
+    std::size_t HeapReserve() const { return mHeapReserve; }
     const std::vector<int>& AppearColorTypeList() const { return mAppearColorTypeList; }
 
     // --- In-level save ----------------------------------------------------------------------

@@ -105,8 +105,10 @@ HexItem& HexHeap::CreateItem(int value, int index) {
 }
 
 void HexHeap::Init(const std::vector<int>& values) {
-    // Room for the runs that land on it: tiles are children of the heap's node.
-    const std::size_t room = std::max<std::size_t>(values.size() + 16, HexLevelModel::kHeapReserve);
+    // Room for the runs that land on it: tiles are children of the heap's node. A heap of the
+    // board comes with the model's room for the level's tiles.
+    const std::size_t room =
+        std::max({values.size() + 16, values.capacity(), HexLevelModel::kHeapReserve});
     mItems.reserve(room);
     GetNode().ReserveChildren(room);
     for (std::size_t i = 0; i < values.size(); ++i)

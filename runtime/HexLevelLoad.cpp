@@ -87,6 +87,9 @@ void HexLevel::DoInit() {
     // 2. The model builds cells, heaps and the neighbour cache and resets the driver; the objects
     // follow its registries in their order.
     mModel->DoInit();
+    // A moving run and the tiles clearing at once never outnumber the level's tiles.
+    mMovingRun.reserve(mModel->HeapReserve());
+    if (Node* dismiss = m_tDismissParent.Get()) dismiss->ReserveChildren(mModel->HeapReserve());
     mModel->Grounds().ForEach([&](const Vector2Int&, const HexGroundModel& g) { CreateGroundObject(g); });
     mModel->Heaps().ForEach([&](const Vector2Int&, const HexHeapModel& h) { CreateBoardHeapObject(h); });
     RefreshLabelRotations();
