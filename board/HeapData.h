@@ -71,9 +71,6 @@ public:
         frozenRestCount = other.frozenRestCount;
         // Heaps are a handful of tiles: a plain loop beats a call to memmove here.
         const std::size_t n = other.values.size();
-        // A record that meets a taller heap than ever makes room for twice its tiles: records
-        // are reused for any heap, so they reach their working size in a few searches.
-        if (values.capacity() < n) values.reserve(2 * n);
         values.resize(n);
         for (std::size_t i = 0; i < n; ++i) values[i] = other.values[i];
     }
