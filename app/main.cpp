@@ -1,6 +1,8 @@
 // hexgame: the game in a window, or headless on the virtual clock for screenshots.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,6 +10,9 @@
 
 #include "app/HexgameArgs.h"
 #include "app/demo/DemoScene.h"
+#include "app/drive/Autoplayer.h"
+#include "app/drive/GameDriver.h"
+#include "app/drive/ScriptRunner.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
@@ -15,6 +20,12 @@
 #include "gameplay/host/HostLevelLauncher.h"
 #include "gameplay/host/LevelHost.h"
 #include "services/app/GameBoot.h"
+
+#include <nlohmann/json.hpp>
+
+#ifndef HEX_DEFAULT_DATA_DIR
+#define HEX_DEFAULT_DATA_DIR "data"
+#endif
 
 namespace {
 
@@ -76,6 +87,48 @@ int RunLevel(const HexgameArgs& args) {
     return hex::RunLevelHost(level);
 }
 
+// The built-in player plays the next N levels and prints its summary on stdout.
+int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
+    hex::Autoplayer player(args.autoplay,
+                           args.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : args.dataDir);
+    boot.drive = [&player](hex::SdlApp& app, hex::GameSession& game) {
+        hex::GameDriver driver(app, game);
+        const int code = player.Run(driver);
+        const std::string summary = player.Summary(driver).dump() + "\n";
+        std::fwrite(summary.data(), 1, summary.size(), stdout);
+        std::fflush(stdout);
+        return code;
+    };
+    return hex::RunGame(boot);
+}
+
+// A script of commands; `restart` ends the run as a window close does and starts the game again
+// on the same store, where the script goes on.
+int RunScript(const HexgameArgs& args, hex::GameBootOptions boot) {
+    std::ifstream in(args.script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "hexgame: cannot read %s\n", args.script.c_str());
+        return 2;
+    }
+    std::vector<hex::ScriptCommand> commands;
+    std::string error;
+    if (!hex::ParseScript(text.str(), commands, error)) {
+        std::fprintf(stderr, "hexgame: %s:%s\n", args.script.c_str(), error.c_str());
+        return 2;
+    }
+    hex::ScriptRunner runner(std::move(commands));
+    boot.drive = [&runner](hex::SdlApp& app, hex::GameSession& game) {
+        hex::GameDriver driver(app, game);
+        return runner.Run(driver);
+    };
+    while (true) {
+        const int code = hex::RunGame(boot);
+        if (code != 0 || !runner.RestartPending()) return code;
+    }
+}
+
 // The game itself. A headless run without --prefs plays on a fresh store of its own, never on
 // the player's.
 int RunTheGame(const HexgameArgs& args) {
@@ -98,7 +151,13 @@ int RunTheGame(const HexgameArgs& args) {
                   ("hexgame-headless-" + std::to_string(::getpid()));
         boot.prefsFile = scratch / "prefs.db";
     }
-    const int code = hex::RunGame(boot);
+    int code = 0;
+    if (args.autoplay > 0)
+        code = RunAutoplay(args, boot);
+    else if (!args.script.empty())
+        code = RunScript(args, boot);
+    else
+        code = hex::RunGame(boot);
     if (!scratch.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
@@ -121,6 +180,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.level > 0) return RunLevel(args);
+    if (args.autoplay > 0 || !args.script.empty()) return RunTheGame(args);
     if (!args.sceneGiven) return RunTheGame(args);
     hex::Random::Shared().Seed(args.seed);
     return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);

@@ -75,7 +75,9 @@ int RunGame(const GameBootOptions& options) {
         // Escape (Android's back key) closes the top dialog.
         app->SetBackHandler([] { UiInput::Back(); });
         game.Start();
-        if (options.headless) {
+        if (options.drive) {
+            code = options.drive(*app, game);
+        } else if (options.headless) {
             // Only the last frame is read back.
             if (options.frames > 1) app->RunFrames(options.frames - 1);
             app->SetKeepFrames(!options.screenshotPath.empty());

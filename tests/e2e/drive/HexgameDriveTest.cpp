@@ -1,0 +1,189 @@
+// `hexgame --script` and `hexgame --autoplay` as outside tests use them: headless runs of the
+// whole game driven by injected input, checked through their files, JSON and exit codes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/gfx/ImageCodec.h"
+
+namespace hex {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HexgameDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("hexgame-drive-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Path(const std::string& name) const { return dir / name; }
+
+    int Run(const std::string& args) {
+        const std::string command = std::string(HEX_BINARY_DIR) + "/app/hexgame " + args + " >" +
+                                    Path("out.txt").string() + " 2>" + Path("err.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Writes a script (one command a line) and runs it headless on this test's store.
+    int RunScript(const std::string& lines) {
+        std::ofstream(Path("script.txt")) << lines;
+        return Run("--headless --script " + Path("script.txt").string() + " --prefs " +
+                   Path("prefs.db").string());
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    json ReadJson(const std::string& name) const { return json::parse(Read(name)); }
+
+    // A free Normal cell of a state's board.
+    static std::pair<int, int> FreeCell(const json& state) {
+        for (const json& cell : state["board"]["cells"]) {
+            if (cell[2] != 1) continue;
+            const bool taken = std::any_of(
+                state["board"]["heaps"].begin(), state["board"]["heaps"].end(),
+                [&](const json& heap) { return heap[0] == cell[0] && heap[1] == cell[1]; });
+            if (!taken) return {cell[0].get<int>(), cell[1].get<int>()};
+        }
+        return {0, 0};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
+    ASSERT_EQ(RunScript("# a new player lands in level 1\n"
+                        "wait 3\n"
+                        "state " + Path("before.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json before = ReadJson("before.json");
+    EXPECT_EQ(before["screen"], "Game");
+    EXPECT_EQ(before["dialogs"], json::array());
+    EXPECT_EQ(before["level"], 1);
+    EXPECT_EQ(before["curLevel"], 1);
+    EXPECT_TRUE(before["coins"].is_number());
+    for (const char* prop : {"hammer", "mover", "refresher"}) EXPECT_TRUE(before["props"][prop].is_number());
+    for (const char* setting : {"music", "sound", "vibrate", "hexagonNum"})
+        EXPECT_TRUE(before["settings"][setting].is_boolean());
+    EXPECT_TRUE(before["skins"].is_object());
+    EXPECT_TRUE(before["texts"].is_array());
+    ASSERT_TRUE(before["targets"].contains("score"));
+    EXPECT_EQ(before["targets"]["score"]["progress"], 0);
+    const json& selector = before["board"]["selector"];
+    ASSERT_EQ(selector.size(), 3u);
+    ASSERT_TRUE(selector[1].is_array());
+    ASSERT_FALSE(before["board"]["cells"].empty());
+
+    // Slot 1 onto a free cell, by a drag at the camera's screen points.
+    const auto [row, col] = FreeCell(before);
+    ASSERT_EQ(RunScript("wait 3\n"
+                        "drop 1 " + std::to_string(row) + " " + std::to_string(col) + "\n"
+                        "wait 0.1\n"
+                        "state " + Path("after.json").string() + "\n"
+                        "shot " + Path("shot.png").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json after = ReadJson("after.json");
+    const json& heaps = after["board"]["heaps"];
+    const auto landed = std::find_if(heaps.begin(), heaps.end(), [&](const json& heap) {
+        return heap[0] == row && heap[1] == col;
+    });
+    ASSERT_NE(landed, heaps.end()) << after["board"].dump();
+    EXPECT_EQ((*landed)[2], selector[1]);  // the offered tiles, bottom first
+    EXPECT_TRUE(after["board"]["selector"][1].is_null());
+    Bitmap image;
+    ASSERT_TRUE(LoadImageFile(Path("shot.png").string(), image));
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    EXPECT_EQ(Read("out.txt"), "");
+}
+
+TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
+    // A button that never shows: exit 1 after 5 s of game time, naming it.
+    EXPECT_EQ(RunScript("wait 1\ntap Btn_Nowhere\nstate " + Path("never.json").string() + "\n"), 1);
+    EXPECT_NE(Read("err.txt").find("script line 2: no active, interactable button or toggle "
+                                   "'Btn_Nowhere' appeared within 5 s"),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_FALSE(fs::exists(Path("never.json")));  // nothing after the failing line runs
+
+    // A script that does not parse never starts the game: exit 2 with one line.
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Path(std::string("prefs.db") + suffix));
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "2: unknown command 'jump'"},
+        {"drag 1 2 3 4\n", "1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"\n\ndrop 3 0 0\n", "3: drop SLOT is 0, 1 or 2"},
+        {"wait soon\n", "1: 'soon' is not a number"},
+        {"tap\n", "1: expected 'tap NAME'"},
+        {"restart now\n", "1: restart takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(RunScript(c.script), 2);
+        const std::string err = Read("err.txt");
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(Path("prefs.db")));
+    }
+}
+
+TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
+    ASSERT_EQ(RunScript("wait 3\n"
+                        "state " + Path("first.json").string() + "\n"
+                        "restart\n"
+                        "wait 3\n"
+                        "state " + Path("second.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json first = ReadJson("first.json");
+    const json second = ReadJson("second.json");
+    EXPECT_EQ(second["screen"], "Game");
+    EXPECT_EQ(second["level"], first["level"]);
+    EXPECT_EQ(second["coins"], first["coins"]);
+    EXPECT_TRUE(fs::exists(Path("prefs.db")));
+}
+
+TEST_F(HexgameDrive, AutoplayPlaysALevelAndPrintsItsSummary) {
+    ASSERT_EQ(Run("--headless --autoplay 1 --seed 5 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const std::string out = Read("out.txt");
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;  // one JSON object, one line
+    const json summary = json::parse(out);
+    ASSERT_EQ(summary["levels"].size(), 1u) << out;
+    const json& level = summary["levels"][0];
+    EXPECT_EQ(level["level"], 1);
+    EXPECT_EQ(level["result"], "win");
+    EXPECT_GT(level["drops"].get<int>(), 0);
+    EXPECT_TRUE(level["coins"].is_number());
+    EXPECT_TRUE(summary["level"].is_number());
+    EXPECT_TRUE(summary["coins"].is_number());
+    for (const char* prop : {"hammer", "mover", "refresher"})
+        EXPECT_TRUE(summary["props"][prop].is_number());
+    EXPECT_TRUE(summary["errors"].is_array());
+}
+
+}  // namespace
+}  // namespace hex
