@@ -185,5 +185,22 @@ TEST_F(HexgameDrive, AutoplayPlaysALevelAndPrintsItsSummary) {
     EXPECT_TRUE(summary["errors"].is_array());
 }
 
+// A level that cannot start leaves the game on its loading overlay: after 120 s of game time with
+// no change the player gives up with exit 1, still printing what it saw.
+TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
+    const fs::path data = Path("data");
+    fs::copy(fs::path(HEX_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    fs::remove(data / "levels" / "level1.json");
+    EXPECT_EQ(Run("--headless --autoplay 1 --data " + data.string()), 1);
+    EXPECT_NE(Read("err.txt").find("the game stopped advancing"), std::string::npos)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    EXPECT_EQ(summary["levels"], json::array());
+    const json& errors = summary["errors"];
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const json& line) {
+        return line.get<std::string>().find("levels/level1") != std::string::npos;
+    })) << errors.dump();
+}
+
 }  // namespace
 }  // namespace hex
