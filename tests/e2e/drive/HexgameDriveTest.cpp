@@ -94,7 +94,8 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     ASSERT_FALSE(before["board"]["cells"].empty());
 
     // Slot 1 onto a free cell, by a drag at the camera's screen points.
-    const auto [row, col] = FreeCell(before);
+    const std::pair<int, int> free = FreeCell(before);
+    const int row = free.first, col = free.second;
     ASSERT_EQ(RunScript("wait 3\n"
                         "drop 1 " + std::to_string(row) + " " + std::to_string(col) + "\n"
                         "wait 0.1\n"
