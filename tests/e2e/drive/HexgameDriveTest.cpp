@@ -118,6 +118,25 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     EXPECT_EQ(Read("out.txt"), "");
 }
 
+// A drag across the board on the reference canvas turns it: the picture changes, no heap moves.
+TEST_F(HexgameDrive, ScriptDragTurnsTheBoard) {
+    ASSERT_EQ(RunScript("wait 3\n"
+                        "shot " + Path("before.png").string() + "\n"
+                        "state " + Path("before.json").string() + "\n"
+                        "drag 160 500 560 500 0.5\n"
+                        "wait 1\n"
+                        "shot " + Path("after.png").string() + "\n"
+                        "state " + Path("after.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    Bitmap before, after;
+    ASSERT_TRUE(LoadImageFile(Path("before.png").string(), before));
+    ASSERT_TRUE(LoadImageFile(Path("after.png").string(), after));
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    EXPECT_NE(before.rgba, after.rgba);
+    EXPECT_EQ(ReadJson("after.json")["board"], ReadJson("before.json")["board"]);
+}
+
 TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
     // A button that never shows: exit 1 after 5 s of game time, naming it.
     EXPECT_EQ(RunScript("wait 1\ntap Btn_Nowhere\nstate " + Path("never.json").string() + "\n"), 1);
