@@ -110,9 +110,11 @@ GameSession::~GameSession() {
     }
 
     // The scene goes while the store, the texts and the companion it uses are still installed.
+    // Newest root first, as a stack unwinds: the game world goes before the persistent root
+    // whose event hub its components are still subscribed to.
     Scene& scene = mLoop.GetScene();
     std::vector<Node*> roots;
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(scene.GetRoot(i));
+    for (std::size_t i = scene.RootCount(); i-- > 0;) roots.push_back(scene.GetRoot(i));
     for (Node* root : roots) scene.Destroy(root);
     scene.RunDestruction();
 

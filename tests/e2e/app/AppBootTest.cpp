@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
 #include "services/app/GlobalLoading.h"
@@ -19,6 +21,7 @@
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
 #include "services/events/EventMgr.h"
+#include "services/events/Signal.h"
 #include "tests/services/app/AppTestBed.h"
 #include "tests/services/platform/RecordingAndroidBridge.h"
 
@@ -98,6 +101,35 @@ TEST_F(AppBoot, ClosingTheWindowMidLevelSavesThePlayerAndTheLevel) {
     EXPECT_FALSE(DontDestroy::sPlayerInfo.localIsNewUser);
     EXPECT_EQ(DataMgr::Instance->GetCoin(), 30);
     EXPECT_EQ(Session().Prefs().GetInt(TempLocalData::kLocalDataVersion), 2);
+}
+
+// A game-world component that keeps a subscription to the event hub until it is disabled, as
+// the level controller does.
+class HubListener : public Component {
+public:
+    static inline bool sHubAliveOnDisable = false;
+
+protected:
+    void OnEnable() override {
+        mConnection = Subscribe(EventMgr::Instance->GameEnterBackgroundEvent, [] {});
+    }
+    void OnDisable() override {
+        sHubAliveOnDisable = EventMgr::Instance != nullptr;
+        mConnection.Reset();
+    }
+
+private:
+    ScopedConnection mConnection;
+};
+
+TEST_F(AppBoot, TheGameWorldGoesBeforeThePersistentRootItListensTo) {
+    Launch();
+    ASSERT_TRUE(StepUntilMainScene());
+    H().GetScene().CreateNode("GameWorld")->AddComponent<HubListener>();
+    H().StepFrames(1);
+    HubListener::sHubAliveOnDisable = false;
+    Shutdown();
+    EXPECT_TRUE(HubListener::sHubAliveOnDisable);
 }
 
 TEST_F(AppBoot, ReturningPlayerSeesHomeAndAtMostOnePopUpHalfASecondLater) {
