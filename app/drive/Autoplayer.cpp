@@ -176,6 +176,9 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
         mRecordOpen && mLevel.Get() == &level) {
         ++mRecords.back().drops;
         mFailedDrops = 0;
+        // The same line as a script command, so a played level can be replayed by a script.
+        MyLog::Info("autoplay: drop " + std::to_string(choice.slot) + " " +
+                    std::to_string(choice.cell.x) + " " + std::to_string(choice.cell.y));
         return true;
     }
     ++mFailedDrops;
