@@ -3,9 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiQuery.h"
-
 namespace hex::testing {
 
 Harness::Harness(double stepSeconds) : mClock(stepSeconds) {
@@ -34,13 +31,6 @@ void Harness::StepSeconds(double seconds) {
     if (step <= 0.0) return;
     const int frames = static_cast<int>(std::ceil(seconds / step - 1e-6));
     StepFrames(frames);
-}
-
-bool Harness::TapButton(std::string_view nameOrLabel) {
-    Selectable* control = UiQuery::FindTappable(GetScene(), nameOrLabel);
-    if (control == nullptr) return false;
-    Tap(UiQuery::TapPoint(*control));
-    return true;
 }
 
 Node& Harness::Require(std::string_view path) {

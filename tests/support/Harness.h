@@ -57,9 +57,6 @@ public:
     }
     // Press, a frame, release, a frame.
     void Tap(glm::vec2 screen, int pointerId = 0) { mPointers->Tap(screen, pointerId); }
-    // Taps the centre of the first button or toggle a finger could press now whose node name or
-    // label is `nameOrLabel` (see UiQuery::FindTappable); false, with nothing tapped, when none is.
-    bool TapButton(std::string_view nameOrLabel);
 
     // ---- Scene ----
     Node* Find(std::string_view path) { return GetScene().Find(path); }

@@ -52,9 +52,7 @@ TEST_F(UiQueryTest, FindsAButtonByNodeNameOrLabelAndTapsItsCentre) {
 
     ui.h->Tap(UiQuery::TapPoint(*play));
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(ui.h->TapButton("开始游戏"));  // the harness's shorthand
-    EXPECT_EQ(clicks, 2);
-    EXPECT_FALSE(ui.h->TapButton("Btn_Close"));
+
 
     // Toggles count as well.
     Toggle& music = Ui::CreateToggle(canvas.GetNode(), "Toggle_Music", {80, 80});
