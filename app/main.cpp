@@ -1,4 +1,5 @@
-// hexgame: the game in a window, or headless on the virtual clock for screenshots.
+// hexgame: the game in a window, or headless on the virtual clock for screenshots, or played by a
+// script or the built-in player through injected input.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +18,9 @@
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
-#include "gameplay/host/HostLevelLauncher.h"
-#include "gameplay/host/LevelHost.h"
+#include "gameplay/GameLevelLauncher.h"
+#include "level/LevelData.h"
+#include "level/TextResource.h"
 #include "services/app/GameBoot.h"
 
 #include <nlohmann/json.hpp>
@@ -73,20 +75,6 @@ int RunDemoWindow(const HexgameArgs& args) {
     return 0;
 }
 
-int RunLevel(const HexgameArgs& args) {
-    hex::LevelHostOptions level;
-    level.level = args.level;
-    level.headless = args.headless;
-    level.screenshot = args.screenshot;
-    level.frames = args.frames;
-    level.seed = args.seed;
-    level.dataDir = args.dataDir;
-    level.width = args.width;
-    level.height = args.height;
-    hex::Random::Shared().Seed(args.seed);
-    return hex::RunLevelHost(level);
-}
-
 // The built-in player plays the next N levels and prints its summary on stdout.
 int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
     hex::Autoplayer player(args.autoplay,
@@ -129,9 +117,21 @@ int RunScript(const HexgameArgs& args, hex::GameBootOptions boot) {
     }
 }
 
-// The game itself. A headless run without --prefs plays on a fresh store of its own, never on
-// the player's.
+// The game itself; with --level N the app opens level N where it would open its first level.
+// A headless run without --prefs, and every --level run, plays on a fresh store of its own,
+// never on the player's.
 int RunTheGame(const HexgameArgs& args) {
+    if (args.level > 0) {
+        // A level that cannot be read is a bad argument: refused before the app starts.
+        const std::string dataDir = args.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : args.dataDir;
+        hex::FolderTextResources texts(dataDir);
+        hex::LevelData data;
+        std::string error;
+        if (!hex::LoadLevelFile(texts, hex::CalculateLoadedLevel(args.level), data, error)) {
+            std::fprintf(stderr, "hexgame: level %d: %s\n", args.level, error.c_str());
+            return 2;
+        }
+    }
     hex::GameBootOptions boot;
     boot.headless = args.headless;
     boot.screenshotPath = args.screenshot;
@@ -141,12 +141,15 @@ int RunTheGame(const HexgameArgs& args) {
     boot.dataDir = args.dataDir;
     boot.prefsFile = args.prefsFile;
     if (args.headless || args.seedGiven) boot.seed = args.seed;
-    boot.makeLevelLauncher = [](hex::FrameLoop& loop, hex::AssetLoader& assets,
-                                const std::filesystem::path& dataDir) {
-        return std::make_unique<hex::HostLevelLauncher>(loop, assets, dataDir.string());
+    const int firstLevel = args.level;
+    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
+                                          const std::filesystem::path&) {
+        auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
+        return launcher;
     };
     std::filesystem::path scratch;
-    if (args.headless && args.prefsFile.empty()) {
+    if ((args.headless || args.level > 0) && args.prefsFile.empty()) {
         scratch = std::filesystem::temp_directory_path() /
                   ("hexgame-headless-" + std::to_string(::getpid()));
         boot.prefsFile = scratch / "prefs.db";
@@ -179,9 +182,8 @@ int main(int argc, char** argv) {
         std::fputs(hex::HexgameUsage(), stdout);
         return 0;
     }
-    if (args.level > 0) return RunLevel(args);
-    if (args.autoplay > 0 || !args.script.empty()) return RunTheGame(args);
-    if (!args.sceneGiven) return RunTheGame(args);
+    if (args.level > 0 || args.autoplay > 0 || !args.script.empty() || !args.sceneGiven)
+        return RunTheGame(args);
     hex::Random::Shared().Seed(args.seed);
     return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);
 }
