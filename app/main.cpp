@@ -12,6 +12,7 @@
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
+#include "gameplay/LevelEndTemplates.h"
 #include "gameplay/host/HostLevelLauncher.h"
 #include "gameplay/host/LevelHost.h"
 #include "services/app/GameBoot.h"
@@ -79,6 +80,9 @@ int RunLevel(const HexgameArgs& args) {
 // The game itself. A headless run without --prefs plays on a fresh store of its own, never on
 // the player's.
 int RunTheGame(const HexgameArgs& args) {
+    // The level-end screens are asked for by alias once a level ends; registered up front so the
+    // catalogue never asks for a template that does not exist yet.
+    hex::LevelEndTemplates::Register();
     hex::GameBootOptions boot;
     boot.headless = args.headless;
     boot.screenshotPath = args.screenshot;

@@ -151,7 +151,8 @@ void WinLayer::StartMoveAnim() {
 // Keeps the multiplier button in step with the zone under the needle, after the frame's tweens.
 Task WinLayer::checkNoniusPos() {
     while (true) {
-        co_await EndOfFrame{};
+        auto endOfFrame = EndOfFrame{};
+        co_await endOfFrame;
         const int times = CalculateTimes();
         if (times == m_nonius_progress) continue;
         m_nonius_progress = times;

@@ -213,8 +213,11 @@ Task App::AsyncLoadReviveLayer() {
         co_return;
     }
     AAItemPtr item = res->AsyncLoadAAItem("ReviveLayer");
-    co_await WaitUntil{[item] { return item->isOk; }};
-    co_await WaitSeconds{kReviveDelaySeconds};
+    // Awaitables holding a lambda or a braced aggregate get their own statement (g++ 12).
+    auto loaded = WaitUntil{[item] { return item->isOk; }};
+    co_await loaded;
+    auto delay = WaitSeconds{kReviveDelaySeconds};
+    co_await delay;
     std::shared_ptr<Template> tmpl = item->res.As<Template>();
     Node* display = mInGameDisplay.Get();
     if (tmpl == nullptr) {
