@@ -100,9 +100,9 @@ Image& Backdrop(Node& root) {
 
 // The cream card with a gold rim; its sprite is nine-sliced, so any size keeps its corners.
 Image& Card(Node& parent, glm::vec2 size, glm::vec2 at) {
-    auto sprite = Svg(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop, kCardBottom,
-                                                     kCardEdge, 8.0f),
-                      {160.0f, 160.0f});
+    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop,
+                                                                     kCardBottom, kCardEdge, 8.0f),
+                                      {160.0f, 160.0f}, glm::vec4(56.0f));
     Image& card = Ui::CreateImage(parent, "Card", kWhite, size, sprite);
     card.SetType(Image::Type::Sliced);
     card.Rect().SetAnchoredPosition(at);
@@ -147,9 +147,9 @@ Node& Ribbon(Node& parent, std::string_view title, const Gloss& gloss, glm::vec2
 // edge colour.
 Button& GlossButton(Node& parent, const char* handlerName, glm::vec2 size, glm::vec2 at,
                     const Gloss& gloss, std::string_view label = {}, int fontSize = 44) {
-    auto sprite = Svg(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
-                                                     gloss.bottom, gloss.edge, 5.0f),
-                      {120.0f, 120.0f});
+    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
+                                                                     gloss.bottom, gloss.edge, 5.0f),
+                                      {120.0f, 120.0f}, glm::vec4(46.0f));
     Button& button = Ui::CreateButton(parent, handlerName, size, sprite, kWhite, label, fontSize);
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
     if (Node* text = button.GetNode().Find("Text")) {
@@ -234,35 +234,33 @@ constexpr std::array<const char*, 7> kZoneFill{"#5aa9f5", "#52c96a", "#ffb640", 
                                                "#ffb640", "#52c96a", "#5aa9f5"};
 
 std::string ZoneBar(float w, float h) {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(static_cast<int>(w)) + "\" height=\"" +
-                      std::to_string(static_cast<int>(h)) + "\" viewBox=\"0 0 " +
-                      std::to_string(static_cast<int>(w)) + " " +
-                      std::to_string(static_cast<int>(h)) + "\">";
-    const float zone = w / 7.0f;
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "<defs><clipPath id=\"c\"><rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" "
-                  "rx=\"%.1f\"/></clipPath></defs><g clip-path=\"url(#c)\">",
-                  w, h, h / 2.0f);
-    svg += buf;
-    for (int i = 0; i < 7; ++i) {
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+                  "viewBox=\"0 0 %.0f %.0f\">"
+                  "<rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"%s\"/>",
+                  w, h, w, h, w, h, h / 2.0f, kZoneFill[0]);
+    std::string svg = buf;
+    // The rounded ends are the outer zones' colour; the five inner zones are plain bands.
+    const float zone = w / 7.0f;
+    for (int i = 1; i < 6; ++i) {
         std::snprintf(buf, sizeof buf,
                       "<rect x=\"%.1f\" y=\"0\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"/>",
                       i * zone, zone + 0.5f, h, kZoneFill[static_cast<std::size_t>(i)]);
         svg += buf;
-        if (i > 0) {
-            std::snprintf(buf, sizeof buf,
-                          "<rect x=\"%.1f\" y=\"0\" width=\"3\" height=\"%.1f\" fill=\"#ffffff\" "
-                          "fill-opacity=\"0.7\"/>",
-                          i * zone - 1.5f, h);
-            svg += buf;
-        }
     }
+    for (int i = 1; i < 7; ++i) {
+        std::snprintf(buf, sizeof buf,
+                      "<rect x=\"%.1f\" y=\"0\" width=\"3\" height=\"%.1f\" fill=\"#ffffff\" "
+                      "fill-opacity=\"0.7\"/>",
+                      i * zone - 1.5f, h);
+        svg += buf;
+    }
+    // A soft shine on the upper half, inside the rounded ends.
     std::snprintf(buf, sizeof buf,
-                  "<rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" fill=\"#ffffff\" "
-                  "fill-opacity=\"0.25\"/></g>",
-                  w, h * 0.42f);
+                  "<rect x=\"%.1f\" y=\"5\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" "
+                  "fill=\"#ffffff\" fill-opacity=\"0.28\"/>",
+                  h * 0.35f, w - h * 0.7f, h * 0.34f, h * 0.17f);
     svg += buf;
     std::snprintf(buf, sizeof buf,
                   "<rect x=\"2\" y=\"2\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"none\" "
@@ -282,6 +280,17 @@ std::string Needle() {
            "</svg>";
 }
 
+// A soft golden light that fades out towards its edge.
+std::string Glow() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+           "viewBox=\"0 0 100 100\"><defs><radialGradient id=\"g\" cx=\"50%\" cy=\"50%\" "
+           "r=\"50%\"><stop offset=\"0%\" stop-color=\"#ffe39a\" stop-opacity=\"0.75\"/>"
+           "<stop offset=\"45%\" stop-color=\"#ffc24a\" stop-opacity=\"0.30\"/>"
+           "<stop offset=\"100%\" stop-color=\"#ff9a2a\" stop-opacity=\"0\"/>"
+           "</radialGradient></defs><circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"url(#g)\"/>"
+           "</svg>";
+}
+
 void BuildWinLayer(Node& root) {
     Backdrop(root);
     WinLayer& win = *root.AddComponent<WinLayer>();
@@ -291,8 +300,9 @@ void BuildWinLayer(Node& root) {
     panel.GetNode().SetLocalScale(glm::vec3(0.0f));
     win.m_parent_tr = panel.GetNode().Handle();
 
-    Picture(panel.GetNode(), "Rays",
-            VectorArt::Star({255, 226, 120, 90}, 12, 0.30f), {760.0f, 760.0f}, {0.0f, 330.0f});
+    Picture(panel.GetNode(), "Glow", Glow(), {760.0f, 760.0f}, {0.0f, 330.0f});
+    Picture(panel.GetNode(), "Rays", VectorArt::Star({255, 230, 140, 40}, 12, 0.22f),
+            {720.0f, 720.0f}, {0.0f, 330.0f});
     Card(panel.GetNode(), {600.0f, 700.0f}, {0.0f, -40.0f});
 
     // Three stars over the ribbon, the middle one larger.
@@ -305,10 +315,11 @@ void BuildWinLayer(Node& root) {
     Picture(panel.GetNode(), "StarR", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
             {120.0f, 120.0f}, {160.0f, 400.0f});
     Ribbon(panel.GetNode(), "恭喜过关", kOrange, {0.0f, 300.0f});
+    win.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 222.0f}, kSoftInk);
 
     // The middle: award, skin progress and the multiplier bar in a column; a hidden skin row
     // closes up.
-    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 40.0f});
+    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 20.0f});
     win.m_middle_tr = middle.GetNode().Handle();
     RectTransform& layout = Ui::CreateRect(middle.GetNode(), "Layout", {540.0f, 400.0f});
     auto* column = layout.GetNode().AddComponent<VerticalLayoutGroup>();
@@ -364,8 +375,8 @@ void BuildWinLayer(Node& root) {
     // The multiplier bar: seven zones and the needle riding over them.
     constexpr float kBarWidth = 504.0f;
     constexpr float kBarHeight = 64.0f;
-    RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 150.0f});
-    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, -30.0f});
+    RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 200.0f});
+    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, -10.0f});
     Picture(bar.GetNode(), "Zones", ZoneBar(kBarWidth, kBarHeight), {kBarWidth, kBarHeight}, {0.0f, 0.0f});
     for (std::size_t i = 0; i < WinLayer::kTimes.size(); ++i) {
         const float x = (static_cast<float>(i) + 0.5f) * kBarWidth / 7.0f - kBarWidth / 2.0f;
@@ -374,6 +385,8 @@ void BuildWinLayer(Node& root) {
         zone.SetOutline({0.30f, 0.14f, 0.04f, 0.9f}, 3.0f);
     }
     Image& needle = Picture(bar.GetNode(), "Needle", Needle(), {42.0f, 70.0f}, {0.0f, 52.0f});
+    Label(random.GetNode(), "Caption", "看视频领取多倍金币", 28, {480.0f, 40.0f}, {0.0f, -92.0f},
+          kSoftInk);
     win.m_middle_random_tr = bar.GetNode().Handle();
     win.m_middle_random_pointo = needle.GetNode().Handle();
 
@@ -384,7 +397,7 @@ void BuildWinLayer(Node& root) {
     title.SetOutline(kGreenEdge, 3.5f);
     Text& plus = Label(ad.GetNode(), "Amount", "+100", 34, {150.0f, 44.0f}, {12.0f, -30.0f});
     plus.SetOutline(kGreenEdge, 3.0f);
-    Picture(ad.GetNode(), "Coin", VectorArt::Coin(), {40.0f, 40.0f}, {104.0f, -30.0f});
+    Picture(ad.GetNode(), "Coin", VectorArt::Coin(), {40.0f, 40.0f}, {100.0f, -30.0f});
     win.m_btnAD_titletxt = &title;
     win.m_btnAD_lbtxt = &plus;
     OnClick(ad, win, &WinLayer::Btn_Finish_Ad);
@@ -393,7 +406,7 @@ void BuildWinLayer(Node& root) {
     Button& plain = Ui::CreateButton(panel.GetNode(), "Btn_Finish", {300.0f, 70.0f},
                                      VectorArt::RoundedRectSprite(60.0f, 60.0f, 28.0f, {0, 0, 0, 0}),
                                      kWhite);
-    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -390.0f});
+    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -456.0f});
     Text& plainText = Label(plain.GetNode(), "Text",
                             "直接领取 +" + std::to_string(WinLayer::kBaseCoin), 34, {300.0f, 60.0f},
                             {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
@@ -474,7 +487,7 @@ void BuildReviveLayer(Node& root) {
             {40.0f, 40.0f}, {0.0f, 0.0f});
     OnClick(close, revive, &ReviveLayer::Btn_Close);
 
-    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -560.0f},
+    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -476.0f},
                        {1.0f, 1.0f, 1.0f, 0.75f});
     look.SetRaycastTarget(false);
 }

@@ -70,6 +70,7 @@ void WinLayer::Start() {
     const std::optional<LevelEndGame::Snapshot> game = LevelEndGame::Running();
     mLevel = game ? game->curLevel : (data != nullptr ? data->GetLevel() : 1);
     SSReport::PassLevel(mLevel);
+    if (Text* label = m_lbLevel.Get()) label->SetText("第" + std::to_string(mLevel) + "关");
 
     RefreshSkinProgress(mLevel);
 
