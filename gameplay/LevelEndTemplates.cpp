@@ -47,7 +47,6 @@ constexpr glm::vec4 kInk{0.36f, 0.22f, 0.12f, 1.0f};      // brown text on the c
 constexpr glm::vec4 kSoftInk{0.55f, 0.42f, 0.32f, 1.0f};  // captions on the card
 constexpr glm::vec4 kGreenEdge{0.08f, 0.40f, 0.12f, 1.0f};
 constexpr glm::vec4 kOrangeEdge{0.62f, 0.26f, 0.04f, 1.0f};
-constexpr glm::vec4 kRedEdge{0.52f, 0.06f, 0.12f, 1.0f};
 constexpr glm::vec4 kBlueEdge{0.08f, 0.22f, 0.48f, 1.0f};
 
 constexpr Rgba8 kCardTop{255, 250, 238, 255};
@@ -63,7 +62,6 @@ struct Gloss {
 constexpr Gloss kGreen{{124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255}, kGreenEdge};
 constexpr Gloss kOrange{{255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255}, kOrangeEdge};
 constexpr Gloss kBlue{{110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255}, kBlueEdge};
-constexpr Gloss kRed{{255, 118, 104, 255}, {218, 46, 70, 255}, {150, 20, 44, 255}, kRedEdge};
 constexpr Gloss kGrey{{150, 156, 178, 255}, {104, 110, 136, 255}, {70, 74, 96, 255},
                       {0.22f, 0.24f, 0.32f, 1.0f}};
 
@@ -319,11 +317,11 @@ void BuildWinLayer(Node& root) {
 
     // The middle: award, skin progress and the multiplier bar in a column; a hidden skin row
     // closes up.
-    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 20.0f});
+    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 0.0f});
     win.m_middle_tr = middle.GetNode().Handle();
     RectTransform& layout = Ui::CreateRect(middle.GetNode(), "Layout", {540.0f, 400.0f});
     auto* column = layout.GetNode().AddComponent<VerticalLayoutGroup>();
-    column->SetSpacing(26.0f);
+    column->SetSpacing(18.0f);
     column->SetChildAlignment(TextAnchor::MiddleCenter);
     win.m_middle_layout = layout.GetNode().Handle();
 
@@ -375,8 +373,8 @@ void BuildWinLayer(Node& root) {
     // The multiplier bar: seven zones and the needle riding over them.
     constexpr float kBarWidth = 504.0f;
     constexpr float kBarHeight = 64.0f;
-    RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 200.0f});
-    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, -10.0f});
+    RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 150.0f});
+    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, 5.0f});
     Picture(bar.GetNode(), "Zones", ZoneBar(kBarWidth, kBarHeight), {kBarWidth, kBarHeight}, {0.0f, 0.0f});
     for (std::size_t i = 0; i < WinLayer::kTimes.size(); ++i) {
         const float x = (static_cast<float>(i) + 0.5f) * kBarWidth / 7.0f - kBarWidth / 2.0f;
@@ -385,7 +383,7 @@ void BuildWinLayer(Node& root) {
         zone.SetOutline({0.30f, 0.14f, 0.04f, 0.9f}, 3.0f);
     }
     Image& needle = Picture(bar.GetNode(), "Needle", Needle(), {42.0f, 70.0f}, {0.0f, 52.0f});
-    Label(random.GetNode(), "Caption", "看视频领取多倍金币", 28, {480.0f, 40.0f}, {0.0f, -92.0f},
+    Label(random.GetNode(), "Caption", "看视频领取多倍金币", 28, {480.0f, 40.0f}, {0.0f, -58.0f},
           kSoftInk);
     win.m_middle_random_tr = bar.GetNode().Handle();
     win.m_middle_random_pointo = needle.GetNode().Handle();

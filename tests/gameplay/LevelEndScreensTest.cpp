@@ -12,7 +12,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "gameplay/FailLayer.h"
 #include "gameplay/LevelEndTemplates.h"
@@ -262,6 +264,56 @@ TEST(WinLayerZones, SevenEqualZonesWithBothEndsCapped) {
     EXPECT_EQ(WinLayer::kTimes[WinLayer::ZoneOf(-w / 2, w)], 2);
     EXPECT_EQ(WinLayer::kTimes[WinLayer::ZoneOf(w / 2, w)], 2);
     EXPECT_EQ(WinLayer::kTimes[WinLayer::ZoneOf(0.0f, w)], 5);
+}
+
+SkinItemConfig BgSkin(int index, int count,
+                      SkinItemConfig::UnlockType unlock = SkinItemConfig::UnlockType::Level) {
+    SkinItemConfig c;
+    c.index = index;
+    c.tabtype = SkinItemConfig::TabType::BackGround;
+    c.unlocktype = unlock;
+    c.count = count;
+    c.ar_sprite = "Assets/Textures/icon_frozen.png";
+    return c;
+}
+
+// The skin row shows the first level skin still locked (sorted by unlock level; skins bought with
+// coins are not level skins), as the level won over its unlock level.
+TEST_F(LevelEndScreens, SkinRowShowsTheLevelOverTheNextLockedLevelSkin) {
+    DataMgr::GameData().bgSkinArr = std::vector<int>{1, 0, 0, 0, 0, 0, 0};
+    TheApp().m_SOBgSkinArr = {BgSkin(6, 30, SkinItemConfig::UnlockType::Coin), BgSkin(5, 40),
+                              BgSkin(0, 5), BgSkin(4, 24)};
+    OpenWin();
+    Node* row = FindIn("WinLayer", "Skin");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->ActiveSelf());
+    EXPECT_EQ(FindIn("Skin", "Ratio")->GetComponent<Text>()->GetText(), "12/24");
+    EXPECT_FLOAT_EQ(FindIn("Skin", "Slider")->GetComponent<Slider>()->Value(), 0.5f);
+    EXPECT_NE(FindIn("Skin", "Preview")->GetComponent<Image>()->GetSprite(), nullptr);
+}
+
+TEST_F(LevelEndScreens, SkinRowHiddenWhenNoLevelSkinIsLocked) {
+    DataMgr::GameData().bgSkinArr = std::vector<int>{1, 0, 0, 0, 0, 0, 0};
+    TheApp().m_SOBgSkinArr = {BgSkin(0, 5), BgSkin(3, 8, SkinItemConfig::UnlockType::Video)};
+    OpenWin();
+    EXPECT_FALSE(FindIn("WinLayer", "Skin")->ActiveSelf());
+}
+
+// When the day's offer is a share, the badge shows the share icon and a completed share pays
+// the multiplied award.
+TEST_F(LevelEndScreens, ShareOfferPaysTheMultipliedAwardOnceShared) {
+    DontDestroy::Instance()->onlineConfig().shareConfig = {0};
+    WinLayer& win = OpenWin();
+    EXPECT_FALSE(win.VideoOffer());
+    MultiplyInZone(1);
+    ASSERT_TRUE(Companion().ShareShowing());
+    H().StepSeconds(0.35);
+    Node* copy = FindByName(*Session().Presenter()->ShareNode(), "Copy");
+    ASSERT_NE(copy, nullptr);
+    H().Tap(CentreOf(*copy));
+    H().StepSeconds(0.2);
+    EXPECT_EQ(Data().GetCoin(), 60);
+    EXPECT_EQ(Toast(), "恭喜获得 60 金币.");
 }
 
 // Giving up opens the fail screen, whose replay starts the stored level (not afresh).

@@ -1,6 +1,7 @@
 // level_end_screenshots OUTDIR: draws the three level-end screens headless in software (720 x
 // 1280, the virtual clock) over the app's own screens, as the player sees them once they have
-// opened: win-screen.png (the needle mid-swing), revive-screen.png (one target left),
+// opened: win-screen.png (the needle mid-swing), win-screen-skin-progress.png (with a skin to
+// unlock by level), revive-screen.png (one target left),
 // fail-screen.png. Exit code 0 when every picture was written.
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "gameplay/LevelEndTemplates.h"
 #include "services/app/App.h"
 #include "services/app/GameSession.h"
+#include "services/data/SkinItemConfig.h"
 #include "tests/support/RenderHarness.h"
 
 namespace {
@@ -52,6 +54,69 @@ bool StepUntil(hex::testing::RenderHarness& h, std::string_view name, double sec
     return true;
 }
 
+// One app run on a fresh store. Without a skin: the win, revive and fail screens; with a skin to
+// unlock by level (the skin list is collected once per app): the win screen with its progress.
+bool RunScreens(const std::filesystem::path& dir, const std::filesystem::path& scratch,
+                bool withSkin) {
+    bool ok = true;
+    hex::testing::RenderHarness h(720, 1280);
+    if (!h.Ok()) return false;
+    hex::GameSession::Options options;
+    options.dataDir = HEX_SOURCE_DIR "/data";
+    options.prefsFile = scratch / "prefs.db";
+    options.synthesiseSounds = false;
+    options.companion = hex::DesktopCompanion::BuildOptions(options.dataDir);
+    options.companion->interstitialSeconds = 0.05;  // the pictures show the screens, not adverts
+    hex::GameSession session(h.Loop(), h.Assets(), options);
+    hex::LevelEndTemplates::Register();
+    session.Start();
+    if (!StepUntil(h, "PanelParent", 10.0)) return false;
+    h.StepSeconds(1.0);
+    hex::App& app = *hex::App::Instance();
+    // A first start asks for level 1 at once; no level plays here, so the overlay goes.
+    app.HideLoadingLayer();
+
+    if (withSkin) {
+        hex::SkinItemConfig skin;
+        skin.index = 4;
+        skin.unlocktype = hex::SkinItemConfig::UnlockType::Level;
+        skin.count = 5;
+        skin.ar_sprite = "Assets/Textures/icon_frozen.png";
+        app.m_SOBgSkinArr = {skin};
+        app.LoadGameWinLayer();
+        if (!StepUntil(h, "WinLayer", 2.0)) return false;
+        h.StepSeconds(0.9);
+        return Save(h, dir, "win-screen-skin-progress.png");
+    }
+
+    app.LoadGameWinLayer();
+    if (!StepUntil(h, "WinLayer", 2.0)) return false;
+    h.StepSeconds(1.2);
+    ok &= Save(h, dir, "win-screen.png");
+    Find(h, "WinLayer")->Destroy();
+
+    hex::Node& display = *h.GetScene().CreateNode("InGame", app.mRTPanelParent.Get());
+    hex::RectTransform::Of(display).Stretch();
+    app.SetInGameDisplay(&display);
+    app.LoadReviveLayer();
+    if (!StepUntil(h, "ReviveLayer", 2.0)) return false;
+    h.StepFrames(1);
+    // Without a level behind it the screen shows every row; show one as a level would.
+    Find(h, "Frozen")->SetActive(false);
+    Find(h, "Score")->SetActive(false);
+    if (hex::Node* count = FindByName(*Find(h, "Board"), "Count"))
+        count->GetComponent<hex::Text>()->SetText("3");
+    h.StepSeconds(1.0);
+    ok &= Save(h, dir, "revive-screen.png");
+    Find(h, "ReviveLayer")->Destroy();
+
+    app.LoadGameFailLayer();
+    if (!StepUntil(h, "FailLayer", 2.0)) return false;
+    h.StepSeconds(1.0);
+    ok &= Save(h, dir, "fail-screen.png");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,51 +131,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(scratch);
     hex::MyLog::SetStderrEnabled(false);
 
-    bool ok = true;
-    {
-        hex::testing::RenderHarness h(720, 1280);
-        if (!h.Ok()) return 1;
-        hex::GameSession::Options options;
-        options.dataDir = HEX_SOURCE_DIR "/data";
-        options.prefsFile = scratch / "prefs.db";
-        options.synthesiseSounds = false;
-        options.companion = hex::DesktopCompanion::BuildOptions(options.dataDir);
-        options.companion->interstitialSeconds = 0.05;  // the pictures show the screens, not adverts
-        hex::GameSession session(h.Loop(), h.Assets(), options);
-        hex::LevelEndTemplates::Register();
-        session.Start();
-        if (!StepUntil(h, "PanelParent", 10.0)) return 1;
-        h.StepSeconds(1.0);
-        hex::App& app = *hex::App::Instance();
-        // A first start asks for level 1 at once; no level plays here, so the overlay goes.
-        app.HideLoadingLayer();
-
-        app.LoadGameWinLayer();
-        if (!StepUntil(h, "WinLayer", 2.0)) return 1;
-        h.StepSeconds(1.2);
-        ok &= Save(h, dir, "win-screen.png");
-        Find(h, "WinLayer")->Destroy();
-
-        hex::Node& display = *h.GetScene().CreateNode("InGame", app.mRTPanelParent.Get());
-        hex::RectTransform::Of(display).Stretch();
-        app.SetInGameDisplay(&display);
-        app.LoadReviveLayer();
-        if (!StepUntil(h, "ReviveLayer", 2.0)) return 1;
-        h.StepFrames(1);
-        // Without a level behind it the screen shows every row; show one as a level would.
-        Find(h, "Frozen")->SetActive(false);
-        Find(h, "Score")->SetActive(false);
-        if (hex::Node* count = FindByName(*Find(h, "Board"), "Count"))
-            count->GetComponent<hex::Text>()->SetText("3");
-        h.StepSeconds(1.0);
-        ok &= Save(h, dir, "revive-screen.png");
-        Find(h, "ReviveLayer")->Destroy();
-
-        app.LoadGameFailLayer();
-        if (!StepUntil(h, "FailLayer", 2.0)) return 1;
-        h.StepSeconds(1.0);
-        ok &= Save(h, dir, "fail-screen.png");
-    }
+    bool ok = RunScreens(dir, scratch / "a", /*withSkin=*/false);
+    ok &= RunScreens(dir, scratch / "b", /*withSkin=*/true);
     std::filesystem::remove_all(scratch);
     return ok ? 0 : 1;
 }
