@@ -12,9 +12,7 @@
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
-#include "gameplay/LevelEndTemplates.h"
-#include "gameplay/host/HostLevelLauncher.h"
-#include "gameplay/host/LevelHost.h"
+#include "gameplay/GameLevelLauncher.h"
 #include "services/app/GameBoot.h"
 
 namespace {
@@ -63,26 +61,10 @@ int RunDemoWindow(const HexgameArgs& args) {
     return 0;
 }
 
-int RunLevel(const HexgameArgs& args) {
-    hex::LevelHostOptions level;
-    level.level = args.level;
-    level.headless = args.headless;
-    level.screenshot = args.screenshot;
-    level.frames = args.frames;
-    level.seed = args.seed;
-    level.dataDir = args.dataDir;
-    level.width = args.width;
-    level.height = args.height;
-    hex::Random::Shared().Seed(args.seed);
-    return hex::RunLevelHost(level);
-}
-
-// The game itself. A headless run without --prefs plays on a fresh store of its own, never on
-// the player's.
+// The game itself; with --level N the app opens level N where it would open its first level.
+// A headless run without --prefs, and every --level run, plays on a fresh store of its own,
+// never on the player's.
 int RunTheGame(const HexgameArgs& args) {
-    // The level-end screens are asked for by alias once a level ends; registered up front so the
-    // catalogue never asks for a template that does not exist yet.
-    hex::LevelEndTemplates::Register();
     hex::GameBootOptions boot;
     boot.headless = args.headless;
     boot.screenshotPath = args.screenshot;
@@ -92,12 +74,15 @@ int RunTheGame(const HexgameArgs& args) {
     boot.dataDir = args.dataDir;
     boot.prefsFile = args.prefsFile;
     if (args.headless || args.seedGiven) boot.seed = args.seed;
-    boot.makeLevelLauncher = [](hex::FrameLoop& loop, hex::AssetLoader& assets,
-                                const std::filesystem::path& dataDir) {
-        return std::make_unique<hex::HostLevelLauncher>(loop, assets, dataDir.string());
+    const int firstLevel = args.level;
+    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
+                                          const std::filesystem::path&) {
+        auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
+        return launcher;
     };
     std::filesystem::path scratch;
-    if (args.headless && args.prefsFile.empty()) {
+    if ((args.headless || args.level > 0) && args.prefsFile.empty()) {
         scratch = std::filesystem::temp_directory_path() /
                   ("hexgame-headless-" + std::to_string(::getpid()));
         boot.prefsFile = scratch / "prefs.db";
@@ -124,8 +109,7 @@ int main(int argc, char** argv) {
         std::fputs(hex::HexgameUsage(), stdout);
         return 0;
     }
-    if (args.level > 0) return RunLevel(args);
-    if (!args.sceneGiven) return RunTheGame(args);
+    if (args.level > 0 || !args.sceneGiven) return RunTheGame(args);
     hex::Random::Shared().Seed(args.seed);
     return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);
 }

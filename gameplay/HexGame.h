@@ -31,6 +31,7 @@
 #include "gameplay/IBoardInputHost.h"
 #include "level/DifficuleInfo.h"
 #include "level/LevelData.h"
+#include "level/ValueConfig.h"
 #include "runtime/ILevelHost.h"
 #include "runtime/LevelPrefabs.h"
 #include "services/data/PropType.h"
@@ -105,6 +106,7 @@ public:
     // The world point of the board's plane under a point of the display's own rectangle.
     glm::vec3 ConvertInfoLayerLocalPosToGameWorldPos(const glm::vec2& localPos) const;
     bool IsStarted() const { return mStarted; }  // the first row is dealt and the board queried
+    bool StartEnded() const { return mStartEnded; }  // StartGame has ended (done or given up)
 
     // ---- Tutorial queries (the tutorials come with their own components) ----
     bool IsTutorialLevel1() override;
@@ -165,10 +167,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    Task AsyncPlayWinAnim();
     void OpenWinScreen();
     Node* FindTutorial(const char* name) const;
 
     bool mStarted = false;
+    bool mStartEnded = false;
+    bool mValueConfigLoaded = false;
+    ValueConfig mValueConfig;
     double mStartMs = 0;
     ScopedConnection mHexSkinConnection;
     ScopedConnection mBgSkinConnection;

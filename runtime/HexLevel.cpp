@@ -334,7 +334,8 @@ HexGround* HexLevel::CheckHightLight(const glm::vec3& worldPosition) {
     const HexLevelModel& model = *mModel;
     HexGround* picked = PickGround(worldPosition, [&model](const HexGround& g) {
         const HexGroundModel* m = model.GetHexGround(g.Cell());
-        return !m || !m->IsNormalGround() || model.HasHexHeap(g.rowIndex, g.colIndex);
+        return !m || !m->IsNormalGround() || model.HasHexHeap(g.rowIndex, g.colIndex) ||
+               model.IsCellReserved(g.Cell());
     });
     ForEachGround([&](HexGround& g) {
         if (!g.IsNormalGround()) return;
