@@ -41,7 +41,7 @@ namespace {
 
 // ---- Shared pieces ------------------------------------------------------------------------------
 
-constexpr glm::vec4 kDim{0.03f, 0.05f, 0.12f, 0.80f};
+constexpr glm::vec4 kDim{0.03f, 0.05f, 0.12f, 0.72f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.36f, 0.22f, 0.12f, 1.0f};      // brown text on the cream card
 constexpr glm::vec4 kSoftInk{0.55f, 0.42f, 0.32f, 1.0f};  // captions on the card
@@ -485,7 +485,7 @@ void BuildReviveLayer(Node& root) {
             {40.0f, 40.0f}, {0.0f, 0.0f});
     OnClick(close, revive, &ReviveLayer::Btn_Close);
 
-    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -476.0f},
+    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -438.0f},
                        {1.0f, 1.0f, 1.0f, 0.75f});
     look.SetRaycastTarget(false);
 }
