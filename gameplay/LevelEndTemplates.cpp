@@ -20,6 +20,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/BackStack.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -172,6 +173,15 @@ template <class C>
 void OnClick(Button& button, C& component, void (C::*handler)()) {
     Ref<C> target(&component);
     button.onClick.AddListener([target, handler] {
+        if (C* c = target.Get()) (c->*handler)();
+    });
+}
+
+// The back key (Escape, Android back) does what the screen's way out does.
+template <class C>
+void OnBack(Node& root, C& component, void (C::*handler)()) {
+    Ref<C> target(&component);
+    root.AddComponent<BackStackEntry>()->SetOnBack([target, handler] {
         if (C* c = target.Get()) (c->*handler)();
     });
 }
@@ -410,6 +420,7 @@ void BuildWinLayer(Node& root) {
                             {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
     plainText.SetOutline({0.0f, 0.0f, 0.0f, 0.5f}, 2.0f);
     OnClick(plain, win, &WinLayer::Btn_Finish);
+    OnBack(root, win, &WinLayer::Btn_Finish);
 }
 
 // ---- ReviveLayer --------------------------------------------------------------------------------
@@ -484,6 +495,7 @@ void BuildReviveLayer(Node& root) {
     Picture(close.GetNode(), "Cross", VectorArt::CloseCross({255, 255, 255, 255}, 16.0f),
             {40.0f, 40.0f}, {0.0f, 0.0f});
     OnClick(close, revive, &ReviveLayer::Btn_Close);
+    OnBack(root, revive, &ReviveLayer::Btn_Close);
 
     Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -438.0f},
                        {1.0f, 1.0f, 1.0f, 0.75f});
@@ -533,6 +545,7 @@ void BuildFailLayer(Node& root) {
     if (Node* text = replay.GetNode().Find("Text"))
         RectTransform::Of(*text).SetAnchoredPosition({26.0f, 0.0f});
     OnClick(replay, fail, &FailLayer::Btn_Replay);
+    OnBack(root, fail, &FailLayer::Btn_Replay);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
 #include "gameplay/FailLayer.h"
 #include "gameplay/LevelEndTemplates.h"
 #include "gameplay/ReviveLayer.h"
@@ -363,6 +364,25 @@ TEST_F(LevelEndScreens, ReplayFromTheReviveScreenStartsAfresh) {
     EXPECT_TRUE(mLauncher.launches[0].resetGame);
     EXPECT_EQ(DontDestroy::sDifficuleInfo->reviveCount, retries + 1);
     EXPECT_EQ(FindInScene("ReviveLayer"), nullptr);
+}
+
+// The back key does what each screen's way out does: give up, then replay.
+TEST_F(LevelEndScreens, BackKeyGivesUpThenReplays) {
+    Node& inGame = *H().GetScene().CreateNode("InGame", TheApp().mRTPanelParent.Get());
+    RectTransform::Of(inGame).Stretch();
+    TheApp().SetInGameDisplay(&inGame);
+    TheApp().LoadReviveLayer();
+    ASSERT_TRUE(StepUntil([&] { return Screen<ReviveLayer>("ReviveLayer") != nullptr; }));
+    H().StepFrames(2);
+    CloseBreak();
+    UiInput::Back();
+    ASSERT_TRUE(StepUntil([&] { return Screen<FailLayer>("FailLayer") != nullptr; }));
+    EXPECT_EQ(FindInScene("ReviveLayer"), nullptr);
+    H().StepFrames(1);
+    UiInput::Back();
+    H().StepFrames(2);
+    ASSERT_EQ(mLauncher.launches.size(), 1u);
+    EXPECT_EQ(mLauncher.launches[0].level, kLevel);
 }
 
 // With no game to revive into (the level went while the screen loaded), nothing opens.
