@@ -13,6 +13,8 @@
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
 #include "gameplay/GameLevelLauncher.h"
+#include "level/LevelData.h"
+#include "level/TextResource.h"
 #include "services/app/GameBoot.h"
 
 namespace {
@@ -65,6 +67,17 @@ int RunDemoWindow(const HexgameArgs& args) {
 // A headless run without --prefs, and every --level run, plays on a fresh store of its own,
 // never on the player's.
 int RunTheGame(const HexgameArgs& args) {
+    if (args.level > 0) {
+        // A level that cannot be read is a bad argument: refused before the app starts.
+        const std::string dataDir = args.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : args.dataDir;
+        hex::FolderTextResources texts(dataDir);
+        hex::LevelData data;
+        std::string error;
+        if (!hex::LoadLevelFile(texts, hex::CalculateLoadedLevel(args.level), data, error)) {
+            std::fprintf(stderr, "hexgame: level %d: %s\n", args.level, error.c_str());
+            return 2;
+        }
+    }
     hex::GameBootOptions boot;
     boot.headless = args.headless;
     boot.screenshotPath = args.screenshot;

@@ -213,10 +213,10 @@ Task App::AsyncLoadReviveLayer() {
         co_return;
     }
     AAItemPtr item = res->AsyncLoadAAItem("ReviveLayer");
-    // Awaitables holding a lambda or a braced aggregate get their own statement (g++ 12).
+    // Awaitables holding a lambda are built in their own statement (g++ 12).
     auto loaded = WaitUntil{[item] { return item->isOk; }};
     co_await loaded;
-    auto delay = WaitSeconds{kReviveDelaySeconds};
+    WaitSeconds delay{kReviveDelaySeconds};
     co_await delay;
     std::shared_ptr<Template> tmpl = item->res.As<Template>();
     Node* display = mInGameDisplay.Get();
