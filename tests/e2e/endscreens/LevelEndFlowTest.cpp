@@ -180,6 +180,14 @@ TEST_F(LevelEndFlow, FullBoardOpensTheReviveScreenWhoseVideoBreaksTwoHeapsAndDea
     CloseBreak();
     ASSERT_EQ(Model().Heaps().Count(), 4u);
 
+    // A video closed early revives nothing: the screen stays for another try.
+    TapOn("ReviveLayer", "Btn_Video");
+    CloseBreak();
+    H().StepSeconds(1.0);
+    ASSERT_NE(Find("ReviveLayer"), nullptr);
+    EXPECT_TRUE(Game()->gameFailed());
+    EXPECT_EQ(Model().Heaps().Count(), 4u);
+
     TapOn("ReviveLayer", "Btn_Video");
     H().StepFrames(2);
     ASSERT_TRUE(Companion().BreakShowing());
