@@ -66,12 +66,31 @@ protected:
         return {0, 0};
     }
 
+    // The game's data with level 1 cut down to three cells that touch no other and a target out
+    // of reach: three drops fill the board.
+    fs::path CrampedLevelData() {
+        const fs::path data = Path("data");
+        fs::copy(fs::path(HEX_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        const fs::path file = data / "levels" / "level1.json";
+        json level = json::parse(std::ifstream(file));
+        json kept = json::array();
+        for (const json& g : level["grounds"]) {
+            const std::pair<int, int> cell{g["x"].get<int>(), g["y"].get<int>()};
+            if (cell == std::pair{0, 0} || cell == std::pair{0, 2} || cell == std::pair{2, 0})
+                kept.push_back(g);
+        }
+        level["grounds"] = kept;
+        level["target"]["score"] = 500;
+        std::ofstream(file) << level.dump();
+        return data;
+    }
+
     fs::path dir;
 };
 
 TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
-    ASSERT_EQ(RunScript("# a new player lands in level 1\n"
-                        "wait 3\n"
+    ASSERT_EQ(RunScript("# a new player lands in level 1 (loading, the opening banner)\n"
+                        "wait 6\n"
                         "state " + Path("before.json").string() + "\n"),
               0)
         << Read("err.txt");
@@ -96,7 +115,7 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     // Slot 1 onto a free cell, by a drag at the camera's screen points.
     const std::pair<int, int> free = FreeCell(before);
     const int row = free.first, col = free.second;
-    ASSERT_EQ(RunScript("wait 3\n"
+    ASSERT_EQ(RunScript("wait 6\n"
                         "drop 1 " + std::to_string(row) + " " + std::to_string(col) + "\n"
                         "wait 0.1\n"
                         "state " + Path("after.json").string() + "\n"
@@ -120,7 +139,7 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
 
 // A drag across the board on the reference canvas turns it: the picture changes, no heap moves.
 TEST_F(HexgameDrive, ScriptDragTurnsTheBoard) {
-    ASSERT_EQ(RunScript("wait 3\n"
+    ASSERT_EQ(RunScript("wait 6\n"
                         "shot " + Path("before.png").string() + "\n"
                         "state " + Path("before.json").string() + "\n"
                         "drag 160 500 560 500 0.5\n"
@@ -170,39 +189,125 @@ TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
     }
 }
 
+// `restart` closes the game as the window's close does (the level in progress is saved) and the
+// script goes on in the next run on the same store, where the level resumes as it was left.
 TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
-    ASSERT_EQ(RunScript("wait 3\n"
-                        "state " + Path("first.json").string() + "\n"
-                        "restart\n"
-                        "wait 3\n"
-                        "state " + Path("second.json").string() + "\n"),
+    // Level 1 won: the next start shows the home screen, and level 2 keeps its save.
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    ASSERT_EQ(RunScript("wait 4\n"
+                        "state " + Path("home.json").string() + "\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "state " + Path("fresh.json").string() + "\n"),
               0)
         << Read("err.txt");
-    const json first = ReadJson("first.json");
-    const json second = ReadJson("second.json");
-    EXPECT_EQ(second["screen"], "Game");
-    EXPECT_EQ(second["level"], first["level"]);
-    EXPECT_EQ(second["coins"], first["coins"]);
-    EXPECT_TRUE(fs::exists(Path("prefs.db")));
+    const json home = ReadJson("home.json");
+    EXPECT_EQ(home["screen"], "HomePanel");
+    EXPECT_EQ(home["level"], 2);
+    const json fresh = ReadJson("fresh.json");
+    ASSERT_EQ(fresh["curLevel"], 2);
+    ASSERT_TRUE(fresh["board"]["selector"][1].is_array());
+    const std::pair<int, int> free = FreeCell(fresh);
+    const std::string cell = std::to_string(free.first) + " " + std::to_string(free.second);
+
+    ASSERT_EQ(RunScript("wait 4\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "drop 1 " + cell + "\n"
+                        "wait 2\n"
+                        "state " + Path("left.json").string() + "\n"
+                        "restart\n"
+                        "wait 4\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "state " + Path("resumed.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json left = ReadJson("left.json");
+    const json resumed = ReadJson("resumed.json");
+    EXPECT_EQ(left["board"]["heaps"].size(), 1u) << left["board"].dump();
+    EXPECT_EQ(resumed["screen"], "Game");
+    EXPECT_EQ(resumed["curLevel"], 2);
+    EXPECT_EQ(resumed["board"], left["board"]);
+    EXPECT_EQ(resumed["coins"], left["coins"]);
 }
 
-TEST_F(HexgameDrive, AutoplayPlaysALevelAndPrintsItsSummary) {
-    ASSERT_EQ(Run("--headless --autoplay 1 --seed 5 --prefs " + Path("prefs.db").string()), 0)
+// Level 1 with its heaps on three separate cells: the revive screen, given up by its close
+// button, then the fail screen, whose replay starts the level afresh.
+TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
+    const fs::path data = CrampedLevelData();
+    std::ofstream(Path("script.txt")) << "wait 6\n"
+                                         "drop 0 0 0\nwait 1\ndrop 1 0 2\nwait 1\ndrop 2 2 0\n"
+                                         "wait 3\n"
+                                         "state " + Path("revive.json").string() + "\n"
+                                         "tap Btn_Close\n"
+                                         "wait 1.5\n"
+                                         "state " + Path("fail.json").string() + "\n"
+                                         "tap 重新挑战\n"
+                                         "wait 6\n"
+                                         "state " + Path("replay.json").string() + "\n";
+    ASSERT_EQ(Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()),
+              0)
+        << Read("err.txt");
+    const json revive = ReadJson("revive.json");
+    EXPECT_EQ(revive["screen"], "ReviveLayer");
+    EXPECT_EQ(revive["dialogs"], json::array({"ReviveLayer"}));
+    EXPECT_EQ(revive["board"]["heaps"].size(), 3u);
+    const json& texts = revive["texts"];
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "空间不足"), texts.end()) << texts.dump();
+
+    const json fail = ReadJson("fail.json");
+    EXPECT_EQ(fail["screen"], "FailLayer");
+    EXPECT_EQ(fail["dialogs"], json::array());
+
+    const json replay = ReadJson("replay.json");
+    EXPECT_EQ(replay["screen"], "Game");
+    EXPECT_EQ(replay["curLevel"], 1);
+    EXPECT_EQ(replay["board"]["heaps"], json::array());
+    EXPECT_EQ(replay["targets"]["score"]["progress"], 0);
+}
+
+// A fresh store: the first levels are won in order, each pays at least the plain award, the
+// stored level rises by one per win, and nothing logs an error.
+TEST_F(HexgameDrive, AutoplayWinsTheFirstLevelsInOrder) {
+    ASSERT_EQ(Run("--headless --autoplay 3 --seed 5 --prefs " + Path("prefs.db").string()), 0)
         << Read("err.txt");
     const std::string out = Read("out.txt");
     ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;  // one JSON object, one line
     const json summary = json::parse(out);
-    ASSERT_EQ(summary["levels"].size(), 1u) << out;
-    const json& level = summary["levels"][0];
-    EXPECT_EQ(level["level"], 1);
-    EXPECT_EQ(level["result"], "win");
-    EXPECT_GT(level["drops"].get<int>(), 0);
-    EXPECT_TRUE(level["coins"].is_number());
-    EXPECT_TRUE(summary["level"].is_number());
-    EXPECT_TRUE(summary["coins"].is_number());
+    ASSERT_EQ(summary["levels"].size(), 3u) << out;
+    int coins = 0;
+    for (int i = 0; i < 3; ++i) {
+        const json& level = summary["levels"][static_cast<std::size_t>(i)];
+        EXPECT_EQ(level["level"], i + 1);
+        EXPECT_EQ(level["result"], "win");
+        EXPECT_GT(level["drops"].get<int>(), 0);
+        EXPECT_GE(level["coins"].get<int>(), 20);
+        coins += level["coins"].get<int>();
+    }
+    EXPECT_EQ(summary["level"], 4);
+    EXPECT_EQ(summary["coins"], coins);
     for (const char* prop : {"hammer", "mover", "refresher"})
         EXPECT_TRUE(summary["props"][prop].is_number());
-    EXPECT_TRUE(summary["errors"].is_array());
+    EXPECT_EQ(summary["errors"], json::array());
+}
+
+// Where the board fills: the revive is declined, the fail screen replays, and the replay is
+// the next level played.
+TEST_F(HexgameDrive, AutoplayGivesUpTheReviveAndReplaysFromTheFailScreen) {
+    const fs::path data = CrampedLevelData();
+    ASSERT_EQ(Run("--headless --autoplay 2 --data " + data.string()), 0) << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    ASSERT_EQ(summary["levels"].size(), 2u) << summary.dump();
+    for (const json& level : summary["levels"]) {
+        EXPECT_EQ(level["level"], 1);
+        EXPECT_EQ(level["result"], "loss");
+        EXPECT_EQ(level["drops"], 3);
+        EXPECT_EQ(level["coins"], 0);
+    }
+    EXPECT_EQ(summary["level"], 1);
+    EXPECT_EQ(summary["errors"], json::array());
 }
 
 // A level that cannot start leaves the game on its loading overlay: after 120 s of game time with
