@@ -15,6 +15,7 @@
 #include "gameplay/HexInfoLayer.h"
 #include "services/app/GlobalLoading.h"
 #include "services/data/DataMgr.h"
+#include "services/events/EventMgr.h"
 
 namespace hex::e2e {
 namespace {
@@ -221,6 +222,18 @@ TEST_F(GameFlow, ClosingMidLevelAndStartingAgainResumesTheSameBoard) {
     EXPECT_EQ(Level()->Model().Progress().curFinishedScore, progress.curFinishedScore);
     EXPECT_EQ(Game()->curLevel, 4);
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
+}
+
+TEST_F(GameFlow, ACoinChangeSavesThePlayerRecordAtOnce) {
+    SeedPlayer(3, 1000);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    DataMgr::Instance->AddCoin(20);
+    EventMgr::Instance->ExecuteCoinChangeEvent();
+    GameData stored;
+    std::string error;
+    ASSERT_TRUE(GameData::Parse(Session().Prefs().GetString("gamedata"), stored, error)) << error;
+    EXPECT_EQ(stored.coin, 1020);
 }
 
 }  // namespace
