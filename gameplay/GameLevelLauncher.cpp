@@ -7,6 +7,7 @@
 #include "engine/scene/Template.h"
 #include "gameplay/GameTemplates.h"
 #include "gameplay/HexGame.h"
+#include "gameplay/LevelEndTemplates.h"
 #include "runtime/RuntimeTemplates.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
@@ -18,6 +19,7 @@ namespace hex {
 void RegisterGameTemplates() {
     RegisterRuntimeTemplates();
     GameTemplates::Register();
+    LevelEndTemplates::Register();
 }
 
 GameLevelLauncher::GameLevelLauncher(AssetLoader& assets) {

@@ -20,6 +20,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/BackStack.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -41,13 +42,12 @@ namespace {
 
 // ---- Shared pieces ------------------------------------------------------------------------------
 
-constexpr glm::vec4 kDim{0.03f, 0.05f, 0.12f, 0.80f};
+constexpr glm::vec4 kDim{0.03f, 0.05f, 0.12f, 0.72f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.36f, 0.22f, 0.12f, 1.0f};      // brown text on the cream card
 constexpr glm::vec4 kSoftInk{0.55f, 0.42f, 0.32f, 1.0f};  // captions on the card
 constexpr glm::vec4 kGreenEdge{0.08f, 0.40f, 0.12f, 1.0f};
 constexpr glm::vec4 kOrangeEdge{0.62f, 0.26f, 0.04f, 1.0f};
-constexpr glm::vec4 kRedEdge{0.52f, 0.06f, 0.12f, 1.0f};
 constexpr glm::vec4 kBlueEdge{0.08f, 0.22f, 0.48f, 1.0f};
 
 constexpr Rgba8 kCardTop{255, 250, 238, 255};
@@ -63,7 +63,6 @@ struct Gloss {
 constexpr Gloss kGreen{{124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255}, kGreenEdge};
 constexpr Gloss kOrange{{255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255}, kOrangeEdge};
 constexpr Gloss kBlue{{110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255}, kBlueEdge};
-constexpr Gloss kRed{{255, 118, 104, 255}, {218, 46, 70, 255}, {150, 20, 44, 255}, kRedEdge};
 constexpr Gloss kGrey{{150, 156, 178, 255}, {104, 110, 136, 255}, {70, 74, 96, 255},
                       {0.22f, 0.24f, 0.32f, 1.0f}};
 
@@ -100,9 +99,9 @@ Image& Backdrop(Node& root) {
 
 // The cream card with a gold rim; its sprite is nine-sliced, so any size keeps its corners.
 Image& Card(Node& parent, glm::vec2 size, glm::vec2 at) {
-    auto sprite = Svg(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop, kCardBottom,
-                                                     kCardEdge, 8.0f),
-                      {160.0f, 160.0f});
+    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop,
+                                                                     kCardBottom, kCardEdge, 8.0f),
+                                      {160.0f, 160.0f}, glm::vec4(56.0f));
     Image& card = Ui::CreateImage(parent, "Card", kWhite, size, sprite);
     card.SetType(Image::Type::Sliced);
     card.Rect().SetAnchoredPosition(at);
@@ -147,9 +146,9 @@ Node& Ribbon(Node& parent, std::string_view title, const Gloss& gloss, glm::vec2
 // edge colour.
 Button& GlossButton(Node& parent, const char* handlerName, glm::vec2 size, glm::vec2 at,
                     const Gloss& gloss, std::string_view label = {}, int fontSize = 44) {
-    auto sprite = Svg(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
-                                                     gloss.bottom, gloss.edge, 5.0f),
-                      {120.0f, 120.0f});
+    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
+                                                                     gloss.bottom, gloss.edge, 5.0f),
+                                      {120.0f, 120.0f}, glm::vec4(46.0f));
     Button& button = Ui::CreateButton(parent, handlerName, size, sprite, kWhite, label, fontSize);
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
     if (Node* text = button.GetNode().Find("Text")) {
@@ -174,6 +173,15 @@ template <class C>
 void OnClick(Button& button, C& component, void (C::*handler)()) {
     Ref<C> target(&component);
     button.onClick.AddListener([target, handler] {
+        if (C* c = target.Get()) (c->*handler)();
+    });
+}
+
+// The back key (Escape, Android back) does what the screen's way out does.
+template <class C>
+void OnBack(Node& root, C& component, void (C::*handler)()) {
+    Ref<C> target(&component);
+    root.AddComponent<BackStackEntry>()->SetOnBack([target, handler] {
         if (C* c = target.Get()) (c->*handler)();
     });
 }
@@ -234,35 +242,33 @@ constexpr std::array<const char*, 7> kZoneFill{"#5aa9f5", "#52c96a", "#ffb640", 
                                                "#ffb640", "#52c96a", "#5aa9f5"};
 
 std::string ZoneBar(float w, float h) {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      std::to_string(static_cast<int>(w)) + "\" height=\"" +
-                      std::to_string(static_cast<int>(h)) + "\" viewBox=\"0 0 " +
-                      std::to_string(static_cast<int>(w)) + " " +
-                      std::to_string(static_cast<int>(h)) + "\">";
-    const float zone = w / 7.0f;
-    char buf[256];
+    char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "<defs><clipPath id=\"c\"><rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" "
-                  "rx=\"%.1f\"/></clipPath></defs><g clip-path=\"url(#c)\">",
-                  w, h, h / 2.0f);
-    svg += buf;
-    for (int i = 0; i < 7; ++i) {
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+                  "viewBox=\"0 0 %.0f %.0f\">"
+                  "<rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"%s\"/>",
+                  w, h, w, h, w, h, h / 2.0f, kZoneFill[0]);
+    std::string svg = buf;
+    // The rounded ends are the outer zones' colour; the five inner zones are plain bands.
+    const float zone = w / 7.0f;
+    for (int i = 1; i < 6; ++i) {
         std::snprintf(buf, sizeof buf,
                       "<rect x=\"%.1f\" y=\"0\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"/>",
                       i * zone, zone + 0.5f, h, kZoneFill[static_cast<std::size_t>(i)]);
         svg += buf;
-        if (i > 0) {
-            std::snprintf(buf, sizeof buf,
-                          "<rect x=\"%.1f\" y=\"0\" width=\"3\" height=\"%.1f\" fill=\"#ffffff\" "
-                          "fill-opacity=\"0.7\"/>",
-                          i * zone - 1.5f, h);
-            svg += buf;
-        }
     }
+    for (int i = 1; i < 7; ++i) {
+        std::snprintf(buf, sizeof buf,
+                      "<rect x=\"%.1f\" y=\"0\" width=\"3\" height=\"%.1f\" fill=\"#ffffff\" "
+                      "fill-opacity=\"0.7\"/>",
+                      i * zone - 1.5f, h);
+        svg += buf;
+    }
+    // A soft shine on the upper half, inside the rounded ends.
     std::snprintf(buf, sizeof buf,
-                  "<rect x=\"0\" y=\"0\" width=\"%.1f\" height=\"%.1f\" fill=\"#ffffff\" "
-                  "fill-opacity=\"0.25\"/></g>",
-                  w, h * 0.42f);
+                  "<rect x=\"%.1f\" y=\"5\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" "
+                  "fill=\"#ffffff\" fill-opacity=\"0.28\"/>",
+                  h * 0.35f, w - h * 0.7f, h * 0.34f, h * 0.17f);
     svg += buf;
     std::snprintf(buf, sizeof buf,
                   "<rect x=\"2\" y=\"2\" width=\"%.1f\" height=\"%.1f\" rx=\"%.1f\" fill=\"none\" "
@@ -282,6 +288,17 @@ std::string Needle() {
            "</svg>";
 }
 
+// A soft golden light that fades out towards its edge.
+std::string Glow() {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+           "viewBox=\"0 0 100 100\"><defs><radialGradient id=\"g\" cx=\"50%\" cy=\"50%\" "
+           "r=\"50%\"><stop offset=\"0%\" stop-color=\"#ffe39a\" stop-opacity=\"0.75\"/>"
+           "<stop offset=\"45%\" stop-color=\"#ffc24a\" stop-opacity=\"0.30\"/>"
+           "<stop offset=\"100%\" stop-color=\"#ff9a2a\" stop-opacity=\"0\"/>"
+           "</radialGradient></defs><circle cx=\"50\" cy=\"50\" r=\"50\" fill=\"url(#g)\"/>"
+           "</svg>";
+}
+
 void BuildWinLayer(Node& root) {
     Backdrop(root);
     WinLayer& win = *root.AddComponent<WinLayer>();
@@ -291,8 +308,9 @@ void BuildWinLayer(Node& root) {
     panel.GetNode().SetLocalScale(glm::vec3(0.0f));
     win.m_parent_tr = panel.GetNode().Handle();
 
-    Picture(panel.GetNode(), "Rays",
-            VectorArt::Star({255, 226, 120, 90}, 12, 0.30f), {760.0f, 760.0f}, {0.0f, 330.0f});
+    Picture(panel.GetNode(), "Glow", Glow(), {760.0f, 760.0f}, {0.0f, 330.0f});
+    Picture(panel.GetNode(), "Rays", VectorArt::Star({255, 230, 140, 40}, 12, 0.22f),
+            {720.0f, 720.0f}, {0.0f, 330.0f});
     Card(panel.GetNode(), {600.0f, 700.0f}, {0.0f, -40.0f});
 
     // Three stars over the ribbon, the middle one larger.
@@ -305,14 +323,15 @@ void BuildWinLayer(Node& root) {
     Picture(panel.GetNode(), "StarR", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
             {120.0f, 120.0f}, {160.0f, 400.0f});
     Ribbon(panel.GetNode(), "恭喜过关", kOrange, {0.0f, 300.0f});
+    win.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 222.0f}, kSoftInk);
 
     // The middle: award, skin progress and the multiplier bar in a column; a hidden skin row
     // closes up.
-    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 40.0f});
+    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 0.0f});
     win.m_middle_tr = middle.GetNode().Handle();
     RectTransform& layout = Ui::CreateRect(middle.GetNode(), "Layout", {540.0f, 400.0f});
     auto* column = layout.GetNode().AddComponent<VerticalLayoutGroup>();
-    column->SetSpacing(26.0f);
+    column->SetSpacing(18.0f);
     column->SetChildAlignment(TextAnchor::MiddleCenter);
     win.m_middle_layout = layout.GetNode().Handle();
 
@@ -365,7 +384,7 @@ void BuildWinLayer(Node& root) {
     constexpr float kBarWidth = 504.0f;
     constexpr float kBarHeight = 64.0f;
     RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 150.0f});
-    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, -30.0f});
+    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, 5.0f});
     Picture(bar.GetNode(), "Zones", ZoneBar(kBarWidth, kBarHeight), {kBarWidth, kBarHeight}, {0.0f, 0.0f});
     for (std::size_t i = 0; i < WinLayer::kTimes.size(); ++i) {
         const float x = (static_cast<float>(i) + 0.5f) * kBarWidth / 7.0f - kBarWidth / 2.0f;
@@ -374,6 +393,8 @@ void BuildWinLayer(Node& root) {
         zone.SetOutline({0.30f, 0.14f, 0.04f, 0.9f}, 3.0f);
     }
     Image& needle = Picture(bar.GetNode(), "Needle", Needle(), {42.0f, 70.0f}, {0.0f, 52.0f});
+    Label(random.GetNode(), "Caption", "看视频领取多倍金币", 28, {480.0f, 40.0f}, {0.0f, -58.0f},
+          kSoftInk);
     win.m_middle_random_tr = bar.GetNode().Handle();
     win.m_middle_random_pointo = needle.GetNode().Handle();
 
@@ -384,7 +405,7 @@ void BuildWinLayer(Node& root) {
     title.SetOutline(kGreenEdge, 3.5f);
     Text& plus = Label(ad.GetNode(), "Amount", "+100", 34, {150.0f, 44.0f}, {12.0f, -30.0f});
     plus.SetOutline(kGreenEdge, 3.0f);
-    Picture(ad.GetNode(), "Coin", VectorArt::Coin(), {40.0f, 40.0f}, {104.0f, -30.0f});
+    Picture(ad.GetNode(), "Coin", VectorArt::Coin(), {40.0f, 40.0f}, {100.0f, -30.0f});
     win.m_btnAD_titletxt = &title;
     win.m_btnAD_lbtxt = &plus;
     OnClick(ad, win, &WinLayer::Btn_Finish_Ad);
@@ -393,12 +414,13 @@ void BuildWinLayer(Node& root) {
     Button& plain = Ui::CreateButton(panel.GetNode(), "Btn_Finish", {300.0f, 70.0f},
                                      VectorArt::RoundedRectSprite(60.0f, 60.0f, 28.0f, {0, 0, 0, 0}),
                                      kWhite);
-    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -390.0f});
+    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -456.0f});
     Text& plainText = Label(plain.GetNode(), "Text",
                             "直接领取 +" + std::to_string(WinLayer::kBaseCoin), 34, {300.0f, 60.0f},
                             {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
     plainText.SetOutline({0.0f, 0.0f, 0.0f, 0.5f}, 2.0f);
     OnClick(plain, win, &WinLayer::Btn_Finish);
+    OnBack(root, win, &WinLayer::Btn_Finish);
 }
 
 // ---- ReviveLayer --------------------------------------------------------------------------------
@@ -473,8 +495,9 @@ void BuildReviveLayer(Node& root) {
     Picture(close.GetNode(), "Cross", VectorArt::CloseCross({255, 255, 255, 255}, 16.0f),
             {40.0f, 40.0f}, {0.0f, 0.0f});
     OnClick(close, revive, &ReviveLayer::Btn_Close);
+    OnBack(root, revive, &ReviveLayer::Btn_Close);
 
-    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -560.0f},
+    Text& look = Label(root, "LookHint", "按住空白处查看棋盘", 28, {600.0f, 44.0f}, {0.0f, -438.0f},
                        {1.0f, 1.0f, 1.0f, 0.75f});
     look.SetRaycastTarget(false);
 }
@@ -522,6 +545,7 @@ void BuildFailLayer(Node& root) {
     if (Node* text = replay.GetNode().Find("Text"))
         RectTransform::Of(*text).SetAnchoredPosition({26.0f, 0.0f});
     OnClick(replay, fail, &FailLayer::Btn_Replay);
+    OnBack(root, fail, &FailLayer::Btn_Replay);
 }
 
 }  // namespace

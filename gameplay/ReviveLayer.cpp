@@ -32,10 +32,11 @@ void PlayBtnSound() {
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBtnSound();
 }
 
-// A target row shows only while the target is not met; its label always carries what is left.
+// A target row shows only while the target is not met; its label (hidden rows' too) carries the
+// target less the progress.
 void ShowRow(NodeHandle row, Ref<Text> label, int target, int done) {
     if (Node* node = row.Get()) node->SetActive(done < target);
-    if (Text* text = label.Get()) text->SetText(std::to_string(std::max(0, target - done)));
+    if (Text* text = label.Get()) text->SetText(std::to_string(target - done));
 }
 
 // The engine's approximate equality of two floats.

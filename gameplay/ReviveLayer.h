@@ -2,10 +2,10 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace hex {
 
-class CanvasGroup;
 class Image;
 class Text;
 

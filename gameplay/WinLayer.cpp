@@ -70,6 +70,7 @@ void WinLayer::Start() {
     const std::optional<LevelEndGame::Snapshot> game = LevelEndGame::Running();
     mLevel = game ? game->curLevel : (data != nullptr ? data->GetLevel() : 1);
     SSReport::PassLevel(mLevel);
+    if (Text* label = m_lbLevel.Get()) label->SetText("第" + std::to_string(mLevel) + "关");
 
     RefreshSkinProgress(mLevel);
 
@@ -151,7 +152,8 @@ void WinLayer::StartMoveAnim() {
 // Keeps the multiplier button in step with the zone under the needle, after the frame's tweens.
 Task WinLayer::checkNoniusPos() {
     while (true) {
-        co_await EndOfFrame{};
+        auto endOfFrame = EndOfFrame{};
+        co_await endOfFrame;
         const int times = CalculateTimes();
         if (times == m_nonius_progress) continue;
         m_nonius_progress = times;

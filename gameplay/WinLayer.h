@@ -41,6 +41,7 @@ public:
     Ref<Text> m_btnAD_titletxt;      // "获得x{0}"
     Ref<Text> m_btnAD_lbtxt;         // "+{0}"
     Ref<Image> m_imgFlag;            // video or share badge of the multiplier button
+    Ref<Text> m_lbLevel;             // "第{0}关", the level just won
     // Layout only: set in the template, not changed here.
     NodeHandle m_middle_tr, m_middle_layout, m_middle_award_tr, m_middle_award_icon;
     Ref<Text> m_middle_award_lbnum;
