@@ -136,14 +136,12 @@ TEST_F(GameFlow, TargetsFillAsTilesClearAndTheLevelIsWonTheMomentTheLastIsMet) {
     H().StepSeconds(0.5);
     EXPECT_EQ(Level()->Model().PlayedSteps().size(), steps);
     EXPECT_NE(FindNode("Confetti"), nullptr);
+    // Then the win screen.
+    EXPECT_TRUE(StepUntil([&] { return FindNode("WinLayer") != nullptr; }, 5.0));
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
 }
 
 TEST_F(GameFlow, AFullBoardOpensTheReviveScreenHalfASecondAfterTheBoardSettles) {
-    // The revive screen itself belongs to the level ends; a plain stand-in shows where it opens.
-    mBeforeStart = [] {
-        TemplateRegistry::Register("Assets/Prefabs/ReviveLayer.prefab", [](Node& root) { RectTransform::Of(root); });
-    };
     SeedPlayer(9);
     Launch(3);
     ASSERT_TRUE(PlayFromHome());
