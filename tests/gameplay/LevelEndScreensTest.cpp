@@ -385,6 +385,21 @@ TEST_F(LevelEndScreens, BackKeyGivesUpThenReplays) {
     EXPECT_EQ(mLauncher.launches[0].level, kLevel);
 }
 
+// A level started while the screen loads is not the one whose board filled up: no revive.
+TEST_F(LevelEndScreens, ReviveScreenIsOnlyForTheLevelThatAskedForIt) {
+    Node& first = *H().GetScene().CreateNode("InGame", TheApp().mRTPanelParent.Get());
+    RectTransform::Of(first).Stretch();
+    TheApp().SetInGameDisplay(&first);
+    TheApp().LoadReviveLayer();
+    H().StepFrames(3);
+    first.Destroy();
+    Node& next = *H().GetScene().CreateNode("InGameNext", TheApp().mRTPanelParent.Get());
+    RectTransform::Of(next).Stretch();
+    TheApp().SetInGameDisplay(&next);
+    H().StepSeconds(1.0);
+    EXPECT_EQ(FindInScene("ReviveLayer"), nullptr);
+}
+
 // With no game to revive into (the level went while the screen loaded), nothing opens.
 TEST_F(LevelEndScreens, ReviveScreenNeedsAnInGameDisplay) {
     TheApp().LoadReviveLayer();
