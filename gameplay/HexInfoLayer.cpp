@@ -157,7 +157,11 @@ void DebugInfoLayer::Btn_Pre() {
 }
 
 void DebugInfoLayer::Btn_Back() {
-    if (HexGame* game = Game()) game->DestroyAll();
+    if (HexGame* game = Game()) {
+        // Going home keeps the level in progress.
+        if (HexLevel* level = game->mLevel.Get()) level->OnEnterBg();
+        game->DestroyAll();
+    }
     if (App* app = App::Instance()) app->LoadHome();
 }
 

@@ -15,6 +15,7 @@
 #include "gameplay/HexInfoLayer.h"
 #include "services/app/GlobalLoading.h"
 #include "services/data/DataMgr.h"
+#include "services/events/EventMgr.h"
 
 namespace hex::e2e {
 namespace {
@@ -135,14 +136,12 @@ TEST_F(GameFlow, TargetsFillAsTilesClearAndTheLevelIsWonTheMomentTheLastIsMet) {
     H().StepSeconds(0.5);
     EXPECT_EQ(Level()->Model().PlayedSteps().size(), steps);
     EXPECT_NE(FindNode("Confetti"), nullptr);
+    // Then the win screen.
+    EXPECT_TRUE(StepUntil([&] { return FindNode("WinLayer") != nullptr; }, 5.0));
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
 }
 
 TEST_F(GameFlow, AFullBoardOpensTheReviveScreenHalfASecondAfterTheBoardSettles) {
-    // The revive screen itself belongs to the level ends; a plain stand-in shows where it opens.
-    mBeforeStart = [] {
-        TemplateRegistry::Register("Assets/Prefabs/ReviveLayer.prefab", [](Node& root) { RectTransform::Of(root); });
-    };
     SeedPlayer(9);
     Launch(3);
     ASSERT_TRUE(PlayFromHome());
@@ -221,6 +220,18 @@ TEST_F(GameFlow, ClosingMidLevelAndStartingAgainResumesTheSameBoard) {
     EXPECT_EQ(Level()->Model().Progress().curFinishedScore, progress.curFinishedScore);
     EXPECT_EQ(Game()->curLevel, 4);
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
+}
+
+TEST_F(GameFlow, ACoinChangeSavesThePlayerRecordAtOnce) {
+    SeedPlayer(3, 1000);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    DataMgr::Instance->AddCoin(20);
+    EventMgr::Instance->ExecuteCoinChangeEvent();
+    GameData stored;
+    std::string error;
+    ASSERT_TRUE(GameData::Parse(Session().Prefs().GetString("gamedata"), stored, error)) << error;
+    EXPECT_EQ(stored.coin, 1020);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
 #include "tests/support/Harness.h"
+#include "tests/support/RenderHarness.h"
 
 namespace hex::e2e {
 
@@ -53,7 +54,9 @@ protected:
 
     // A player who has played before, at `level`, with every tutorial done: the app opens home.
     // 1000 coins keep the daily login pop-up away.
+    // A running session is shut down first (its quit saves over the store).
     void SeedPlayer(int level, int coins = 1000) {
+        Shutdown();
         PrefStore store(mPrefsFile);
         GameData data;
         data.level = level;
@@ -69,7 +72,14 @@ protected:
     void Launch(std::uint64_t seed = 5) {
         Shutdown();
         Random::Shared().Seed(seed);
-        mHarness = std::make_unique<testing::Harness>();
+        if (mRender) {
+            mRenderHarness = std::make_unique<testing::RenderHarness>(540, 960);
+            mRenderHarness->SetKeepFrames(false);
+            mHarness = mRenderHarness.get();
+        } else {
+            mPlainHarness = std::make_unique<testing::Harness>();
+            mHarness = mPlainHarness.get();
+        }
         GameSession::Options options;
         options.dataDir = HEX_DATA_DIR;
         options.prefsFile = mPrefsFile;
@@ -87,7 +97,18 @@ protected:
         mSession.reset();
         App::SetLevelLauncher(nullptr);
         mLauncher.reset();
-        mHarness.reset();
+        mHarness = nullptr;
+        mRenderHarness.reset();
+        mPlainHarness.reset();
+    }
+
+    // The next frame drawn and saved (with mRender set before Launch).
+    bool Shot(const std::string& png) {
+        if (mRenderHarness == nullptr) return false;
+        mRenderHarness->SetKeepFrames(true);
+        mHarness->StepFrames(1);
+        mRenderHarness->SetKeepFrames(false);
+        return mRenderHarness->Screenshot(png);
     }
 
     testing::Harness& H() { return *mHarness; }
@@ -197,9 +218,13 @@ protected:
     std::filesystem::path mDir;
     std::filesystem::path mPrefsFile;
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
+    bool mRender = false;                // draw (in software, 540 × 960) for screenshots
 
 private:
-    std::unique_ptr<testing::Harness> mHarness;
+    // The harness is one of the two (the render harness is not deleted through its base).
+    testing::Harness* mHarness = nullptr;
+    std::unique_ptr<testing::Harness> mPlainHarness;
+    std::unique_ptr<testing::RenderHarness> mRenderHarness;
     std::unique_ptr<GameSession> mSession;
     std::unique_ptr<GameLevelLauncher> mLauncher;
 };
