@@ -582,7 +582,8 @@ void BuildFailLayer(Node& root) {
 
     Card(panel.GetNode(), {580.0f, 600.0f}, {0.0f, -30.0f});
     Ribbon(panel.GetNode(), "闯关失败", kGrey, {0.0f, 260.0f});
-    Picture(panel.GetNode(), "Heap", BrokenHeap(), {260.0f, 208.0f}, {0.0f, 80.0f});
+    fail.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 182.0f}, kSoftInk);
+    Picture(panel.GetNode(), "Heap", BrokenHeap(), {260.0f, 208.0f}, {0.0f, 60.0f});
     Label(panel.GetNode(), "Cheer", "别灰心，再试一次一定可以!", 34, {520.0f, 56.0f}, {0.0f, -70.0f}, kInk);
     Button& replay = GlossButton(panel.GetNode(), "Btn_Replay", {400.0f, 116.0f}, {0.0f, -200.0f},
                                  kGreen, "重新挑战", 46);
