@@ -1,6 +1,7 @@
 #include "engine/ui/UiQuery.h"
 
 #include "engine/gfx/GfxDevice.h"
+#include "engine/locale/Localization.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -19,7 +20,9 @@ bool HasLabel(const Node& control, std::string_view text) {
     std::vector<Text*> labels;
     control.GetComponentsInChildren<Text>(labels);
     for (const Text* label : labels) {
-        if (label->Enabled() && label->GetText() == text) return true;
+        if (!label->Enabled()) continue;
+        if (label->GetText() == text || Localization::Translate(label->GetText()) == text)
+            return true;
     }
     return false;
 }
@@ -59,7 +62,7 @@ bool Shows(const Text& label, glm::ivec2 screen) {
 void CollectTexts(Node& node, glm::ivec2 screen, std::vector<std::string>& out) {
     if (!node.ActiveInHierarchy() || node.IsDestroyRequested()) return;
     if (const Text* label = node.GetComponent<Text>(); label != nullptr && Shows(*label, screen))
-        out.push_back(label->GetText());
+        out.push_back(Localization::Translate(label->GetText()));
     for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTexts(*node.GetChild(i), screen, out);
 }
 

@@ -34,8 +34,11 @@ protected:
 
     fs::path Path(const std::string& name) const { return dir / name; }
 
+    // In the game's own language (Chinese) whatever the machine's locale: the scripts tap and
+    // read the texts as the game writes them.
     int Run(const std::string& args) {
-        const std::string command = std::string(HEX_BINARY_DIR) + "/app/hexgame " + args + " >" +
+        const std::string command = "LC_ALL=C.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                    "/app/hexgame " + args + " >" +
                                     Path("out.txt").string() + " 2>" + Path("err.txt").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

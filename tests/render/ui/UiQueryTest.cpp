@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/locale/Localization.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -59,6 +60,19 @@ TEST_F(UiQueryTest, FindsAButtonByNodeNameOrLabelAndTapsItsCentre) {
     RectTransform::Of(music.GetNode()).SetAnchoredPosition({0, -200});
     ui.h->StepFrames(1);
     EXPECT_EQ(Find("Toggle_Music"), &music);
+}
+
+// In another language a label is found by its shown text and by the game's own, and the screen's
+// texts are the shown ones.
+TEST_F(UiQueryTest, LabelsAnswerInThePlayersLanguageToo) {
+    Catalogue english;
+    english.Add("开始游戏", "Play");
+    Localization::Use(Language::English, std::move(english));
+    EXPECT_EQ(Find("Play"), play);
+    EXPECT_EQ(Find("开始游戏"), play);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Play"}));
+    Localization::Use(Language::Chinese, Catalogue{});
+    EXPECT_EQ(Find("Play"), nullptr);
 }
 
 TEST_F(UiQueryTest, OnlyWhatAFingerCouldPressIsTappable) {
