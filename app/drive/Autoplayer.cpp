@@ -129,6 +129,12 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         tapped = Tap(driver, {"Btn_Close"});  // give up
     } else if (screen == "FailLayer") {
         tapped = Tap(driver, {"Btn_Replay"});
+    } else if (screen == "CompanionBreak") {
+        return false;  // an advert closes by itself; the player starts no video
+    } else if (screen == "CompanionShare") {
+        tapped = Tap(driver, {"Cancel"});
+    } else if (screen == "CompanionDocument") {
+        tapped = Tap(driver, {"Close"});
     } else if (screen == "HomePanel") {
         tapped = Tap(driver, {"Btn_Play", "PlayButton", "开始游戏"});
     } else {

@@ -14,6 +14,7 @@
 #include "runtime/ILevelHost.h"
 #include "services/app/App.h"
 #include "services/app/GlobalLoading.h"
+#include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/data/DataMgr.h"
 #include "services/data/PropType.h"
 #include "services/res/ResCache.h"
@@ -110,6 +111,16 @@ void GameProbe::CollectDialogs(std::vector<std::string>& out) const {
     };
     collect(app->InGameDisplay(), /*catalogueOnly=*/true);
     collect(app->mRTDialogParent.Get(), /*catalogueOnly=*/false);
+    // The platform's own views over every screen: a video or advert break, the share dialog, a
+    // document (the banner strip covers nothing and is left out).
+    for (const char* view : {DesktopCompanionPresenter::kBreakName,
+                             DesktopCompanionPresenter::kShareName,
+                             DesktopCompanionPresenter::kDocumentName}) {
+        for (std::size_t i = 0; i < mScene.RootCount(); ++i) {
+            const Node* root = mScene.GetRoot(i);
+            if (root->Name() == view && IsOpen(root)) out.push_back(view);
+        }
+    }
 }
 
 std::vector<std::string> GameProbe::Dialogs() const {

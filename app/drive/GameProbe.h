@@ -29,8 +29,9 @@ public:
     // with nothing over it (its in-game display counts as the level); "Loading" while the loading
     // overlay covers the screen; before the main scene, the start-up screen's alias.
     std::string Screen() const;
-    // The open dialogs, bottom to top: the dialog layer's and those opened on the in-game
-    // display, by catalogue alias.
+    // The open dialogs, bottom to top: those opened on the in-game display and the dialog
+    // layer's, by catalogue alias, then the platform's views over everything ("CompanionBreak"
+    // for a video or advert, "CompanionShare", "CompanionDocument").
     std::vector<std::string> Dialogs() const;
     bool LoadingShows() const;
 

@@ -243,6 +243,8 @@ TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     std::ofstream(Path("script.txt")) << "wait 6\n"
                                          "drop 0 0 0\nwait 1\ndrop 1 0 2\nwait 1\ndrop 2 2 0\n"
                                          "wait 3\n"
+                                         "state " + Path("advert.json").string() + "\n"
+                                         "wait 3\n"
                                          "state " + Path("revive.json").string() + "\n"
                                          "tap Btn_Close\n"
                                          "wait 1.5\n"
@@ -253,6 +255,11 @@ TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     ASSERT_EQ(Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()),
               0)
         << Read("err.txt");
+    // The platform's advert break shows over the revive screen first, and closes by itself.
+    const json advert = ReadJson("advert.json");
+    EXPECT_EQ(advert["screen"], "CompanionBreak");
+    EXPECT_EQ(advert["dialogs"], json::array({"ReviveLayer", "CompanionBreak"}));
+
     const json revive = ReadJson("revive.json");
     EXPECT_EQ(revive["screen"], "ReviveLayer");
     EXPECT_EQ(revive["dialogs"], json::array({"ReviveLayer"}));
