@@ -88,7 +88,7 @@ void Autoplayer::Observe(GameDriver& driver) {
         if (mRecordOpen) CloseRecord();
         mLevel = level;
         mQuietSince = driver.Now();
-        mFailedDrops = 0;
+        mRefused.clear();
         if (FinishedCount() < mLevels) {
             LevelRecord r;
             r.level = level->Model().Progress().curLevel;
@@ -163,11 +163,7 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     }
     if (driver.Now() - mQuietSince < kSettleSeconds) return false;
 
-    DropChoice choice;
-    if (ValidationBot* bot = BotFor(progress.curLevel))
-        choice = bot->ChooseDrop(model);
-    else
-        choice = ChooseGreedyDrop(model);
+    const DropChoice choice = NextDrop(level);
     if (choice.slot < 0) return false;  // nothing offered or no free cell: the level judges
     glm::vec2 from, to;
     if (!driver.Probe().SelectorHeapPoint(choice.slot, from) ||
@@ -181,14 +177,44 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     if (now == &level && level.Model().HasHexHeap(choice.cell.x, choice.cell.y) &&
         mRecordOpen && mLevel.Get() == &level) {
         ++mRecords.back().drops;
-        mFailedDrops = 0;
+        mRefused.clear();
         // The same line as a script command, so a played level can be replayed by a script.
         MyLog::Info("autoplay: drop " + std::to_string(choice.slot) + " " +
                     std::to_string(choice.cell.x) + " " + std::to_string(choice.cell.y));
         return true;
     }
-    ++mFailedDrops;
+    mRefused.emplace_back(choice.slot, choice.cell);
     return false;
+}
+
+bool Autoplayer::Refused(int slot, Vector2Int cell) const {
+    for (const auto& [s, c] : mRefused) {
+        if (s == slot && c == cell) return true;
+    }
+    return false;
+}
+
+DropChoice Autoplayer::NextDrop(HexLevel& level) {
+    HexLevelModel& model = level.Model();
+    DropChoice choice;
+    if (ValidationBot* bot = BotFor(model.Progress().curLevel))
+        choice = bot->ChooseDrop(model);
+    else
+        choice = ChooseGreedyDrop(model);
+    if (choice.slot < 0 || !Refused(choice.slot, choice.cell)) return choice;
+    for (int slot = 0; slot < HexLevel::kSelectorCount; ++slot) {
+        if (!model.Selector().HasHeap(slot)) continue;
+        DropChoice found;
+        model.Grounds().ForEach([&](const Vector2Int& cell, const HexGroundModel& ground) {
+            if (found.slot >= 0 || !ground.IsNormalGround() || model.HasHexHeap(cell.x, cell.y) ||
+                Refused(slot, cell))
+                return;
+            found.slot = slot;
+            found.cell = cell;
+        });
+        if (found.slot >= 0) return found;
+    }
+    return DropChoice{};
 }
 
 int Autoplayer::Run(GameDriver& driver) {

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "board/Vector2Int.h"
 #include "engine/scene/Handle.h"
 #include "level/LevelBot.h"
 #include "level/ValueConfig.h"
@@ -25,7 +26,9 @@ class HexLevel;
 // screen it gives up, on the fail screen it replays (the replay counts as the next level played),
 // it starts the stored level from the home screen and closes any other pop-up by its close
 // button. Each level played is recorded: its number, win or loss, the drops and the coins it
-// brought. Lives for one run of the game; main thread only.
+// brought. A drop the game refuses (a running tutorial allows only the move it shows) is not
+// tried again: the next heap and cell are, until one lands. Lives for one run of the game; main
+// thread only.
 class Autoplayer {
 public:
     static constexpr double kSettleSeconds = 0.6;     // a quiet board (the re-query waits 0.5 s)
@@ -56,6 +59,10 @@ private:
     void Observe(GameDriver& driver);
     bool ActOnScreens(GameDriver& driver);  // true when it tapped something
     bool TryDrop(GameDriver& driver, HexLevel& level);
+    // The bot's choice unless the game refused it already, else the first offered heap and free
+    // Normal cell (slot order, registry order) not refused yet; slot -1 when none is left.
+    DropChoice NextDrop(HexLevel& level);
+    bool Refused(int slot, Vector2Int cell) const;
     bool Tap(GameDriver& driver, const std::vector<const char*>& names);
     ValidationBot* BotFor(int level);
     int FinishedCount() const;
@@ -70,7 +77,9 @@ private:
     bool mRecordOpen = false;
     double mQuietSince = 0.0;    // the board has been still since then
     double mNextAction = 0.0;    // no tap on the screens before then
-    int mFailedDrops = 0;        // drops in a row that did not land
+    // Drops the game refused since the last one that landed (a running tutorial allows only its
+    // own move): each is tried once, then the next candidate.
+    std::vector<std::pair<int, Vector2Int>> mRefused;
     bool mWindowed = false;      // drags slow enough to watch
     std::array<glm::vec2, 3> mOffered{};  // the selector heaps' screen points, last frame
 };
