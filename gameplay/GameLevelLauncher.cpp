@@ -51,8 +51,8 @@ Task AsyncLoadGamePrefab(App& app, int virtualLevel, bool resetGame) {
         co_return;
     }
     AAItemPtr item = res->AsyncLoadAAItem("Game");
-    auto wait1 = WaitUntil([item] { return item->isOk; });
-    co_await wait1;
+    auto loaded = WaitUntil{[item] { return item->isOk; }};
+    co_await loaded;
     auto tmpl = item->res.As<const Template>();
     if (tmpl == nullptr) {
         MyLog::Error("====> App.AsyncLoadGamePrefab: Game is not a template");
@@ -70,10 +70,10 @@ Task AsyncLoadGamePrefab(App& app, int virtualLevel, bool resetGame) {
     app.SetHexGame(game);
     const Ref<HexGame> ref(game);
     game->StartTask(game->StartGame(virtualLevel, resetGame));
-    auto started = WaitWhile([ref] {
+    auto started = WaitWhile{[ref] {
         const HexGame* g = ref.Get();
         return g != nullptr && !g->IsDestroyRequested() && !g->StartEnded();
-    });
+    }};
     co_await started;
     AAItemPool::Put(item);
 }

@@ -30,7 +30,6 @@ namespace {
 
 constexpr Rgba8 kPanel{255, 252, 244, 240};
 constexpr Rgba8 kPanelEdge{255, 214, 140, 255};
-constexpr Rgba8 kInk{86, 58, 40, 255};
 constexpr glm::vec4 kInkColor{0.34f, 0.23f, 0.16f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTitleOutline{0.55f, 0.27f, 0.08f, 1.0f};

@@ -131,15 +131,22 @@ void HexGame::Awake() {
 }
 
 void HexGame::OnEnable() {
-    if (EventMgr* events = EventMgr::Instance) {
-        mHexSkinConnection = Subscribe(events->HexSkinChangedEvent, [this] { OnUpdateHexSkin(); });
-        mBgSkinConnection = Subscribe(events->BgSkinChangedEvent, [this] { OnUpdateBgSkin(); });
+    mEvents = EventMgr::Instance;
+    if (mEvents != nullptr) {
+        mHexSkinConnection = Subscribe(mEvents->HexSkinChangedEvent, [this] { OnUpdateHexSkin(); });
+        mBgSkinConnection = Subscribe(mEvents->BgSkinChangedEvent, [this] { OnUpdateBgSkin(); });
     }
 }
 
 void HexGame::OnDisable() {
-    mHexSkinConnection.Reset();
-    mBgSkinConnection.Reset();
+    // At the end of a run the hub may have gone before this controller.
+    if (EventMgr::Instance == mEvents) {
+        mHexSkinConnection.Reset();
+        mBgSkinConnection.Reset();
+    } else {
+        mHexSkinConnection.Forget();
+        mBgSkinConnection.Forget();
+    }
 }
 
 void HexGame::OnDestroy() {
@@ -178,14 +185,14 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     AAItemListPtr gameList = AAItemListPool::Create(GameList());
     if (data->IsExpressionSkin()) {
         AAItemPtr faces = manual->AsyncLoadExpressionTextures();
-        auto wait1 = WaitUntil([faces] { return faces->isOk; });
-        co_await wait1;
+        auto facesLoaded = WaitUntil{[faces] { return faces->isOk; }};
+        co_await facesLoaded;
         AAItemPool::Put(faces);
     }
-    auto wait2 = WaitUntil([skinItem] { return skinItem->isOk; });
-    co_await wait2;
-    auto wait3 = WaitUntil([gameList] { return gameList->IsDone(); });
-    co_await wait3;
+    auto skinLoaded = WaitUntil{[skinItem] { return skinItem->isOk; }};
+    co_await skinLoaded;
+    auto listLoaded = WaitUntil{[gameList] { return gameList->IsDone(); }};
+    co_await listLoaded;
 
     mBaseHexPrefabDict = res->GetBaseHexPrefabs();
     mHexPrefabDict.clear();
@@ -217,8 +224,8 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
         info->InitInfoLayer(isBossLevel);
         info->UpdateTargetInfo();
     }
-    NextFrame wait4;
-    co_await wait4;
+    NextFrame nextFrame;
+    co_await nextFrame;
     if ((level = mLevel.Get()) == nullptr) co_return;
     level->DoInit();
     Node* inputNode = GetScene().CreateNode("GameInput", &GetNode());
@@ -254,8 +261,8 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
             panel->PlayAniOnce();
         }
     }
-    WaitSeconds wait6{kOpeningPanelSeconds};
-    co_await wait6;
+    WaitSeconds openingHold{kOpeningPanelSeconds};
+    co_await openingHold;
     if ((level = mLevel.Get()) == nullptr) co_return;
 
     level->InitSelectors();
@@ -319,11 +326,11 @@ void HexGame::GameWin() {
 // The win animation breaks every heap, so it waits for a run in the air to land.
 Task HexGame::AsyncPlayWinAnim() {
     const Ref<HexGame> self(this);
-    auto landed = WaitWhile([self] {
+    auto landed = WaitWhile{[self] {
         HexGame* game = self.Get();
         HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
         return level != nullptr && (level->IsPresentingStep() || level->Model().IsMoving());
-    });
+    }};
     co_await landed;
     HexLevel* level = mLevel.Get();
     if (level == nullptr) co_return;
@@ -447,12 +454,12 @@ Task HexGame::AsyncUpdateHexSkin(int hexSkinIndex) {
     AAItemPtr item = manual->AsyncLoadHexSkinAAItem(hexSkinIndex);
     if (DataMgr::Instance != nullptr && DataMgr::Instance->IsExpressionSkin()) {
         AAItemPtr faces = manual->AsyncLoadExpressionTextures();
-        auto wait8 = WaitUntil([faces] { return faces->isOk; });
-        co_await wait8;
+        auto facesLoaded = WaitUntil{[faces] { return faces->isOk; }};
+        co_await facesLoaded;
         AAItemPool::Put(faces);
     }
-    auto wait9 = WaitUntil([item] { return item->isOk; });
-    co_await wait9;
+    auto skinLoaded = WaitUntil{[item] { return item->isOk; }};
+    co_await skinLoaded;
     if (auto dict = item->res.As<HexPrefabDict>()) mHexPrefabDict = *dict;
     if (HexLevel* level = mLevel.Get()) level->UpdateHexSkin();
     AAItemPool::Put(item);

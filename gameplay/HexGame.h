@@ -39,6 +39,7 @@
 
 namespace hex {
 
+class EventMgr;
 class HexGameInput;
 class HexInfoLayer;
 class HexLevel;
@@ -176,6 +177,7 @@ private:
     bool mValueConfigLoaded = false;
     ValueConfig mValueConfig;
     double mStartMs = 0;
+    EventMgr* mEvents = nullptr;  // the hub the skin handlers listen to
     ScopedConnection mHexSkinConnection;
     ScopedConnection mBgSkinConnection;
     std::unique_ptr<IVideoCellRewards> mRewards;

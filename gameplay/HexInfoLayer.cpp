@@ -204,11 +204,33 @@ void HexInfoLayer::Start() {
                                                                                           : glm::vec2(0.0f));
 }
 
-void HexInfoLayer::OnEnable() {
-    if (HexGame* game = Game()) mPropConnection = Subscribe(game->PropChangedEvent, [this] { OnUpdateProps(); });
+void HexInfoLayer::LateUpdate() {
+    // The debug strip follows the level's dealt rows and the last search's paths.
+    DebugInfoLayer* debug = mDebugInfoLayer.Get();
+    if (debug == nullptr || !debug->GetNode().ActiveInHierarchy()) return;
+    HexGame* game = Game();
+    HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
+    if (level == nullptr) return;
+    const int appeared = level->Model().mSelectorAppearedCount;
+    const int paths = level->Model().LastPathCount();
+    if (appeared != mShownAppear) UpdateAppearCount(mShownAppear = appeared);
+    if (paths != mShownPaths) UpdatePathCount(mShownPaths = paths);
 }
 
-void HexInfoLayer::OnDisable() { mPropConnection.Reset(); }
+void HexInfoLayer::OnEnable() {
+    HexGame* game = Game();
+    mPropGame = game;
+    if (game != nullptr) mPropConnection = Subscribe(game->PropChangedEvent, [this] { OnUpdateProps(); });
+}
+
+void HexInfoLayer::OnDisable() {
+    // The controller and its display go in the same frame, in either order.
+    if (mPropGame.Get() != nullptr) {
+        mPropConnection.Reset();
+    } else {
+        mPropConnection.Forget();
+    }
+}
 
 void HexInfoLayer::InitInfoLayer(bool isBossLevel) {
     if (Node* boss = m_objIcBoss.Get()) boss->SetActive(isBossLevel);
@@ -477,7 +499,9 @@ void HexInfoLayer::MoveOutScreen() {
         _dstPackTopPos = _initPackTopPos + glm::vec2(0.0f, 300.0f);
         _dstPropParentPos = _initPropParentPos + glm::vec2(0.0f, -300.0f);
     }
-    for (auto [node, dst] : {std::pair{top, _dstPackTopPos}, std::pair{bar, _dstPropParentPos}}) {
+    for (const auto& target : {std::pair{top, _dstPackTopPos}, std::pair{bar, _dstPropParentPos}}) {
+        Node* node = target.first;
+        const glm::vec2 dst = target.second;
         const NodeHandle h = node->Handle();
         const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
         Tweens::Value(0.0f, 1.0f, 0.5, [h, from, dst](float t) {
@@ -498,7 +522,9 @@ void HexInfoLayer::MoveInScreen() {
         tweens->KillById(TweenId::Of(top->Handle()));
         tweens->KillById(TweenId::Of(bar->Handle()));
     }
-    for (auto [node, dst] : {std::pair{top, _initPackTopPos}, std::pair{bar, _initPropParentPos}}) {
+    for (const auto& target : {std::pair{top, _initPackTopPos}, std::pair{bar, _initPropParentPos}}) {
+        Node* node = target.first;
+        const glm::vec2 dst = target.second;
         const NodeHandle h = node->Handle();
         const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
         Tweens::Value(0.0f, 1.0f, 0.3, [h, from, dst](float t) {

@@ -135,14 +135,18 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    int mShownAppear = -1;
+    int mShownPaths = -1;
     // The board point seen behind a node of the display, at height `h`.
     glm::vec3 WorldBehind(NodeHandle anchor, float h) const;
     void Burst(NodeHandle at, int pieces);
 
+    Ref<HexGame> mPropGame;  // whose prop counts the buttons follow
     ScopedConnection mPropConnection;
 };
 

@@ -81,11 +81,18 @@ void OpeningPanel::Close() { GetNode().Destroy(); }
 
 void TopbarComp::OnEnable() {
     Refresh();
-    if (EventMgr* events = EventMgr::Instance)
-        mCoinConnection = Subscribe(events->CoinChangeEvent, [this] { Refresh(); });
+    mEvents = EventMgr::Instance;
+    if (mEvents != nullptr) mCoinConnection = Subscribe(mEvents->CoinChangeEvent, [this] { Refresh(); });
 }
 
-void TopbarComp::OnDisable() { mCoinConnection.Reset(); }
+void TopbarComp::OnDisable() {
+    // At the end of a run the hub may have gone first.
+    if (EventMgr::Instance == mEvents) {
+        mCoinConnection.Reset();
+    } else {
+        mCoinConnection.Forget();
+    }
+}
 
 void TopbarComp::Refresh() {
     const int coins = DataMgr::Instance != nullptr ? DataMgr::Instance->GetCoin() : 0;

@@ -7,6 +7,7 @@
 
 namespace hex {
 
+class EventMgr;
 class Text;
 
 // The level's opening banner: the level's targets slide in, hold, and slide out; the banner
@@ -44,6 +45,7 @@ protected:
 private:
     void Refresh();
     PQDC sAddCoinPQDC;
+    EventMgr* mEvents = nullptr;
     ScopedConnection mCoinConnection;
 };
 

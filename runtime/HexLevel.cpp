@@ -61,7 +61,14 @@ void HexLevel::Init(ILevelHost& host) {
     mModel->SetStepPresenter(this);
 }
 
-void HexLevel::OnDisable() { mEnterBgConnection.Reset(); }
+void HexLevel::OnDisable() {
+    // At the end of a run the hub may have gone before the level.
+    if (EventMgr::Instance != nullptr) {
+        mEnterBgConnection.Reset();
+    } else {
+        mEnterBgConnection.Forget();
+    }
+}
 
 void HexLevel::OnDestroy() {
     // The model is current on the board rules' statics; it resets them when it goes.

@@ -16,6 +16,7 @@
 #include "services/app/GlobalLoading.h"
 #include "services/data/DataMgr.h"
 #include "services/events/EventMgr.h"
+#include "services/platform/DesktopCompanion.h"
 
 namespace hex::e2e {
 namespace {
@@ -220,6 +221,27 @@ TEST_F(GameFlow, ClosingMidLevelAndStartingAgainResumesTheSameBoard) {
     EXPECT_EQ(Level()->Model().Progress().curFinishedScore, progress.curFinishedScore);
     EXPECT_EQ(Game()->curLevel, 4);
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
+}
+
+TEST_F(GameFlow, AVideoCellOpensAfterTheCompanionsRewardedVideo) {
+    SeedPlayer(32);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    Vector2Int video{-99, -99};
+    Level()->Model().Grounds().ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
+        if (g.mGroundType == GroundType::Video && video.x == -99) video = cell;
+    });
+    ASSERT_NE(video.x, -99) << "level 32 has a video cell";
+    const glm::vec2 at = CellScreen(video);
+    H().Press(at);
+    H().StepFrames(1);
+    H().Release(at);
+    H().StepFrames(2);
+    ASSERT_TRUE(Session().Companion()->BreakShowing());  // the rewarded video plays
+    EXPECT_EQ(Level()->Model().GetHexGround(video)->mGroundType, GroundType::Video);
+    ASSERT_TRUE(StepUntil([&] { return Level()->Model().GetHexGround(video)->mGroundType == GroundType::Normal; },
+                          8.0));
+    EXPECT_FALSE(Session().Companion()->BreakShowing());
 }
 
 TEST_F(GameFlow, ACoinChangeSavesThePlayerRecordAtOnce) {
