@@ -236,8 +236,8 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     EXPECT_EQ(resumed["coins"], left["coins"]);
 }
 
-// Level 1 with its heaps on three separate cells: the revive screen, given up by its close
-// button, then the fail screen, whose replay starts the level afresh.
+// Level 1 with its heaps on three separate cells: the revive screen, given up by the back key,
+// then the fail screen, whose replay button (by its label) starts the level afresh.
 TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     const fs::path data = CrampedLevelData();
     std::ofstream(Path("script.txt")) << "wait 6\n"
@@ -246,7 +246,7 @@ TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
                                          "state " + Path("advert.json").string() + "\n"
                                          "wait 3\n"
                                          "state " + Path("revive.json").string() + "\n"
-                                         "tap Btn_Close\n"
+                                         "key Escape\n"
                                          "wait 1.5\n"
                                          "state " + Path("fail.json").string() + "\n"
                                          "tap 重新挑战\n"
