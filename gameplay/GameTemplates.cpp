@@ -274,6 +274,10 @@ void BuildOpeningPanel(Node& root) {
     RectTransform::Of(root).Stretch();
     root.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     OpeningPanel& panel = *root.AddComponent<OpeningPanel>();
+    // The board dims behind the banner while it shows.
+    Image& dim = Ui::CreateImage(root, "Dim", {0.05f, 0.07f, 0.12f, 0.35f});
+    dim.Rect().Stretch();
+    dim.SetRaycastTarget(false);
 
     Image& card = Panel(root, "Pack", {600.0f, 330.0f}, {0.0f, 80.0f}, kPanel, kPanelEdge, 48.0f);
     panel.m_pack = card.GetNode().Handle();
