@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -288,6 +290,19 @@ TEST_F(RenderedGame, ATurnedBoardComesToRestASixthOfATurnOnAndIsDrawnTurned) {
         for (int x = 0; x < after.width; ++x)
             if (!(after.At(x, y) == before.At(x, y))) ++changed;
     EXPECT_GT(changed, after.width * after.height / 20);
+}
+
+TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
+    mDataDir = mDir / "data";
+    std::filesystem::copy(HEX_DATA_DIR, mDataDir, std::filesystem::copy_options::recursive);
+    std::ofstream(mDataDir / "levels" / "level3.json") << "{ not a level";
+    SeedPlayer(3);
+    Launch();
+    ASSERT_TRUE(Tap("PlayButton", 15.0));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
+    EXPECT_TRUE(H().LogContains("====> HexGame.StartGame: level 3 cannot start"));
+    EXPECT_EQ(FindNode("infoLayer"), nullptr);
+    EXPECT_FALSE(App::Instance()->m_GlobalLoading->IsShowing());
 }
 
 TEST_F(GameFlow, ACoinChangeSavesThePlayerRecordAtOnce) {

@@ -81,7 +81,7 @@ protected:
             mHarness = mPlainHarness.get();
         }
         GameSession::Options options;
-        options.dataDir = HEX_DATA_DIR;
+        options.dataDir = mDataDir;
         options.prefsFile = mPrefsFile;
         options.synthesiseSounds = false;
         mSession = std::make_unique<GameSession>(mHarness->Loop(), mHarness->Assets(), options);
@@ -240,6 +240,7 @@ protected:
 
     std::filesystem::path mDir;
     std::filesystem::path mPrefsFile;
+    std::filesystem::path mDataDir = HEX_DATA_DIR;
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
     bool mRender = false;                // draw (in software) for screenshots
     glm::ivec2 mRenderSize{540, 960};
