@@ -1,6 +1,9 @@
 #include "gameplay/FailLayer.h"
 
+#include <string>
+
 #include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiAnim.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
@@ -10,6 +13,8 @@ namespace hex {
 
 void FailLayer::Start() {
     if (Node* panel = m_bg_parent.Get()) UiAnim::PlayOpening(*panel);
+    if (Text* label = m_lbLevel.Get(); label != nullptr && DataMgr::Instance != nullptr)
+        label->SetText("第" + std::to_string(DataMgr::Instance->GetLevel()) + "关");
 }
 
 void FailLayer::Btn_Replay() {

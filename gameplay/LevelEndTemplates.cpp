@@ -18,7 +18,10 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/BackStack.h"
 #include "engine/ui/Button.h"
@@ -299,6 +302,39 @@ std::string Glow() {
            "</svg>";
 }
 
+// The win screen's flourish: the rays behind the stars turn slowly, and the stars pop in one
+// after another once the panel has opened. Real time, like the opening itself.
+class WinFlourish : public Component {
+public:
+    static constexpr double kRaySeconds = 16.0;   // one turn of the rays
+    static constexpr double kStarDelay = 0.25;    // after the panel starts opening
+    static constexpr double kStarStagger = 0.14;  // between two stars
+    NodeHandle rays;
+    std::array<NodeHandle, 3> stars;
+
+protected:
+    void Start() override {
+        if (Node* r = rays.Get()) {
+            Tweens::LocalRotate(*r, {0.0f, 0.0f, -360.0f}, kRaySeconds)
+                .SetRelative()
+                .SetEase(Ease::Linear)
+                .SetLoops(-1, LoopType::Restart)
+                .SetUnscaled()
+                .SetLink(r->Handle());
+        }
+        for (std::size_t i = 0; i < stars.size(); ++i) {
+            Node* star = stars[i].Get();
+            if (star == nullptr) continue;
+            star->SetLocalScale(glm::vec3(0.0f));
+            Tweens::Scale(*star, 1.0f, 0.35)
+                .SetDelay(kStarDelay + kStarStagger * static_cast<double>(i))
+                .SetEase(Ease::OutBack)
+                .SetUnscaled()
+                .SetLink(star->Handle());
+        }
+    }
+};
+
 void BuildWinLayer(Node& root) {
     Backdrop(root);
     WinLayer& win = *root.AddComponent<WinLayer>();
@@ -309,19 +345,29 @@ void BuildWinLayer(Node& root) {
     win.m_parent_tr = panel.GetNode().Handle();
 
     Picture(panel.GetNode(), "Glow", Glow(), {760.0f, 760.0f}, {0.0f, 330.0f});
-    Picture(panel.GetNode(), "Rays", VectorArt::Star({255, 230, 140, 40}, 12, 0.22f),
-            {720.0f, 720.0f}, {0.0f, 330.0f});
-    Card(panel.GetNode(), {600.0f, 700.0f}, {0.0f, -40.0f});
+    Image& rays = Picture(panel.GetNode(), "Rays", VectorArt::Star({255, 230, 140, 40}, 12, 0.22f),
+                          {720.0f, 720.0f}, {0.0f, 330.0f});
+    Card(panel.GetNode(), {600.0f, 680.0f}, {0.0f, -30.0f});
 
     // Three stars over the ribbon, the middle one larger.
     const Rgba8 gold{255, 206, 48, 255};
     const Rgba8 goldEdge{206, 120, 20, 255};
-    Picture(panel.GetNode(), "StarL", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
-            {120.0f, 120.0f}, {-160.0f, 400.0f});
-    Picture(panel.GetNode(), "StarM", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
-            {160.0f, 160.0f}, {0.0f, 440.0f});
-    Picture(panel.GetNode(), "StarR", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
-            {120.0f, 120.0f}, {160.0f, 400.0f});
+    WinFlourish& flourish = *root.AddComponent<WinFlourish>();
+    flourish.rays = rays.GetNode().Handle();
+    flourish.stars = {
+        Picture(panel.GetNode(), "StarL", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
+                {120.0f, 120.0f}, {-160.0f, 400.0f})
+            .GetNode()
+            .Handle(),
+        Picture(panel.GetNode(), "StarM", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
+                {160.0f, 160.0f}, {0.0f, 440.0f})
+            .GetNode()
+            .Handle(),
+        Picture(panel.GetNode(), "StarR", VectorArt::Star(gold, 5, 0.48f, goldEdge, 6.0f),
+                {120.0f, 120.0f}, {160.0f, 400.0f})
+            .GetNode()
+            .Handle(),
+    };
     Ribbon(panel.GetNode(), "恭喜过关", kOrange, {0.0f, 300.0f});
     win.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 222.0f}, kSoftInk);
 
@@ -414,7 +460,7 @@ void BuildWinLayer(Node& root) {
     Button& plain = Ui::CreateButton(panel.GetNode(), "Btn_Finish", {300.0f, 70.0f},
                                      VectorArt::RoundedRectSprite(60.0f, 60.0f, 28.0f, {0, 0, 0, 0}),
                                      kWhite);
-    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -456.0f});
+    RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -426.0f});
     Text& plainText = Label(plain.GetNode(), "Text",
                             "直接领取 +" + std::to_string(WinLayer::kBaseCoin), 34, {300.0f, 60.0f},
                             {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
@@ -536,7 +582,8 @@ void BuildFailLayer(Node& root) {
 
     Card(panel.GetNode(), {580.0f, 600.0f}, {0.0f, -30.0f});
     Ribbon(panel.GetNode(), "闯关失败", kGrey, {0.0f, 260.0f});
-    Picture(panel.GetNode(), "Heap", BrokenHeap(), {260.0f, 208.0f}, {0.0f, 80.0f});
+    fail.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 182.0f}, kSoftInk);
+    Picture(panel.GetNode(), "Heap", BrokenHeap(), {260.0f, 208.0f}, {0.0f, 60.0f});
     Label(panel.GetNode(), "Cheer", "别灰心，再试一次一定可以!", 34, {520.0f, 56.0f}, {0.0f, -70.0f}, kInk);
     Button& replay = GlossButton(panel.GetNode(), "Btn_Replay", {400.0f, 116.0f}, {0.0f, -200.0f},
                                  kGreen, "重新挑战", 46);

@@ -212,6 +212,8 @@ Task App::AsyncLoadReviveLayer() {
         MyLog::Error("====> App: no ResCache to open ReviveLayer");
         co_return;
     }
+    // The screen belongs to the level whose board filled up; one started meanwhile gets none.
+    const NodeHandle forDisplay = mInGameDisplay;
     AAItemPtr item = res->AsyncLoadAAItem("ReviveLayer");
     // Awaitables holding a lambda are built in their own statement (g++ 12).
     auto loaded = WaitUntil{[item] { return item->isOk; }};
@@ -222,7 +224,8 @@ Task App::AsyncLoadReviveLayer() {
     Node* display = mInGameDisplay.Get();
     if (tmpl == nullptr) {
         MyLog::Error("====> App: ReviveLayer is not a template");
-    } else if (display == nullptr || display->IsDestroyRequested()) {
+    } else if (display == nullptr || display->IsDestroyRequested() ||
+               mInGameDisplay != forDisplay) {
         // The level ended while the screen loaded (home, a replay): nothing to revive.
         MyLog::Info("====> App: no in-game display for ReviveLayer");
     } else {

@@ -86,7 +86,8 @@ public:
     void LoadGameWinLayer();   // "WinLayer" on the panels
     void LoadGameFailLayer();  // "FailLayer" on the panels
     // Loads "ReviveLayer", waits kReviveDelaySeconds more (scaled time), then opens it on the
-    // running game's in-game display (nothing when the level went meanwhile). Run by the game
+    // running game's in-game display (nothing when that level went meanwhile, even if another
+    // has started since). Run by the game
     // controller when the board is full; LoadReviveLayer starts it on this component.
     Task AsyncLoadReviveLayer();
     void LoadReviveLayer();

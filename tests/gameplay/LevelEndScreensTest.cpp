@@ -21,7 +21,9 @@
 #include "gameplay/LevelEndTemplates.h"
 #include "gameplay/ReviveLayer.h"
 #include "gameplay/WinLayer.h"
+#include "engine/scene/Template.h"
 #include "services/app/App.h"
+#include "services/app/AppDialogViews.h"
 #include "services/app/DontDestroy.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/components/ToastUtils.h"
@@ -48,11 +50,21 @@ Node* FindByName(Node& node, std::string_view name) {
     return nullptr;
 }
 
+// The skin award dialog of these tests: keeps the skin it was handed.
+class TestSkinAward : public Component, public ISkinAwardView {
+public:
+    static inline std::vector<SkinItemConfig> sGiven;
+    void InitSkinAwardDialog(const SkinItemConfig& skinItemConfig) override {
+        sGiven.push_back(skinItemConfig);
+    }
+};
+
 // The app of a returning player at level 12 with no coins, on the home screen, with the three
 // screens in its catalogue and the desktop companion answering the offers.
 class LevelEndScreens : public AppFixture {
 protected:
     static constexpr int kLevel = 12;
+    static constexpr const char* kSkinAwardKey = "Assets/Prefabs/SkinAwardDialog.prefab";
 
     LevelEndScreens() {
         const auto file = mDataDir / "cfgs/resQueue.json";
@@ -60,10 +72,16 @@ protected:
         catalogue["WinLayer"] = LevelEndTemplates::kWinLayer;
         catalogue["ReviveLayer"] = LevelEndTemplates::kReviveLayer;
         catalogue["FailLayer"] = LevelEndTemplates::kFailLayer;
+        catalogue["SkinAwardDialog"] = kSkinAwardKey;
         std::ofstream(file) << catalogue.dump(2);
         SeedReturningPlayer(kLevel, 0);
         Launch();
         LevelEndTemplates::Register();
+        TestSkinAward::sGiven.clear();
+        TemplateRegistry::Register(kSkinAwardKey, [](Node& root) {
+            RectTransform::Of(root);
+            root.AddComponent<TestSkinAward>();
+        });
         EXPECT_TRUE(StepUntilMainScene());
         H().StepSeconds(1.0);  // the home screen and its pop-up are settled
     }
@@ -317,6 +335,17 @@ TEST_F(LevelEndScreens, ShareOfferPaysTheMultipliedAwardOnceShared) {
     EXPECT_EQ(Toast(), "恭喜获得 60 金币.");
 }
 
+// The skin award dialog opens on the dialogs and is handed its skin.
+TEST_F(LevelEndScreens, SkinAwardDialogIsHandedItsSkin) {
+    TheApp().LoadSkinAwardDialog(BgSkin(4, 12));
+    ASSERT_TRUE(StepUntil([&] { return !TestSkinAward::sGiven.empty(); }));
+    EXPECT_EQ(TestSkinAward::sGiven[0].index, 4);
+    EXPECT_EQ(TestSkinAward::sGiven[0].count, 12);
+    Node* dialogs = TheApp().mRTDialogParent.Get();
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_NE(dialogs->GetComponentInChildren<TestSkinAward>(), nullptr);
+}
+
 // Giving up opens the fail screen, whose replay starts the stored level (not afresh).
 TEST_F(LevelEndScreens, GivingUpThenReplayStartsTheStoredLevel) {
     Node& inGame = *H().GetScene().CreateNode("InGame", TheApp().mRTPanelParent.Get());
@@ -383,6 +412,21 @@ TEST_F(LevelEndScreens, BackKeyGivesUpThenReplays) {
     H().StepFrames(2);
     ASSERT_EQ(mLauncher.launches.size(), 1u);
     EXPECT_EQ(mLauncher.launches[0].level, kLevel);
+}
+
+// A level started while the screen loads is not the one whose board filled up: no revive.
+TEST_F(LevelEndScreens, ReviveScreenIsOnlyForTheLevelThatAskedForIt) {
+    Node& first = *H().GetScene().CreateNode("InGame", TheApp().mRTPanelParent.Get());
+    RectTransform::Of(first).Stretch();
+    TheApp().SetInGameDisplay(&first);
+    TheApp().LoadReviveLayer();
+    H().StepFrames(3);
+    first.Destroy();
+    Node& next = *H().GetScene().CreateNode("InGameNext", TheApp().mRTPanelParent.Get());
+    RectTransform::Of(next).Stretch();
+    TheApp().SetInGameDisplay(&next);
+    H().StepSeconds(1.0);
+    EXPECT_EQ(FindInScene("ReviveLayer"), nullptr);
 }
 
 // With no game to revive into (the level went while the screen loaded), nothing opens.

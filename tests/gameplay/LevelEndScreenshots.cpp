@@ -1,4 +1,4 @@
-// level_end_screenshots OUTDIR: draws the three level-end screens headless in software (720 x
+// level_end_screenshots OUTDIR [--english]: draws the three level-end screens headless in software (720 x
 // 1280, the virtual clock) over the game's own boards, as the player sees them once they have
 // opened: win-screen.png (a level just won, the needle mid-swing), win-screen-skin-progress.png
 // (the same with a skin to unlock by level), revive-screen.png (a full board, a tile target and
@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/locale/Localization.h"
 #include "engine/log/MyLog.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -78,6 +79,7 @@ fs::path MakeData(const fs::path& scratch) {
     const fs::path data = scratch / "data";
     fs::create_directories(data / "levels");
     fs::copy(fs::path(HEX_SOURCE_DIR "/data/cfgs"), data / "cfgs", fs::copy_options::recursive);
+    fs::copy(fs::path(HEX_SOURCE_DIR "/data/locale"), data / "locale", fs::copy_options::recursive);
     std::ofstream(data / "levels/level12.json") << kWonLevel;
     std::ofstream(data / "levels/level13.json") << kFullLevel;
     return data;
@@ -86,7 +88,7 @@ fs::path MakeData(const fs::path& scratch) {
 // One app run on a fresh store. Without a skin: the revive and fail screens over the full board,
 // then the win screen; with a skin to unlock by level (the skin list is collected once per app):
 // the win screen with its progress.
-bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin) {
+bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin, hex::Language language) {
     bool ok = true;
     hex::testing::RenderHarness h(720, 1280);
     if (!h.Ok()) return false;
@@ -94,6 +96,7 @@ bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin) {
     options.dataDir = MakeData(scratch);
     options.prefsFile = scratch / "prefs.db";
     options.synthesiseSounds = false;
+    options.language = language;
     options.companion = hex::DesktopCompanion::BuildOptions(HEX_SOURCE_DIR "/data");
     options.companion->interstitialSeconds = 0.05;  // the pictures show the screens, not adverts
     hex::GameSession session(h.Loop(), h.Assets(), options);
@@ -139,18 +142,20 @@ bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: level_end_screenshots OUTDIR\n");
+    const bool english = argc == 3 && std::string(argv[2]) == "--english";
+    if (argc != 2 && !english) {
+        std::fprintf(stderr, "usage: level_end_screenshots OUTDIR [--english]\n");
         return 2;
     }
     const fs::path dir = argv[1];
+    const hex::Language language = english ? hex::Language::English : hex::Language::Chinese;
     fs::create_directories(dir);
     const fs::path scratch = fs::temp_directory_path() / "level-end-screenshots";
     fs::remove_all(scratch);
     hex::MyLog::SetStderrEnabled(false);
 
-    bool ok = RunScreens(dir, scratch / "a", /*withSkin=*/false);
-    ok &= RunScreens(dir, scratch / "b", /*withSkin=*/true);
+    bool ok = RunScreens(dir, scratch / "a", /*withSkin=*/false, language);
+    ok &= RunScreens(dir, scratch / "b", /*withSkin=*/true, language);
     fs::remove_all(scratch);
     return ok ? 0 : 1;
 }
