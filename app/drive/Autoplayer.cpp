@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -219,8 +222,12 @@ DropChoice Autoplayer::NextDrop(HexLevel& level) {
 
 int Autoplayer::Run(GameDriver& driver) {
     mWindowed = !driver.Headless();
-    std::string lastState;
-    double lastChange = driver.Now();
+    // The game advances when it shows a state it has not shown for kStallSeconds, or a drop
+    // lands, or a level is decided; going round in circles (a level that fails to open and
+    // returns home, again and again) is not advancing.
+    std::unordered_map<std::size_t, double> seen;  // hash of a state -> when it last showed
+    double lastAdvance = driver.Now();
+    int lastMark = 0;
     double nextSample = driver.Now();
     double finishStart = -1.0;
     while (driver.Step(1)) {
@@ -245,13 +252,24 @@ int Autoplayer::Run(GameDriver& driver) {
             nextSample = driver.Now() + kStateSampleSeconds;
             nlohmann::ordered_json state = driver.Probe().State();
             state.erase("texts");
-            std::string text = state.dump();
-            if (text != lastState) {
-                lastState = std::move(text);
-                lastChange = driver.Now();
-            } else if (driver.Now() - lastChange >= kStallSeconds) {
+            const std::size_t hash = std::hash<std::string>{}(state.dump());
+            const double now = driver.Now();
+            const auto it = seen.find(hash);
+            const bool fresh = it == seen.end() || now - it->second >= kStallSeconds;
+            seen[hash] = now;
+            if (seen.size() > 4096) {
+                std::erase_if(seen, [now](const auto& entry) {
+                    return now - entry.second >= kStallSeconds;
+                });
+            }
+            int mark = FinishedCount();
+            for (const LevelRecord& r : mRecords) mark += r.drops;
+            if (fresh || mark != lastMark) {
+                lastMark = mark;
+                lastAdvance = now;
+            } else if (now - lastAdvance >= kStallSeconds) {
                 std::fprintf(stderr,
-                             "hexgame: autoplay: the game stopped advancing (no change for %.0f s "
+                             "hexgame: autoplay: the game stopped advancing (nothing new for %.0f s "
                              "on screen '%s')\n",
                              kStallSeconds, driver.Probe().Screen().c_str());
                 CloseRecord();

@@ -32,7 +32,7 @@ class HexLevel;
 class Autoplayer {
 public:
     static constexpr double kSettleSeconds = 0.6;     // a quiet board (the re-query waits 0.5 s)
-    static constexpr double kStallSeconds = 120.0;    // no state change for this long: stuck
+    static constexpr double kStallSeconds = 120.0;    // nothing new for this long: stuck
     static constexpr double kFinishSeconds = 10.0;    // after the last level, for its end screen
     static constexpr double kActionPauseSeconds = 0.25;  // between two taps on the screens
 
@@ -48,8 +48,9 @@ public:
     ~Autoplayer();
 
     // Plays until N levels are over and the last end screen is dealt with: 0; 1 when the game
-    // stops advancing (kStallSeconds of game time without a change of state), with a line on
-    // standard error; 0 when the window is closed first.
+    // stops advancing (kStallSeconds of game time without a state it had not just shown, a
+    // drop or a decided level), with a line on standard error; 0 when the window is closed
+    // first.
     int Run(GameDriver& driver);
     // {"levels":[{"level","result","drops","coins"}], "level", "coins", "props", "errors"}.
     nlohmann::ordered_json Summary(GameDriver& driver) const;
