@@ -17,6 +17,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
             window.width = options.width;
             window.height = options.height;
             window.vsync = options.vsync;
+            window.placement = options.placement;
             app->mDevice = SdlGfxDevice::OpenWindow(window);
             break;
         }
@@ -49,7 +50,11 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     // The game's sounds are synthesised on load, as clips of whichever audio device runs.
     RegisterSynthSounds(app->mAssets, *app->mAudio);
     app->mPreviousAssets = AssetLoader::Install(&app->mAssets);
-    app->mPreviousDevice = GfxDevice::SetCurrent(app->mDevice.get());
+    app->mArea = std::make_unique<PlayAreaDevice>(*app->mDevice);
+    // A deep blue surround for windows that are not portrait, in the tones of the backgrounds.
+    app->mArea->SetMarginPainter(
+        PlayAreaDevice::GradientMargins(Rgba8{40, 54, 80, 255}, Rgba8{22, 30, 48, 255}));
+    app->mPreviousDevice = GfxDevice::SetCurrent(app->mArea.get());
     app->mPreviousFont = FontBackend::SetCurrent(app->mFont.get());
     app->mInstalled = true;
     app->mPipeline = std::make_unique<RenderPipeline>();
@@ -59,6 +64,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     app->mLoop->SetRenderHook([self] { self->RenderHook(); });
     app->mPlatform = std::make_unique<SdlPlatform>(*app->mLoop);
     app->mPlatform->SetWindow(app->mDevice->Window());
+    app->mPlatform->SetPlayArea(app->mArea.get());
     return app;
 }
 
@@ -74,7 +80,8 @@ SdlApp::~SdlApp() {
 }
 
 void SdlApp::RenderHook() {
-    mPipeline->RenderFrame(*mDevice);
+    mArea->BeginFrame();
+    mPipeline->RenderFrame(*mArea);
     if (mKeepFrames) mDevice->ReadPixels(mLastFrame);
     mDevice->Present();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/PlayArea.h"
 #include "engine/gfx/RenderPipeline.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/FrameLoop.h"
@@ -18,7 +20,9 @@ namespace hex {
 // One running program on the SDL platform: the drawing device, the font, the render pipeline,
 // the audio device, the asset loader, the clock and the frame loop, and the event pump, created
 // in dependency order and installed as the current ones (device, font, pipeline, loader) for the
-// app's lifetime. The loader knows every sound key of the synthesizer from the start. The loop's render hook draws the pipeline, keeps the frame when asked, and
+// app's lifetime. The current device is the output's portrait play area (PlayAreaDevice): the
+// cameras, the interface and the pointer positions all work in that area, whatever the shape of
+// the window. The loader knows every sound key of the synthesizer from the start. The loop's render hook draws the pipeline, keeps the frame when asked, and
 // presents.
 //
 // Window: a real clock paced by vsync (or 60 Hz without it), SDL_mixer audio (with its own
@@ -35,6 +39,7 @@ public:
         int height = 960;
         std::string title = "hexgame";
         bool vsync = true;
+        std::optional<WindowPlacement> placement;  // window only: restores an earlier run's
         double stepSeconds = 1.0 / 60.0;  // the virtual clock's step headless
         // Offscreen only: without an accelerated offscreen path, draw in software instead of
         // failing.
@@ -49,6 +54,8 @@ public:
 
     FrameLoop& Loop() { return *mLoop; }
     SdlGfxDevice& Device() { return *mDevice; }
+    // The portrait play area of the output: the current device, what the game draws on.
+    PlayAreaDevice& Area() { return *mArea; }
     SdlFont& Font() { return *mFont; }
     RenderPipeline& Pipeline() { return *mPipeline; }
     AssetLoader& Assets() { return mAssets; }
@@ -89,6 +96,7 @@ private:
     AssetLoader mAssets;
     AssetLoader* mPreviousAssets = nullptr;
     std::unique_ptr<SdlGfxDevice> mDevice;
+    std::unique_ptr<PlayAreaDevice> mArea;
     std::unique_ptr<SdlFont> mFont;
     GfxDevice* mPreviousDevice = nullptr;
     FontBackend* mPreviousFont = nullptr;

@@ -19,7 +19,8 @@ TEST(SdlApp, HeadlessRunsTheVirtualClockAndKeepsTheLastFrame) {
     auto app = SdlApp::Create(options);
     ASSERT_NE(app, nullptr);
     EXPECT_TRUE(app->Headless());
-    EXPECT_EQ(GfxDevice::Current(), &app->Device());
+    EXPECT_EQ(GfxDevice::Current(), &app->Area());
+    EXPECT_EQ(&app->Area().Inner(), &app->Device());
     EXPECT_EQ(AssetLoader::Current(), &app->Assets());
     EXPECT_TRUE(app->Assets().CanLoad(Synth::kBgm));
     EXPECT_TRUE(app->Assets().CanLoad(Synth::DismissKey(0)));
