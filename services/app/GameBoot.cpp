@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/WindowPlacement.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -21,6 +23,11 @@
 
 namespace hex {
 
+namespace {
+// The window's last placement, as WindowPlacement text.
+constexpr std::string_view kWindowPlacementKey = "DesktopWindowPlacement";
+}  // namespace
+
 int RunGame(const GameBootOptions& options) {
     Random::Shared().Seed(options.seed ? *options.seed : std::random_device{}());
 
@@ -29,6 +36,13 @@ int RunGame(const GameBootOptions& options) {
     output.width = options.width;
     output.height = options.height;
     output.title = "六角瓦堆";
+    const std::filesystem::path prefsFile =
+        options.prefsFile.empty() ? PrefStore::DefaultPath() : options.prefsFile;
+    if (!options.headless) {
+        // The window comes back where the player left it.
+        const PrefStore store(prefsFile);
+        output.placement = WindowPlacement::Parse(store.GetString(kWindowPlacementKey));
+    }
     // Declared before the app: the levels' scene objects answer to the launcher, so it goes
     // after the scene.
     std::unique_ptr<ILevelLauncher> launcher;
@@ -43,7 +57,7 @@ int RunGame(const GameBootOptions& options) {
     GameSession::Options session;
     session.dataDir =
         options.dataDir.empty() ? std::filesystem::path(HEX_DEFAULT_DATA_DIR) : options.dataDir;
-    session.prefsFile = options.prefsFile.empty() ? PrefStore::DefaultPath() : options.prefsFile;
+    session.prefsFile = prefsFile;
     session.audio = &app->Audio();
     if (!options.headless) {
         // Headless runs keep the copied text in memory (there is no desktop to share it with).
@@ -86,6 +100,8 @@ int RunGame(const GameBootOptions& options) {
             }
         } else {
             app->Run();
+            if (const auto placement = app->Platform().Placement())
+                game.Prefs().SetString(kWindowPlacementKey, placement->ToString());
         }
         game.Quit();
         app->SetQuitHandler({});

@@ -61,5 +61,32 @@ TEST(SdlApp, WindowRunsUntilTheQuitEvent) {
     EXPECT_EQ(quits, 1);
 }
 
+// A remembered placement sizes the window; the platform reports it back for the next run, and
+// F11 switches fullscreen on and off.
+TEST(SdlApp, WindowRestoresItsPlacementAndTogglesFullscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlApp::Options options;
+    options.output = SdlApp::Output::Window;
+    options.placement = WindowPlacement{0, 0, 1024, 576, false, false};
+    auto app = SdlApp::Create(options);
+    unsetenv("SDL_VIDEODRIVER");
+    if (app == nullptr) GTEST_SKIP() << "no window can be opened on SDL's offscreen driver here";
+    EXPECT_EQ(app->Device().OutputSize(), glm::ivec2(1024, 576));
+    EXPECT_EQ(app->Area().OutputSize(), glm::ivec2(432, 576));
+    const auto placement = app->Platform().Placement();
+    ASSERT_TRUE(placement.has_value());
+    EXPECT_EQ(placement->w, 1024);
+    EXPECT_EQ(placement->h, 576);
+    EXPECT_FALSE(placement->fullscreen);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    app->Platform().HandleEvent(f11);
+    EXPECT_TRUE(app->Platform().Placement()->fullscreen);
+    app->Platform().HandleEvent(f11);
+    EXPECT_FALSE(app->Platform().Placement()->fullscreen);
+    EXPECT_EQ(app->Platform().Placement()->w, 1024);  // the windowed size is kept for next time
+}
+
 }  // namespace
 }  // namespace hex
