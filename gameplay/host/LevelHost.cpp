@@ -8,6 +8,7 @@
 
 #include "board/GameError.h"
 #include "engine/assets/AssetLoader.h"
+#include "engine/assets/GameDataDir.h"
 #include "engine/log/MyLog.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/sdl/SdlApp.h"
@@ -51,7 +52,7 @@ LevelHostScene::LevelHostScene(FrameLoop& loop, AssetLoader& assets,
     : mLoop(loop),
       mAssets(assets),
       mOptions(options),
-      mTexts(options.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : options.dataDir),
+      mTexts(options.dataDir.empty() ? GameDataDir().string() : options.dataDir),
       mRandom(options.seed) {}
 
 LevelHostScene::~LevelHostScene() = default;

@@ -4,6 +4,7 @@
 #include <random>
 #include <string_view>
 
+#include "engine/assets/GameDataDir.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/WindowPlacement.h"
 #include "engine/log/MyLog.h"
@@ -16,10 +17,6 @@
 #include "services/app/GameSession.h"
 #include "services/app/ILevelLauncher.h"
 #include "services/server/MyHttp.h"
-
-#ifndef HEX_DEFAULT_DATA_DIR
-#define HEX_DEFAULT_DATA_DIR "data"
-#endif
 
 namespace hex {
 
@@ -56,7 +53,7 @@ int RunGame(const GameBootOptions& options) {
 
     GameSession::Options session;
     session.dataDir =
-        options.dataDir.empty() ? std::filesystem::path(HEX_DEFAULT_DATA_DIR) : options.dataDir;
+        options.dataDir.empty() ? GameDataDir() : options.dataDir;
     session.prefsFile = prefsFile;
     session.audio = &app->Audio();
     if (!options.headless) {
