@@ -19,7 +19,7 @@ TEST(GameDataDir, FoundBesideTheProgramOrInTheSourceTree) {
     fs::create_directories(prefix / "share" / "hexgame" / "data" / "levels");
     EXPECT_EQ(GameDataDirFor(prefix / "bin" / "hexgame"), prefix / "share" / "hexgame" / "data");
 
-    const fs::path source = GameDataDirFor(prefix / "elsewhere" / "hexgame");
+    const fs::path source = GameDataDirFor(prefix / "build" / "app" / "hexgame");
     EXPECT_TRUE(fs::is_directory(source / "levels")) << source;
     EXPECT_NE(source, prefix / "share" / "hexgame" / "data");
     EXPECT_TRUE(fs::is_directory(GameDataDir() / "levels"));
