@@ -50,7 +50,12 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     // The game's sounds are synthesised on load, as clips of whichever audio device runs.
     RegisterSynthSounds(app->mAssets, *app->mAudio);
     app->mPreviousAssets = AssetLoader::Install(&app->mAssets);
-    app->mArea = std::make_unique<PlayAreaDevice>(*app->mDevice);
+    if (options.output == Output::Window) {
+        app->mRecorder = std::make_unique<FrameRecorder>(*app->mDevice);
+        app->mArea = std::make_unique<PlayAreaDevice>(*app->mRecorder);
+    } else {
+        app->mArea = std::make_unique<PlayAreaDevice>(*app->mDevice);
+    }
     // A deep blue surround for windows that are not portrait, in the tones of the backgrounds.
     app->mArea->SetMarginPainter(
         PlayAreaDevice::GradientMargins(Rgba8{40, 54, 80, 255}, Rgba8{22, 30, 48, 255}));
@@ -80,15 +85,30 @@ SdlApp::~SdlApp() {
 }
 
 void SdlApp::RenderHook() {
+    if (mRecorder) mRecorder->BeginFrame();
     mArea->BeginFrame();
     mPipeline->RenderFrame(*mArea);
+    mLastFrameDrawn = mRecorder == nullptr || mRecorder->EndFrame(mPlatform->TakeRedrawRequest());
+    if (!mLastFrameDrawn) {
+        ++mFramesStill;
+        return;
+    }
+    ++mFramesDrawn;
     if (mKeepFrames) mDevice->ReadPixels(mLastFrame);
     mDevice->Present();
 }
 
 void SdlApp::Run() {
     while (!mLoop->QuitRequested()) {
-        mPlatform->PumpEvents();
+        if (mLastFrameDrawn) {
+            mStillRun = 0;
+            mPlatform->PumpEvents();
+        } else {
+            // Nothing to present paces the loop: wait for input instead, or for the next frame.
+            ++mStillRun;
+            const int rate = mStillRun > kStillFramesBeforeNap ? kNapFrameRate : 60;
+            mPlatform->WaitEvents(1000 / rate);
+        }
         if (mLoop->QuitRequested()) break;
         mLoop->RunFrame();
     }

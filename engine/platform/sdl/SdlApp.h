@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/gfx/FrameRecorder.h"
 #include "engine/gfx/GfxTypes.h"
 #include "engine/gfx/PlayArea.h"
 #include "engine/gfx/RenderPipeline.h"
@@ -78,7 +79,16 @@ public:
     }
 
     // Frames until the loop is asked to quit: events, then one frame. The window's main loop.
+    // A frame that looks exactly like the one on screen is not drawn again (FrameRecorder); while
+    // frames stay still the loop waits for events between them, at the frame rate at first and
+    // after kStillFramesBeforeNap still frames at kNapFrameRate, so an idle game costs almost
+    // nothing. Any input or window event wakes it at once.
     void Run();
+    static constexpr int kStillFramesBeforeNap = 30;
+    static constexpr int kNapFrameRate = 10;
+    // Window only: frames drawn and frames found still since the start.
+    std::uint64_t FramesDrawn() const { return mFramesDrawn; }
+    std::uint64_t FramesStill() const { return mFramesStill; }
     // Exactly `frames` frames (events are still pumped before each). Headless runs use this.
     void RunFrames(int frames);
 
@@ -96,6 +106,7 @@ private:
     AssetLoader mAssets;
     AssetLoader* mPreviousAssets = nullptr;
     std::unique_ptr<SdlGfxDevice> mDevice;
+    std::unique_ptr<FrameRecorder> mRecorder;  // window only
     std::unique_ptr<PlayAreaDevice> mArea;
     std::unique_ptr<SdlFont> mFont;
     GfxDevice* mPreviousDevice = nullptr;
@@ -106,6 +117,9 @@ private:
     std::unique_ptr<SdlPlatform> mPlatform;
     bool mInstalled = false;
     bool mKeepFrames = false;
+    bool mLastFrameDrawn = true;
+    int mStillRun = 0;  // still frames in a row
+    std::uint64_t mFramesDrawn = 0, mFramesStill = 0;
     Bitmap mLastFrame;
 };
 

@@ -27,6 +27,13 @@ void SdlPlatform::PumpEvents() {
     while (SDL_PollEvent(&e) != 0) HandleEvent(e);
 }
 
+void SdlPlatform::WaitEvents(int timeoutMs) {
+    if (!mOk) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) HandleEvent(e);
+    PumpEvents();
+}
+
 glm::vec2 SdlPlatform::WindowToPixels(float x, float y) const {
     if (mWindow == nullptr) return {x, y};
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -190,6 +197,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 ToggleFullscreen();
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                mRedraw = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Quit();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {

@@ -67,6 +67,15 @@ public:
     }
 
     void PumpEvents();                     // handles every queued SDL event
+    // Waits up to `timeoutMs` for an event, then handles every queued one.
+    void WaitEvents(int timeoutMs);
+    // Whether the window must be drawn again although nothing in it changed (it was exposed,
+    // resized or restored) since the last call.
+    bool TakeRedrawRequest() {
+        const bool r = mRedraw;
+        mRedraw = false;
+        return r;
+    }
     void HandleEvent(const SDL_Event& e);  // one event (PumpEvents calls it)
 
     // F11: between a window and fullscreen on its display (no effect headless).
@@ -100,6 +109,7 @@ private:
     bool mOk = false;
     bool mQuitSeen = false;
     bool mPaused = false;
+    bool mRedraw = false;
     std::function<void(bool)> mOnPause;
     bool mMouseDown = false;
     glm::vec2 mMousePosition{0.0f};
