@@ -49,7 +49,8 @@ int RunGame(const GameBootOptions& options) {
                      options.headless ? "headless renderer" : "window");
         return 1;
     }
-    if (!options.headless) MyLog::OpenFile(MyLog::DefaultFilePath());
+    // Each run of the game has its own log; the last few runs are kept beside it.
+    if (!options.headless) MyLog::OpenRunFile(MyLog::DefaultFilePath());
 
     GameSession::Options session;
     session.dataDir =
