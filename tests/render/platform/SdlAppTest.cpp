@@ -88,5 +88,30 @@ TEST(SdlApp, WindowRestoresItsPlacementAndTogglesFullscreen) {
     EXPECT_EQ(app->Platform().Placement()->w, 1024);  // the windowed size is kept for next time
 }
 
+// A window whose picture does not change is drawn once; a changing one every frame.
+TEST(SdlApp, StillWindowIsDrawnOnce) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlApp::Options options;
+    options.output = SdlApp::Output::Window;
+    auto app = SdlApp::Create(options);
+    unsetenv("SDL_VIDEODRIVER");
+    if (app == nullptr) GTEST_SKIP() << "no window can be opened on SDL's offscreen driver here";
+    std::uint8_t shade = 10;
+    app->Pipeline().AddPass(1000, [&shade](GfxDevice& d) {
+        const Rgba8 c{shade, 20, 30, 255};
+        const GfxVertex v[3] = {{{0, 0}, c, {}}, {{100, 0}, c, {}}, {{0, 100}, c, {}}};
+        const int idx[3] = {0, 1, 2};
+        d.DrawTriangles(kNoTexture, v, idx);
+    });
+    app->RunFrames(5);
+    EXPECT_EQ(app->FramesDrawn(), 1u);
+    EXPECT_EQ(app->FramesStill(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        ++shade;
+        app->RunFrames(1);
+    }
+    EXPECT_EQ(app->FramesDrawn(), 4u);
+}
+
 }  // namespace
 }  // namespace hex
