@@ -142,6 +142,8 @@ std::unique_ptr<SdlGfxDevice> SdlGfxDevice::OpenWindow(const SdlWindowOptions& o
         LogSdlError("window: SDL_CreateWindow");
         return nullptr;
     }
+    // Below this the interface cannot be read; any shape above it is laid out (PlayArea).
+    SDL_SetWindowMinimumSize(device->mWindow, WindowPlacement::kMinSize, WindowPlacement::kMinSize);
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, rendererFlags);
