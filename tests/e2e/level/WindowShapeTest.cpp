@@ -8,6 +8,7 @@
 
 #include "ScriptedPlayer.h"
 #include "board/HexAlg.h"
+#include "engine/gfx/PlayArea.h"
 #include "engine/ui/Canvas.h"
 #include "runtime/HexGround.h"
 #include "tests/support/RenderHarness.h"
@@ -100,6 +101,71 @@ TEST_P(WindowShape, LevelFitsThePlayAreaRightSideUp) {
     }
     // A drop by a finger lands on the board whatever the shape.
     EXPECT_TRUE(player.PlayOneDrop());
+}
+
+// An output whose size the test changes, as a window resized by the player.
+class ResizableOutput final : public GfxDevice {
+public:
+    glm::ivec2 size{540, 960};
+    glm::ivec2 OutputSize() const override { return size; }
+    TextureId CreateTexture(const Bitmap&, bool) override { return ++mNext; }
+    void UpdateTexture(TextureId, const Bitmap&) override {}
+    void DestroyTexture(TextureId) override {}
+    glm::ivec2 TextureSize(TextureId) const override { return {1, 1}; }
+    void Clear(Rgba8) override {}
+    void SetClip(const GfxRect*) override {}
+    void DrawTriangles(TextureId, std::span<const GfxVertex>, std::span<const int>,
+                       BlendMode) override {}
+    bool ReadPixels(Bitmap&) override { return false; }
+    void Present() override {}
+
+private:
+    TextureId mNext = 0;
+};
+
+// The window is resized in the middle of a level, through every shape and back: after each
+// resize the board is inside the view and the selector heaps sit in their slots of the new shape.
+TEST(WindowShapeResize, RunningLevelFollowsEveryResize) {
+    HexAlg::Reset();
+    ResizableOutput output;
+    PlayAreaDevice area(output);
+    GfxDevice* previous = GfxDevice::SetCurrent(&area);
+    {
+        std::unique_ptr<LevelHostScene> host;
+        testing::Harness harness(1.0 / 60.0);
+        LevelHostOptions o;
+        o.level = 2;
+        o.seed = 4;
+        o.dataDir = HEX_FIXTURES_DIR;
+        host = std::make_unique<LevelHostScene>(harness.Loop(), harness.Assets(), o);
+        std::string error;
+        ASSERT_TRUE(host->Start(error)) << error;
+        ScriptedPlayer player(harness, *host);
+        ASSERT_TRUE(player.WaitReady());
+        ASSERT_TRUE(player.WaitSettled());
+        for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 800),
+                                      glm::ivec2(400, 1000), glm::ivec2(1920, 1080),
+                                      glm::ivec2(540, 960)}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+            output.size = size;
+            harness.StepFrames(2);
+            const glm::vec2 a(area.OutputSize());
+            host->Level()->ForEachGround([&](HexGround& ground) {
+                const glm::vec2 p = player.Screen(ground.GetNode().Position());
+                EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < a.x && p.y < a.y) << p.x << "," << p.y;
+            });
+            const auto slots = host->GetSelectorWorldPositions();
+            for (int slot = 0; slot < 3; ++slot) {
+                const HexHeap* heap = host->Level()->GetSelectorHexHeap(slot);
+                if (!heap) continue;
+                EXPECT_LT(glm::length(heap->GetNode().Position() -
+                                      slots[static_cast<std::size_t>(slot)]), 1e-3f)
+                    << "slot " << slot;
+            }
+        }
+        EXPECT_TRUE(player.PlayOneDrop());
+    }
+    GfxDevice::SetCurrent(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowShape,
