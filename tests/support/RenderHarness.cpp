@@ -12,7 +12,7 @@ RenderParts::RenderParts(int width, int height, bool offscreen, bool playArea) {
     if (playArea && device != nullptr) {
         area = std::make_unique<PlayAreaDevice>(*device);
         area->SetMarginPainter(
-            PlayAreaDevice::GradientMargins(Rgba8{40, 54, 80, 255}, Rgba8{22, 30, 48, 255}));
+            PlayAreaDevice::GradientMargins(Rgba8{30, 40, 62, 255}, Rgba8{12, 16, 27, 255}));
     }
     font = SdlFont::Open();
     pipeline = std::make_unique<RenderPipeline>();

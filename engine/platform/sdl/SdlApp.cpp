@@ -58,7 +58,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     }
     // A deep blue surround for windows that are not portrait, in the tones of the backgrounds.
     app->mArea->SetMarginPainter(
-        PlayAreaDevice::GradientMargins(Rgba8{40, 54, 80, 255}, Rgba8{22, 30, 48, 255}));
+        PlayAreaDevice::GradientMargins(Rgba8{30, 40, 62, 255}, Rgba8{12, 16, 27, 255}));
     app->mPreviousDevice = GfxDevice::SetCurrent(app->mArea.get());
     app->mPreviousFont = FontBackend::SetCurrent(app->mFont.get());
     app->mInstalled = true;
