@@ -14,6 +14,7 @@
 #include "app/drive/Autoplayer.h"
 #include "app/drive/GameDriver.h"
 #include "app/drive/ScriptRunner.h"
+#include "engine/assets/GameDataDir.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
@@ -24,10 +25,6 @@
 #include "services/app/GameBoot.h"
 
 #include <nlohmann/json.hpp>
-
-#ifndef HEX_DEFAULT_DATA_DIR
-#define HEX_DEFAULT_DATA_DIR "data"
-#endif
 
 namespace {
 
@@ -78,7 +75,7 @@ int RunDemoWindow(const HexgameArgs& args) {
 // The built-in player plays the next N levels and prints its summary on stdout.
 int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
     hex::Autoplayer player(args.autoplay,
-                           args.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : args.dataDir);
+                           args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir);
     boot.drive = [&player](hex::SdlApp& app, hex::GameSession& game) {
         hex::GameDriver driver(app, game);
         const int code = player.Run(driver);
@@ -123,7 +120,7 @@ int RunScript(const HexgameArgs& args, hex::GameBootOptions boot) {
 int RunTheGame(const HexgameArgs& args) {
     if (args.level > 0) {
         // A level that cannot be read is a bad argument: refused before the app starts.
-        const std::string dataDir = args.dataDir.empty() ? std::string(HEX_DEFAULT_DATA_DIR) : args.dataDir;
+        const std::string dataDir = args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir;
         hex::FolderTextResources texts(dataDir);
         hex::LevelData data;
         std::string error;

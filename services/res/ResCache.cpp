@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/assets/TextResources.h"
 #include "engine/log/MyLog.h"
 #include "engine/render/Material.h"
 #include "services/components/MyComponentExt.h"
@@ -45,17 +46,20 @@ void ResCache::InitResCache() {
 
     std::string error;
     const std::optional<std::string> queueText = MyComponentExt::SyncLoadText(*this, kResQueuePath);
+    // A missing or damaged file is named by its file, once; the game goes on without it.
     if (!queueText) {
-        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) + "\"");
+        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) + "\": " +
+                     TextResources::FileName(kResQueuePath) + " is missing or unreadable");
     } else if (!m_resQueueDict.Parse(*queueText, error) || !error.empty()) {
-        MyLog::Error(std::string(kResQueuePath) + ": " + error);
+        MyLog::Error(TextResources::FileName(kResQueuePath) + ": " + error);
     }
     error.clear();
     const std::optional<std::string> valueText = MyComponentExt::SyncLoadText(*this, kValuePath);
     if (!valueText) {
-        MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\"");
+        MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\": " +
+                     TextResources::FileName(kValuePath) + " is missing or unreadable");
     } else if (!ParseValueConfig(*valueText, mValueConfig, error)) {
-        MyLog::Error(std::string(kValuePath) + ": " + error);
+        MyLog::Error(TextResources::FileName(kValuePath) + ": " + error);
         mValueConfig = ValueConfig{};
     }
 

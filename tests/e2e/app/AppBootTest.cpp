@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -248,6 +249,24 @@ TEST_F(AppBoot, TheCompanionsSaveMessageMakesTheDataSavableBeforeTheLogin) {
     EXPECT_EQ(BackgroundEvents(), 1);
     EXPECT_EQ(bridge.CountCalls("OnIntoGameBackground"), 1u);
     Shutdown();
+}
+
+// A damaged or missing data file is named, by its file, in one error line, and the app still
+// gets past the start-up screen into the game.
+TEST_F(AppBoot, DamagedDataFilesAreNamedOnceAndTheAppStillStarts) {
+    std::ofstream(mDataDir / "cfgs/value.json") << "{broken";
+    std::ofstream(mDataDir / "cfgs/resManual.json") << "[1, 2";
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return Launched(); }));
+    auto linesNaming = [&](const std::string& file) {
+        int n = 0;
+        for (const std::string& line : H().ErrorLines())
+            if (line.find(file) != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(linesNaming((mDataDir / "cfgs/value.json").string()), 1);
+    EXPECT_EQ(linesNaming((mDataDir / "cfgs/resManual.json").string()), 1);
+    EXPECT_EQ(H().ErrorLines().size(), 2u) << H().ErrorLines().back();
 }
 
 }  // namespace

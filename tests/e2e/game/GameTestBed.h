@@ -73,7 +73,9 @@ protected:
         Shutdown();
         Random::Shared().Seed(seed);
         if (mRender) {
-            mRenderHarness = std::make_unique<testing::RenderHarness>(mRenderSize.x, mRenderSize.y);
+            mRenderHarness = std::make_unique<testing::RenderHarness>(
+                mRenderSize.x, mRenderSize.y, 1.0 / 60.0,
+                mPlayArea ? testing::RenderHarness::Output::PlayArea : testing::RenderHarness::Output::Software);
             mRenderHarness->SetKeepFrames(false);
             mHarness = mRenderHarness.get();
         } else {
@@ -119,6 +121,7 @@ protected:
     }
 
     testing::Harness& H() { return *mHarness; }
+    testing::RenderHarness* Render() { return mRenderHarness.get(); }
     GameSession& Session() { return *mSession; }
     HexGame* Game() const { return App::hexGame(); }
     HexLevel* Level() const {
@@ -244,6 +247,7 @@ protected:
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
     bool mRender = false;                // draw (in software) for screenshots
     glm::ivec2 mRenderSize{540, 960};
+    bool mPlayArea = false;              // draw through the window's portrait play area
 
 private:
     // The harness is one of the two (the render harness is not deleted through its base).
