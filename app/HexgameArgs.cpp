@@ -28,7 +28,9 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 const char* HexgameUsage() {
     return "usage: hexgame\n"
            "       hexgame --headless --screenshot FILE [--scene demo | --level N] [--frames N]\n"
-           "               [--seed S] [--data DIR] [--prefs FILE] [--size WxH]\n";
+           "               [--seed S] [--data DIR] [--prefs FILE] [--size WxH]\n"
+           "       hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
+           "       hexgame --script FILE [--prefs FILE] [--headless]\n";
 }
 
 bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, std::string& error) {
@@ -47,7 +49,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
         }
         static const std::set<std::string> kValued = {"--screenshot", "--scene", "--level",
                                                       "--frames",     "--seed",  "--data",
-                                                      "--prefs",      "--size"};
+                                                      "--prefs",      "--size",
+                                                      "--autoplay",   "--script"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -87,6 +90,18 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
                 return false;
             }
             out.dataDir = v;
+        } else if (a == "--autoplay") {
+            if (!ParseNumber(v, out.autoplay) || out.autoplay < 1 || out.autoplay > 100000) {
+                error = "--autoplay needs a level count from 1 to 100000, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--script") {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(v, ec)) {
+                error = "--script: no file '" + v + "'";
+                return false;
+            }
+            out.script = v;
         } else if (a == "--prefs") {
             out.prefsFile = v;
         } else if (a == "--size") {
@@ -98,7 +113,19 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
     }
     if (out.help) return true;
     if (out.sceneGiven && out.level > 0) return error = "--scene and --level exclude each other", false;
-    if (out.headless && out.screenshot.empty()) {
+    const bool driven = out.autoplay > 0 || !out.script.empty();
+    if (out.autoplay > 0 && !out.script.empty())
+        return error = "--autoplay and --script exclude each other", false;
+    if (driven) {
+        for (const char* option : {"--scene", "--level", "--screenshot", "--frames"}) {
+            if (given.count(option) != 0) {
+                error = std::string(option) + " does not go with " +
+                        (out.autoplay > 0 ? "--autoplay" : "--script");
+                return false;
+            }
+        }
+    }
+    if (out.headless && out.screenshot.empty() && !driven) {
         error = "--headless needs --screenshot FILE";
         return false;
     }

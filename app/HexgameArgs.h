@@ -14,6 +14,11 @@ namespace hex {
 // shows the engine's demo scene, --level N one level on its own. Headless runs draw in software
 // on the virtual clock for --frames frames (120) and save the last one as a PNG. --size (540x960
 // by default, the window's size) is the headless image size.
+//   hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]
+//   hexgame --script FILE [--prefs FILE] [--headless]
+// --autoplay lets the built-in player play the next N levels through the game's screens and
+// prints a JSON summary; --script runs a script of commands against the game (see
+// app/drive/ScriptRunner.h). Headless, both run on the virtual clock without --screenshot.
 struct HexgameArgs {
     bool help = false;
     bool headless = false;
@@ -28,6 +33,8 @@ struct HexgameArgs {
     std::string prefsFile;  // empty: the user's preference store
     int width = 540;
     int height = 960;
+    int autoplay = 0;    // levels for the automatic player; 0: none
+    std::string script;  // the script to run; empty: none
 };
 
 // Fills `out` from argv. False with a one-line reason in `error` for anything it does not

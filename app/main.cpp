@@ -1,6 +1,9 @@
-// hexgame: the game in a window, or headless on the virtual clock for screenshots.
+// hexgame: the game in a window, or headless on the virtual clock for screenshots, or played by a
+// script or the built-in player through injected input.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,13 +11,20 @@
 
 #include "app/HexgameArgs.h"
 #include "app/demo/DemoScene.h"
+#include "app/drive/Autoplayer.h"
+#include "app/drive/GameDriver.h"
+#include "app/drive/ScriptRunner.h"
+#include "engine/assets/GameDataDir.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
-#include "gameplay/host/HostLevelLauncher.h"
-#include "gameplay/host/LevelHost.h"
+#include "gameplay/GameLevelLauncher.h"
+#include "level/LevelData.h"
+#include "level/TextResource.h"
 #include "services/app/GameBoot.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -62,23 +72,63 @@ int RunDemoWindow(const HexgameArgs& args) {
     return 0;
 }
 
-int RunLevel(const HexgameArgs& args) {
-    hex::LevelHostOptions level;
-    level.level = args.level;
-    level.headless = args.headless;
-    level.screenshot = args.screenshot;
-    level.frames = args.frames;
-    level.seed = args.seed;
-    level.dataDir = args.dataDir;
-    level.width = args.width;
-    level.height = args.height;
-    hex::Random::Shared().Seed(args.seed);
-    return hex::RunLevelHost(level);
+// The built-in player plays the next N levels and prints its summary on stdout.
+int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
+    hex::Autoplayer player(args.autoplay,
+                           args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir);
+    boot.drive = [&player](hex::SdlApp& app, hex::GameSession& game) {
+        hex::GameDriver driver(app, game);
+        const int code = player.Run(driver);
+        const std::string summary = player.Summary(driver).dump() + "\n";
+        std::fwrite(summary.data(), 1, summary.size(), stdout);
+        std::fflush(stdout);
+        return code;
+    };
+    return hex::RunGame(boot);
 }
 
-// The game itself. A headless run without --prefs plays on a fresh store of its own, never on
-// the player's.
+// A script of commands; `restart` ends the run as a window close does and starts the game again
+// on the same store, where the script goes on.
+int RunScript(const HexgameArgs& args, hex::GameBootOptions boot) {
+    std::ifstream in(args.script, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "hexgame: cannot read %s\n", args.script.c_str());
+        return 2;
+    }
+    std::vector<hex::ScriptCommand> commands;
+    std::string error;
+    if (!hex::ParseScript(text.str(), commands, error)) {
+        std::fprintf(stderr, "hexgame: %s:%s\n", args.script.c_str(), error.c_str());
+        return 2;
+    }
+    hex::ScriptRunner runner(std::move(commands));
+    boot.drive = [&runner](hex::SdlApp& app, hex::GameSession& game) {
+        hex::GameDriver driver(app, game);
+        return runner.Run(driver);
+    };
+    while (true) {
+        const int code = hex::RunGame(boot);
+        if (code != 0 || !runner.RestartPending()) return code;
+    }
+}
+
+// The game itself; with --level N the app opens level N where it would open its first level.
+// A headless run without --prefs, and every --level run, plays on a fresh store of its own,
+// never on the player's.
 int RunTheGame(const HexgameArgs& args) {
+    if (args.level > 0) {
+        // A level that cannot be read is a bad argument: refused before the app starts.
+        const std::string dataDir = args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir;
+        hex::FolderTextResources texts(dataDir);
+        hex::LevelData data;
+        std::string error;
+        if (!hex::LoadLevelFile(texts, hex::CalculateLoadedLevel(args.level), data, error)) {
+            std::fprintf(stderr, "hexgame: level %d: %s\n", args.level, error.c_str());
+            return 2;
+        }
+    }
     hex::GameBootOptions boot;
     boot.headless = args.headless;
     boot.screenshotPath = args.screenshot;
@@ -88,17 +138,26 @@ int RunTheGame(const HexgameArgs& args) {
     boot.dataDir = args.dataDir;
     boot.prefsFile = args.prefsFile;
     if (args.headless || args.seedGiven) boot.seed = args.seed;
-    boot.makeLevelLauncher = [](hex::FrameLoop& loop, hex::AssetLoader& assets,
-                                const std::filesystem::path& dataDir) {
-        return std::make_unique<hex::HostLevelLauncher>(loop, assets, dataDir.string());
+    const int firstLevel = args.level;
+    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
+                                          const std::filesystem::path&) {
+        auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
+        return launcher;
     };
     std::filesystem::path scratch;
-    if (args.headless && args.prefsFile.empty()) {
+    if ((args.headless || args.level > 0) && args.prefsFile.empty()) {
         scratch = std::filesystem::temp_directory_path() /
                   ("hexgame-headless-" + std::to_string(::getpid()));
         boot.prefsFile = scratch / "prefs.db";
     }
-    const int code = hex::RunGame(boot);
+    int code = 0;
+    if (args.autoplay > 0)
+        code = RunAutoplay(args, boot);
+    else if (!args.script.empty())
+        code = RunScript(args, boot);
+    else
+        code = hex::RunGame(boot);
     if (!scratch.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
@@ -120,8 +179,8 @@ int main(int argc, char** argv) {
         std::fputs(hex::HexgameUsage(), stdout);
         return 0;
     }
-    if (args.level > 0) return RunLevel(args);
-    if (!args.sceneGiven) return RunTheGame(args);
+    if (args.level > 0 || args.autoplay > 0 || !args.script.empty() || !args.sceneGiven)
+        return RunTheGame(args);
     hex::Random::Shared().Seed(args.seed);
     return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);
 }

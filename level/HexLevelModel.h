@@ -162,6 +162,11 @@ public:
     const std::vector<StepInfo>& PlayList() const { return mPlayList; }
     // No path playing, no step animating, no search running (a pending 0.5 s re-query aside).
     bool IsBusy() const;
+    // The cell a played step's emptied source stood on, while its run is in the air: it takes no
+    // drop until the run has landed.
+    bool IsCellReserved(Vector2Int cell) const {
+        return mHasInFlight && mInFlightFromEmptied && cell == mInFlightFrom;
+    }
     bool IsDangerShowing() const { return mDangerShowing; }
 
     // --- Heaps taken off or moved by effects and props ----------------------------------------
@@ -234,6 +239,8 @@ private:
     void SetGround(HexGroundModel& ground, GroundType type, int value);
     void StartStep();
     void FinishStep(std::uint64_t playId);
+    // Wins when every target is met (nothing while won, failed or reviving); true when it did.
+    bool CheckWin();
     void FrozenReduce(Vector2Int cell);
     void BoardReduce(Vector2Int cell);
     void MakeNormalRow();
@@ -272,6 +279,9 @@ private:
     // keeps its capacity from step to step).
     bool mHasInFlight = false;
     Vector2Int mInFlightTo;
+    Vector2Int mInFlightFrom;
+    bool mInFlightFromEmptied = false;
+    bool mInClearPass = false;
     std::vector<int> mInFlightRun;
     std::vector<StepInfo> mPlayedSteps;
     std::vector<Vector2Int> mPassKeys, mPassFrozens, mPassBoards;  // clear-pass scratch

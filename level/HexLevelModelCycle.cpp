@@ -31,7 +31,7 @@ void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
         RaiseGameError(message);
     }
     const HexGroundModel* ground = mGroundDict.Find(cell);
-    if (!ground || !ground->IsNormalGround() || mHeapDict.Contains(cell)) {
+    if (!ground || !ground->IsNormalGround() || mHeapDict.Contains(cell) || IsCellReserved(cell)) {
         const std::string message = "drop on " + Pos(cell) + " which is not a free Normal cell";
         RaiseGameError(message);
     }
@@ -43,6 +43,8 @@ void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
 }
 
 void HexLevelModel::QueryAll() {
+    // A won level plays nothing more: the win animation takes the board.
+    if (mProgress.gameWin) return;
     HexAlg& alg = Rules().alg;
     std::vector<Vector2Int>& search = alg.mSearchList;
     search.clear();
@@ -57,6 +59,11 @@ void HexLevelModel::QueryAll() {
 // The driver closes its query window as soon as this returns, so only the first step starts
 // here; it lands, and everything after it happens, on later frames.
 void HexLevelModel::DoRun(std::span<const StepInfo> steps) {
+    if (mProgress.gameWin) {
+        mPlayList.clear();
+        mMoving = false;
+        return;
+    }
     mPlayList.assign(steps.begin(), steps.end());
     mPlayIndex = 0;
     mMoving = true;
@@ -92,14 +99,18 @@ void HexLevelModel::StartStep() {
     const std::uint64_t playId = mPlayId;
     // The presenter sees the source before it leaves the board, so it can still animate it.
     if (mStepPresenter) mStepPresenter->PresentStep(step, count, colour, playId);
-    // A source that gave all its tiles leaves the board while the run is still in the air.
-    if (from.values.empty()) RemoveHexHeap(step.from());
+    // A source that gave all its tiles leaves the board while the run is still in the air; its
+    // cell takes no drop until the run has landed.
+    mInFlightFromEmptied = from.values.empty();
+    mInFlightFrom = step.from();
+    if (mInFlightFromEmptied) RemoveHexHeap(step.from());
     if (!mStepPresenter) RunNextFrame([this, playId] { FinishStep(playId); });
 }
 
 void HexLevelModel::FinishStep(std::uint64_t playId) {
     if (playId != mPlayId || !mHasInFlight) return;  // a newer path replaced this one
     mHasInFlight = false;
+    mInFlightFromEmptied = false;
     HexHeapModel& to = HeapAt(mInFlightTo, "step target");
     to.values.insert(to.values.end(), mInFlightRun.begin(), mInFlightRun.end());
     Emit(LevelEventType::MoveEnd, mPlayList[mPlayIndex].from(), mInFlightTo,
@@ -107,6 +118,11 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
     HexAlg& alg = Rules().alg;
     alg.mHeapMoving = false;
 
+    // Once the level is won, the path stops with the step that has just landed.
+    if (mProgress.gameWin) {
+        mMoving = false;
+        return;
+    }
     if (alg.mHasNewDrop || mStepPredictsClear) {
         alg.mHasNewDrop = false;
         mMoving = false;
@@ -133,6 +149,9 @@ void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
     std::vector<Vector2Int>& boards = mPassBoards;
     keys.clear();
     mHeapDict.Keys(keys);
+    // Ice and boards that break during the pass ask for a judgement; it waits for the end of the
+    // pass, when the emptied heaps have left their cells.
+    mInClearPass = true;
     for (const Vector2Int& cell : keys) {
         HexHeapModel* heap = mHeapDict.Find(cell);
         if (!heap || heap->values.empty()) continue;
@@ -142,9 +161,10 @@ void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
         const int colour = heap->values.back();
         heap->values.resize(static_cast<std::size_t>(begin));
         dismissList.push_back(cell);
+        // Credited before the clear is told, so that whoever shows the score sees it.
+        mProgress.curFinishedScore += count;
         Emit(LevelEventType::Clear, cell, {}, count, colour);
 
-        mProgress.curFinishedScore += count;
         CheckGroundScore();
         frozens.clear();
         boards.clear();
@@ -156,6 +176,11 @@ void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
         const HexHeapModel* heap = mHeapDict.Find(cell);
         if (heap && heap->values.empty()) RemoveHexHeap(cell);
     }
+    mInClearPass = false;
+    // The targets are judged the moment a pass has credited them. A full board is judged only
+    // when the board is idle (the driver's CheckGame after a pass that cleared nothing): merges
+    // uncovered by this pass may still free cells.
+    if (!dismissList.empty()) CheckWin();
 }
 
 void HexLevelModel::CheckGroundScore() {
@@ -176,7 +201,7 @@ void HexLevelModel::FrozenReduce(Vector2Int cell) {
     heap.mIsFrozen = false;
     heap.mFrozenRestCount = 0;
     Emit(LevelEventType::IceBroken, cell);
-    CheckGame();
+    if (!mInClearPass) CheckGame();
 }
 
 void HexLevelModel::BoardReduce(Vector2Int cell) {
@@ -188,7 +213,7 @@ void HexLevelModel::BoardReduce(Vector2Int cell) {
     ++mProgress.curFinishedBrick;
     SetGround(*ground, GroundType::Normal, 1);
     Emit(LevelEventType::CellOpened, cell, {}, 0, static_cast<int>(GroundType::Board));
-    CheckGame();
+    if (!mInClearPass) CheckGame();
 }
 
 void HexLevelModel::VideoToNormalGround(Vector2Int cell) {
@@ -268,15 +293,20 @@ void HexLevelModel::FinishRevive() {
 
 // ---- Judgement ---------------------------------------------------------------------------------
 
+bool HexLevelModel::CheckWin() {
+    LevelProgress& p = mProgress;
+    if (p.gameWin || p.gameFailed || p.reviving) return false;
+    const TargetInfo& t = mLevelData.target;
+    if (p.curFinishedScore < t.score || p.curFinishedBrick < t.board || p.curFinishedFrozen < t.frozen) return false;
+    p.gameWin = true;
+    Emit(LevelEventType::Win, {});
+    return true;
+}
+
 void HexLevelModel::CheckGame() {
     LevelProgress& p = mProgress;
     if (p.gameWin || p.gameFailed || p.reviving) return;
-    const TargetInfo& t = mLevelData.target;
-    if (p.curFinishedScore >= t.score && p.curFinishedBrick >= t.board && p.curFinishedFrozen >= t.frozen) {
-        p.gameWin = true;
-        Emit(LevelEventType::Win, {});
-        return;
-    }
+    if (CheckWin()) return;
     if (!HasSpace()) {
         p.gameFailed = true;
         Emit(LevelEventType::Fail, {});

@@ -1,5 +1,7 @@
 #include "runtime/GameCameraController.h"
 
+#include <cmath>
+
 #include "engine/gfx/GfxDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -26,13 +28,21 @@ void GameCameraController::InitGameCamera(const glm::vec3& centre, const TargetI
     const float a = twoRows ? -0.7f : -0.825f;
     const float b = twoRows ? -0.5f : -0.625f;
     // 2-3.
-    const float zOffset = Remap(ScreenAspect(), 0.5625f, 0.45f, a, b);
+    mPlacedAspect = ScreenAspect();
+    const float zOffset = Remap(mPlacedAspect, 0.5625f, 0.45f, a, b);
     Node& focus = Focus();
     focus.SetPosition({centre.x, centre.y, centre.z + zOffset});
     // 4-5.
     Node& self = GetNode();
     self.SetRotation(glm::angleAxis(kPitchRadians, glm::vec3(1.0f, 0.0f, 0.0f)));
     self.SetPosition(focus.Position() - self.Forward() * kDistance);
+}
+
+void GameCameraController::LateUpdate() {
+    if (mPlacedAspect <= 0.0f || !mOnAspectChanged) return;
+    if (std::fabs(ScreenAspect() - mPlacedAspect) < 1e-4f) return;
+    mPlacedAspect = ScreenAspect();
+    mOnAspectChanged();
 }
 
 void GameCameraController::UpdateOrthogonal(float newSize, bool init) {

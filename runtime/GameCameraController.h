@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
@@ -24,6 +26,11 @@ public:
 
     // Places focus and camera for a level whose board centre is `centre`.
     void InitGameCamera(const glm::vec3& centre, const TargetInfo& target);
+    // Called (in the late update) when the screen's aspect is no longer the one the camera was
+    // placed for: the window was resized. The level refits itself there.
+    void SetAspectChangedHandler(std::function<void()> handler) {
+        mOnAspectChanged = std::move(handler);
+    }
     // With init the size becomes the level's starting size; otherwise it is applied only when it
     // is not below that.
     void UpdateOrthogonal(float newSize, bool init);
@@ -39,8 +46,13 @@ public:
     }
     static float ScreenAspect();  // screen width / height
 
+protected:
+    void LateUpdate() override;
+
 private:
     Node& Focus();
+    float mPlacedAspect = 0.0f;  // the aspect of the last placement; 0 before the first
+    std::function<void()> mOnAspectChanged;
     float mSize = 5.0f;  // kept here too, for a node without a camera component
 };
 

@@ -66,7 +66,14 @@ void HexLevel::Init(ILevelHost& host) {
     mModel->SetStepPresenter(this);
 }
 
-void HexLevel::OnDisable() { mEnterBgConnection.Reset(); }
+void HexLevel::OnDisable() {
+    // At the end of a run the hub may have gone before the level.
+    if (EventMgr::Instance != nullptr) {
+        mEnterBgConnection.Reset();
+    } else {
+        mEnterBgConnection.Forget();
+    }
+}
 
 void HexLevel::OnDestroy() {
     // The rules state goes back to the host's slot for the next level; a frame slice of a search
@@ -345,7 +352,8 @@ HexGround* HexLevel::CheckHightLight(const glm::vec3& worldPosition) {
     const HexLevelModel& model = *mModel;
     HexGround* picked = PickGround(worldPosition, [&model](const HexGround& g) {
         const HexGroundModel* m = model.GetHexGround(g.Cell());
-        return !m || !m->IsNormalGround() || model.HasHexHeap(g.rowIndex, g.colIndex);
+        return !m || !m->IsNormalGround() || model.HasHexHeap(g.rowIndex, g.colIndex) ||
+               model.IsCellReserved(g.Cell());
     });
     ForEachGround([&](HexGround& g) {
         if (!g.IsNormalGround()) return;

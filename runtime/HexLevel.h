@@ -154,6 +154,11 @@ public:
 
     // ---- Camera and layout ----
     void UpdateCamera(float mapWorldWidth, bool init = false);
+    // Places and fits the camera again for the screen's current shape (a resized window).
+    void RefitCamera();
+    // On a screen wider than 9:16, the smallest orthographic size that shows a board `w` wide as
+    // wide as a 9:16 screen does (0 up to 9:16, where the fits themselves hold the board).
+    static float BoardFitSize(float w, float aspect);
     float GetMapWorldWidth() const;
     glm::vec3 GetHexGroundWorldPosition(int rowIndex, int colIndex) const;
     glm::vec3 TransformWorldPosToGroundLocalPos(const glm::vec3& worldPosition) const;

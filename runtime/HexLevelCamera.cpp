@@ -20,12 +20,46 @@ void HexLevel::UpdateCamera(float w, bool init) {
     // 1. The board's width picks a size for a tall (0.45) and a wide (9:16) screen ...
     const float tall = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 5.0f, 9.0f), 5.0f, 9.0f);
     const float wide = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
-    // 2. ... and the screen's aspect picks between them, unclamped.
-    const float size = GameCameraController::Remap(GameCameraController::ScreenAspect(), 0.5625f, 0.45f, wide, tall);
+    // 2. ... and the screen's aspect picks between them. The play area keeps the aspect between
+    // 9:19.5 and 3:4, where the line stays positive; on the wide side it would still narrow the
+    // view below the board, so it never goes under the size that shows the board as wide as a
+    // 9:16 screen does.
+    const float aspect = GameCameraController::ScreenAspect();
+    const float size = std::max(GameCameraController::Remap(aspect, 0.5625f, 0.45f, wide, tall),
+                                BoardFitSize(w, aspect));
     // The first size is the floor; later ones may only widen the view.
     if (GameCameraController* camera = gameCameraController()) camera->UpdateOrthogonal(size, init);
     // The count labels face the camera again.
     RefreshLabelRotations();
+}
+
+float HexLevel::BoardFitSize(float w, float aspect) {
+    const float wide = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
+    // Up to 9:16 the two fits frame the board as designed; wider screens keep the 9:16 framing.
+    return aspect > 0.5625f ? wide * 0.5625f / aspect : 0.0f;
+}
+
+void HexLevel::RefitCamera() {
+    GameCameraController* camera = gameCameraController();
+    if (!camera) return;
+    // The same placement and fit as at the start, for the new shape; a turned board keeps its
+    // widened view.
+    camera->InitGameCamera(mInitCenterWorldPos, GetTargetInfo());
+    UpdateCamera(CalculateLevelBounds(mModel->GetLevelData()).width, true);
+    if (!mInited || !mHost) return;
+    UpdateCamera(GetMapWorldWidth(), false);
+    // The selector row sits under the display's slots, which moved with the shape. Heaps resting
+    // in their slots move with it; one in flight or in the hand lands where it is sent.
+    const auto oldSlots = mInitSelectorWorldPosArr;
+    mInitSelectorWorldPosArr = mHost->GetSelectorWorldPositions();
+    mInitSelectorFromWorldPos = mHost->GetSelectorFromWorldPosition();
+    for (int slot = 0; slot < kSelectorCount; ++slot) {
+        HexHeap* heap = mHexSelector.GetHeap(slot);
+        if (!heap) continue;
+        Node& node = heap->GetNode();
+        const auto i = static_cast<std::size_t>(slot);
+        if (glm::length(node.Position() - oldSlots[i]) < 1e-3f) node.SetPosition(mInitSelectorWorldPosArr[i]);
+    }
 }
 
 void HexLevel::RefreshLabelRotations() {

@@ -72,8 +72,12 @@ bool HexLevel::LoadLevel(int virtualLevel, bool resetGame, std::string& error) {
     if (RotateAdapter* adapter = rotateAdpater())
         adapter->InitSize({b.frameX, b.frameY, b.frameZ}, {b.frameScaleX, b.frameScaleY, b.frameScaleZ});
     mInitCenterWorldPos = m_tGroundParent.Get()->TransformPoint({b.centerX, 0.0f, b.centerZ});
-    if (GameCameraController* camera = gameCameraController())
+    if (GameCameraController* camera = gameCameraController()) {
         camera->InitGameCamera(mInitCenterWorldPos, data.target);
+        camera->SetAspectChangedHandler([level = Ref<HexLevel>(this)] {
+            if (HexLevel* l = level.Get()) l->RefitCamera();
+        });
+    }
     UpdateCamera(b.width, true);
     return true;
 }

@@ -104,4 +104,11 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string TextResources::FileName(std::string_view resourcePath) {
+    if (const TextResources* current = Current()) {
+        if (auto file = current->FileOf(resourcePath)) return file->string();
+    }
+    return std::string(resourcePath);
+}
+
 }  // namespace hex

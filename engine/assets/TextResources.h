@@ -27,6 +27,9 @@ public:
     // The file a valid resource path names; nothing for an invalid one (not logged).
     std::optional<std::filesystem::path> FileOf(std::string_view resourcePath) const;
     static bool IsValidPath(std::string_view resourcePath);
+    // For messages about a resource: its file ("/usr/share/hexgame/data/cfgs/value.json") through
+    // the current resources, or the resource path itself when there are none.
+    static std::string FileName(std::string_view resourcePath);
 
     const std::filesystem::path& DataDir() const { return mDataDir; }
 

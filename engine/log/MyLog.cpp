@@ -166,6 +166,26 @@ bool MyLog::OpenFile(const std::filesystem::path& path) {
     return true;
 }
 
+bool MyLog::OpenRunFile(const std::filesystem::path& path, int keptRuns) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto numbered = [&path](int n) {
+        fs::path p = path;
+        p += "." + std::to_string(n);
+        return p;
+    };
+    if (fs::exists(path, ec) && keptRuns > 0) {
+        fs::remove(numbered(keptRuns), ec);
+        for (int n = keptRuns - 1; n >= 1; --n) {
+            if (fs::exists(numbered(n), ec)) fs::rename(numbered(n), numbered(n + 1), ec);
+        }
+        fs::rename(path, numbered(1), ec);
+    } else if (keptRuns <= 0) {
+        fs::remove(path, ec);
+    }
+    return OpenFile(path);
+}
+
 void MyLog::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

@@ -51,6 +51,11 @@ public:
     // to "<path>.1", replacing the previous one. Returns false, with an error line on stderr,
     // when the file cannot be opened; logging then goes on without a file.
     static bool OpenFile(const std::filesystem::path& path);
+    // The log of one run of the game: the logs of earlier runs move along, "<path>" to
+    // "<path>.1", "<path>.1" to "<path>.2" and so on, keeping `keptRuns` of them, and a fresh
+    // file is opened at `path`. Returns as OpenFile.
+    static constexpr int kKeptRuns = 5;
+    static bool OpenRunFile(const std::filesystem::path& path, int keptRuns = kKeptRuns);
     static void CloseFile();
 
     // <data home>/hexgame/hexgame.log, with the data home as for the preference store.

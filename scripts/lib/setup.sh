@@ -11,7 +11,11 @@ HEX_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev
   fontconfig libfontconfig-dev fonts-wqy-microhei libgettextpo-dev gettext
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libclang-rt-14-dev
 )
+
+# scripts/package: the checks of the desktop entry and the metadata, and dpkg-shlibdeps.
+HEX_PACKAGING_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
 
 hex_install_packages() {
   local missing=()

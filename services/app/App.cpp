@@ -1,5 +1,6 @@
 #include "services/app/App.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -7,6 +8,8 @@
 #include "engine/log/MyLog.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiMaterial.h"
 #include "level/LevelData.h"
 #include "services/app/AppDialogViews.h"
@@ -18,7 +21,9 @@
 #include "services/data/DataMgr.h"
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SSReport.h"
+#include "services/res/AAItem.h"
 #include "services/res/ResCache.h"
+#include "services/res/SpriteRes.h"
 #include "services/sound/SoundMgr.h"
 
 namespace hex {
@@ -189,6 +194,85 @@ void App::LoadInviteDialog() {
 
 void App::LoadPauseDialog() {
     LoadUnder("PauseDialog", mInGameDisplay);
+}
+
+// ---- Level ends ----
+
+void App::LoadGameWinLayer() {
+    LoadUnder("WinLayer", mRTPanelParent);
+}
+
+void App::LoadGameFailLayer() {
+    LoadUnder("FailLayer", mRTPanelParent);
+}
+
+Task App::AsyncLoadReviveLayer() {
+    ResCache* res = ResCache::Instance();
+    if (res == nullptr) {
+        MyLog::Error("====> App: no ResCache to open ReviveLayer");
+        co_return;
+    }
+    // The screen belongs to the level whose board filled up; one started meanwhile gets none.
+    const NodeHandle forDisplay = mInGameDisplay;
+    AAItemPtr item = res->AsyncLoadAAItem("ReviveLayer");
+    // Awaitables holding a lambda are built in their own statement (g++ 12).
+    auto loaded = WaitUntil{[item] { return item->isOk; }};
+    co_await loaded;
+    WaitSeconds delay{kReviveDelaySeconds};
+    co_await delay;
+    std::shared_ptr<Template> tmpl = item->res.As<Template>();
+    Node* display = mInGameDisplay.Get();
+    if (tmpl == nullptr) {
+        MyLog::Error("====> App: ReviveLayer is not a template");
+    } else if (display == nullptr || display->IsDestroyRequested() ||
+               mInGameDisplay != forDisplay) {
+        // The level ended while the screen loaded (home, a replay): nothing to revive.
+        MyLog::Info("====> App: no in-game display for ReviveLayer");
+    } else {
+        Instantiate(*tmpl, display);
+    }
+    AAItemPool::Put(std::move(item));
+}
+
+void App::LoadReviveLayer() {
+    StartTask(AsyncLoadReviveLayer());
+}
+
+void App::LoadSkinAwardDialog(const SkinItemConfig& skinItemConfig) {
+    LoadUnder("SkinAwardDialog", mRTDialogParent, [skinItemConfig](Node& dialog) {
+        if (auto* view = dialog.GetComponentInChildren<ISkinAwardView>(true))
+            view->InitSkinAwardDialog(skinItemConfig);
+    });
+}
+
+// ---- Skins ----
+
+const std::vector<SkinItemConfig>& App::GetSkinTypeByLevel() {
+    if (!_skinTypeIsLevelList) {
+        std::vector<SkinItemConfig> list;
+        for (const auto* arr : {&m_SOBgSkinArr, &m_SOHexSkinArr}) {
+            for (const SkinItemConfig& config : *arr) {
+                if (config.unlocktype == SkinItemConfig::UnlockType::Level) list.push_back(config);
+            }
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const SkinItemConfig& a, const SkinItemConfig& b) {
+                             return a.count < b.count;
+                         });
+        _skinTypeIsLevelList = std::move(list);
+    }
+    return *_skinTypeIsLevelList;
+}
+
+void App::SetSprite(Image* image, const std::string& assetReference) {
+    SpriteRes* sprites = SpriteRes::Instance();
+    if (image == nullptr || sprites == nullptr) return;
+    Ref<Image> target(image);
+    sprites->GetSprite(assetReference, [target](std::shared_ptr<Sprite> sprite) {
+        Image* img = target.Get();
+        if (img == nullptr || !img->GetNode().ActiveInHierarchy()) return;
+        img->SetSprite(std::move(sprite));
+    });
 }
 
 // ---- The loading overlay ----

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SingleInstance.h"
+#include "engine/task/Task.h"
 #include "services/data/SkinItemConfig.h"
 
 namespace hex {
@@ -15,6 +17,7 @@ class Camera;
 class GlobalLoading;
 class HexGame;
 class ILevelLauncher;
+class Image;
 class Node;
 struct UiMaterial;
 
@@ -77,6 +80,28 @@ public:
     void LoadInviteDialog();  // "InviteFriendDialog"
     void LoadPauseDialog();   // "PauseDialog" on the running game's in-game display
 
+    // ---- Level ends ----
+    static constexpr double kReviveDelaySeconds = 0.5;  // between the load and the revive screen
+
+    void LoadGameWinLayer();   // "WinLayer" on the panels
+    void LoadGameFailLayer();  // "FailLayer" on the panels
+    // Loads "ReviveLayer", waits kReviveDelaySeconds more (scaled time), then opens it on the
+    // running game's in-game display (nothing when that level went meanwhile, even if another
+    // has started since). Run by the game
+    // controller when the board is full; LoadReviveLayer starts it on this component.
+    Task AsyncLoadReviveLayer();
+    void LoadReviveLayer();
+    // "SkinAwardDialog" on the dialogs, handed the skin; closing it opens the win screen.
+    void LoadSkinAwardDialog(const SkinItemConfig& skinItemConfig);
+
+    // ---- Skins ----
+    // The skins unlocked by reaching a level: background skins first, then tile skins, each in
+    // array order, sorted by their unlock level (ties keep that order). Collected once.
+    const std::vector<SkinItemConfig>& GetSkinTypeByLevel();
+    // Asks the sprite cache for the reference and sets the sprite on `image` when it arrives, if
+    // the image still exists and is active in the hierarchy.
+    static void SetSprite(Image* image, const std::string& assetReference);
+
     // ---- The loading overlay ----
     void ShowLoadingLayer();  // GlobalLoading::PlayAnim
     void HideLoadingLayer();  // GlobalLoading::FadeOut
@@ -95,6 +120,7 @@ private:
 
     ComponentHandle mHexGame;
     NodeHandle mInGameDisplay;
+    std::optional<std::vector<SkinItemConfig>> _skinTypeIsLevelList;
     bool mPopLogicRan = false;
 };
 

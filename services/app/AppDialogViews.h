@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "services/data/SkinItemConfig.h"
 #include "services/server/RankAwardVO.h"
 
 namespace hex {
@@ -23,6 +24,14 @@ public:
     virtual ~IRankAwardView() = default;
     virtual void InitRandAward(const std::optional<RankAwardVO>& dayVO,
                                const std::optional<RankAwardVO>& weekVO) = 0;
+};
+
+// The skin award dialog: the skin reached with the level just won. Closing the dialog in any way
+// opens the win screen.
+class ISkinAwardView {
+public:
+    virtual ~ISkinAwardView() = default;
+    virtual void InitSkinAwardDialog(const SkinItemConfig& skinItemConfig) = 0;
 };
 
 }  // namespace hex

@@ -143,6 +143,11 @@ void DontDestroy::Awake() {
         if (DontDestroy* root = self.Get()) root->gameDataReady = true;
     };
     mDataMgr->SetRootHooks(std::move(hooks));
+    // Every coin change is kept at once (the hub lives as long as this root).
+    mEventMgr->CoinChangeEvent.Add([self] {
+        DontDestroy* root = self.Get();
+        if (root != nullptr && root->gameDataReady && DataMgr::Instance != nullptr) DataMgr::Instance->Save();
+    });
 
     MyPlatformUtils::PlayerHooks playerHooks;
     playerHooks.isVibrateEnable = [] {

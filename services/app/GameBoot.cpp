@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
 
+#include "engine/assets/GameDataDir.h"
 #include "engine/gfx/ImageCodec.h"
+#include "engine/gfx/WindowPlacement.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -15,11 +18,12 @@
 #include "services/app/ILevelLauncher.h"
 #include "services/server/MyHttp.h"
 
-#ifndef HEX_DEFAULT_DATA_DIR
-#define HEX_DEFAULT_DATA_DIR "data"
-#endif
-
 namespace hex {
+
+namespace {
+// The window's last placement, as WindowPlacement text.
+constexpr std::string_view kWindowPlacementKey = "DesktopWindowPlacement";
+}  // namespace
 
 int RunGame(const GameBootOptions& options) {
     Random::Shared().Seed(options.seed ? *options.seed : std::random_device{}());
@@ -29,6 +33,13 @@ int RunGame(const GameBootOptions& options) {
     output.width = options.width;
     output.height = options.height;
     output.title = "六角瓦堆";
+    const std::filesystem::path prefsFile =
+        options.prefsFile.empty() ? PrefStore::DefaultPath() : options.prefsFile;
+    if (!options.headless) {
+        // The window comes back where the player left it.
+        const PrefStore store(prefsFile);
+        output.placement = WindowPlacement::Parse(store.GetString(kWindowPlacementKey));
+    }
     // Declared before the app: the levels' scene objects answer to the launcher, so it goes
     // after the scene.
     std::unique_ptr<ILevelLauncher> launcher;
@@ -38,12 +49,13 @@ int RunGame(const GameBootOptions& options) {
                      options.headless ? "headless renderer" : "window");
         return 1;
     }
-    if (!options.headless) MyLog::OpenFile(MyLog::DefaultFilePath());
+    // Each run of the game has its own log; the last few runs are kept beside it.
+    if (!options.headless) MyLog::OpenRunFile(MyLog::DefaultFilePath());
 
     GameSession::Options session;
     session.dataDir =
-        options.dataDir.empty() ? std::filesystem::path(HEX_DEFAULT_DATA_DIR) : options.dataDir;
-    session.prefsFile = options.prefsFile.empty() ? PrefStore::DefaultPath() : options.prefsFile;
+        options.dataDir.empty() ? GameDataDir() : options.dataDir;
+    session.prefsFile = prefsFile;
     session.audio = &app->Audio();
     if (!options.headless) {
         // Headless runs keep the copied text in memory (there is no desktop to share it with).
@@ -75,7 +87,9 @@ int RunGame(const GameBootOptions& options) {
         // Escape (Android's back key) closes the top dialog.
         app->SetBackHandler([] { UiInput::Back(); });
         game.Start();
-        if (options.headless) {
+        if (options.drive) {
+            code = options.drive(*app, game);
+        } else if (options.headless) {
             // Only the last frame is read back.
             if (options.frames > 1) app->RunFrames(options.frames - 1);
             app->SetKeepFrames(!options.screenshotPath.empty());
@@ -86,6 +100,8 @@ int RunGame(const GameBootOptions& options) {
             }
         } else {
             app->Run();
+            if (const auto placement = app->Platform().Placement())
+                game.Prefs().SetString(kWindowPlacementKey, placement->ToString());
         }
         game.Quit();
         app->SetQuitHandler({});

@@ -11,7 +11,9 @@ namespace hex {
 
 class AssetLoader;
 class FrameLoop;
+class GameSession;
 class ILevelLauncher;
+class SdlApp;
 
 // How the game program runs: in a window on the real clock, or headless (software drawing, the
 // virtual clock) for a fixed number of frames, saving the last one as a PNG.
@@ -29,6 +31,10 @@ struct GameBootOptions {
     std::function<std::unique_ptr<ILevelLauncher>(FrameLoop& loop, AssetLoader& assets,
                                                   const std::filesystem::path& dataDir)>
         makeLevelLauncher;
+    // Runs the started game in place of the window's loop or the headless frame count (the
+    // automatic player, a script) and returns the exit code; the game is quit and saved after it
+    // returns, as after a window close. `frames` and `screenshotPath` are then not used.
+    std::function<int(SdlApp& app, GameSession& game)> drive;
 };
 
 // Runs the game until the window closes (or, headless, for `frames` frames) and returns the

@@ -113,8 +113,10 @@ GameSession::~GameSession() {
 
     // The scene goes while the store, the texts and the companion it uses are still installed.
     Scene& scene = mLoop.GetScene();
+    // Newest first: the main scene (the game, its screens) goes while the persistent root's
+    // services it is connected to (the event hub, the caches) still live.
     std::vector<Node*> roots;
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(scene.GetRoot(i));
+    for (std::size_t i = scene.RootCount(); i > 0; --i) roots.push_back(scene.GetRoot(i - 1));
     for (Node* root : roots) scene.Destroy(root);
     scene.RunDestruction();
 

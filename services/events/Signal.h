@@ -125,6 +125,8 @@ public:
         }
     }
     bool Connected() const { return static_cast<bool>(mDisconnect); }
+    // Drops the connection without touching the signal (for a signal that is already gone).
+    void Forget() { mDisconnect = nullptr; }
 
 private:
     std::function<void()> mDisconnect;

@@ -57,8 +57,13 @@ void AssetRefMgrString::Load(const std::string& resKey) {
 }
 
 void AssetRefMgrString::OnLoaded(const std::string& resKey, const LoadedAsset& asset) {
-    if (asset.IsEmpty()) MyPlatformUtils::EvReport2("async_loading_error", resKey);
-    m_LivingResDict.insert_or_assign(resKey, asset);
+    // A failed load is answered but not kept: the next ask loads again, so an asset that becomes
+    // loadable later (a template registered after the first ask) is found then.
+    if (asset.IsEmpty()) {
+        MyPlatformUtils::EvReport2("async_loading_error", resKey);
+    } else {
+        m_LivingResDict.insert_or_assign(resKey, asset);
+    }
     auto queued = m_QueuedRequests.find(resKey);
     if (queued != m_QueuedRequests.end()) {
         // Taken out first: a callback may ask for or release this key again.

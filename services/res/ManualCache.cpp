@@ -5,6 +5,7 @@
 
 #include "board/GameError.h"
 #include "board/HexItemTypeExt.h"
+#include "engine/assets/TextResources.h"
 #include "engine/log/MyLog.h"
 #include "services/components/MyComponentExt.h"
 #include "services/res/AssetRefMgrString.h"
@@ -26,12 +27,13 @@ AssetRefMgrString& Mgr() {
 void ManualCache::InitManualCache() {
     const std::optional<std::string> text = MyComponentExt::SyncLoadText(*this, kResManualPath);
     if (!text) {
-        MyLog::Error("no asset catalogue \"" + std::string(kResManualPath) + "\"");
+        MyLog::Error("no asset catalogue \"" + std::string(kResManualPath) + "\": " +
+                     TextResources::FileName(kResManualPath) + " is missing or unreadable");
         return;
     }
     std::string error;
     if (!m_resManualDict.Parse(*text, error) || !error.empty())
-        MyLog::Error(std::string(kResManualPath) + ": " + error);
+        MyLog::Error(TextResources::FileName(kResManualPath) + ": " + error);
 }
 
 std::vector<std::string> ManualCache::GetHexSkinResKeys(int skinIndex) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/assets/TextResources.h"
 #include "engine/log/MyLog.h"
 #include "engine/render/Material.h"
 #include "services/components/MyComponentExt.h"
@@ -45,17 +46,20 @@ void ResCache::InitResCache() {
 
     std::string error;
     const std::optional<std::string> queueText = MyComponentExt::SyncLoadText(*this, kResQueuePath);
+    // A missing or damaged file is named by its file, once; the game goes on without it.
     if (!queueText) {
-        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) + "\"");
+        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) + "\": " +
+                     TextResources::FileName(kResQueuePath) + " is missing or unreadable");
     } else if (!m_resQueueDict.Parse(*queueText, error) || !error.empty()) {
-        MyLog::Error(std::string(kResQueuePath) + ": " + error);
+        MyLog::Error(TextResources::FileName(kResQueuePath) + ": " + error);
     }
     error.clear();
     const std::optional<std::string> valueText = MyComponentExt::SyncLoadText(*this, kValuePath);
     if (!valueText) {
-        MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\"");
+        MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\": " +
+                     TextResources::FileName(kValuePath) + " is missing or unreadable");
     } else if (!ParseValueConfig(*valueText, mValueConfig, error)) {
-        MyLog::Error(std::string(kValuePath) + ": " + error);
+        MyLog::Error(TextResources::FileName(kValuePath) + ": " + error);
         mValueConfig = ValueConfig{};
     }
 
@@ -128,33 +132,55 @@ void ResCache::StartLoadResQueue() {
     StartTask(AsyncLoadResQueue(std::move(list)));
 }
 
+// The preload asks only for what can load now: a scene template that is not registered (a
+// screen still to come) is asked for, and its failure reported, when it is opened, not at every
+// start.
+bool ResCache::Preloadable(const std::string& key) {
+    static constexpr std::string_view kPrefabs = "Assets/Prefabs/";
+    return !std::string_view(key).starts_with(kPrefabs) || TemplateRegistry::Find(key) != nullptr;
+}
+
 Task ResCache::AsyncLoadResQueue(std::vector<std::string> list) {
-    co_await NextFrame{};
-    // Shared by the callbacks, which may outlive this task (it ends once everything is asked).
-    auto loaded = std::make_shared<std::size_t>(0);
-    const std::size_t total = list.size();
-    Ref<ResCache> self(this);
+    NextFrame next;
+    co_await next;
+    std::vector<const std::string*> keys;
+    bool stopped = false;
     for (const std::string& alias : list) {
         const std::string* key = m_resQueueDict.Find(alias);
         if (!key) {
-            // The queue stops here; what was asked for stays asked for.
+            // The queue stops here; what was asked for before stays asked for.
             MyLog::Error("====> preload stopped, alias:" + alias + kNotInCatalogue);
-            co_return;
+            stopped = true;
+            break;
         }
-        Mgr().GetRes(*key, [self, loaded, total](const LoadedAsset&) {
-            if (++*loaded != total) return;
+        if (Preloadable(*key)) keys.push_back(key);
+    }
+    // Shared by the callbacks, which may outlive this task (it ends once everything is asked).
+    auto loaded = std::make_shared<std::size_t>(0);
+    const std::size_t total = keys.size();
+    if (total == 0) {
+        if (!stopped) LoadResQueue();
+        co_return;
+    }
+    Ref<ResCache> self(this);
+    for (const std::string* key : keys) {
+        Mgr().GetRes(*key, [self, loaded, total, stopped](const LoadedAsset&) {
+            if (++*loaded != total || stopped) return;
             if (ResCache* cache = self.Get()) cache->LoadResQueue();
         });
     }
 }
 
 void ResCache::LoadResQueue() {
+    std::vector<std::string> keys;
+    for (const auto& [alias, key] : m_resQueueDict.Entries())
+        if (Preloadable(key)) keys.push_back(key);
     auto counted = std::make_shared<std::size_t>(0);
-    const std::size_t total = m_resQueueDict.size();
+    const std::size_t total = keys.size();
     if (total == 0) mPreloadFinished = true;
     Ref<ResCache> self(this);
     AssetRefMgrString& mgr = Mgr();
-    for (const auto& [alias, key] : m_resQueueDict.Entries()) {
+    for (const std::string& key : keys) {
         mgr.GetRes(key, [self, counted, total](const LoadedAsset&) {
             if (++*counted != total) return;
             if (ResCache* cache = self.Get()) cache->mPreloadFinished = true;

@@ -86,6 +86,7 @@ private:
     // The asset key of `alias`; a missing alias logs `prefix` + alias + " 不在 m_resQueueDict中"
     // and fails with that text.
     const std::string& KeyOf(const std::string& alias, const char* prefix) const;
+    static bool Preloadable(const std::string& key);
     void StartLoadResQueue();
     Task AsyncLoadResQueue(std::vector<std::string> list);
     void LoadResQueue();

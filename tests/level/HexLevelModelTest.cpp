@@ -168,20 +168,113 @@ TEST(HexLevelModel, BoardsBreakOncePerAdjacentClearAndOpenTheCell) {
     EXPECT_FALSE(m->HasHexHeap(0, 2));
 }
 
-TEST(HexLevelModel, LossDeclaredMidPassDoesNotStopTheCycle) {
+TEST(HexLevelModel, NoLossIsJudgedInAPassWhoseEmptiedHeapsFreeACell) {
     ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2)}, {}, R"({"score": 0, "frozen": 2, "board": 0})"));
     m->PlaceHeap(0, 0, Tall(1, 10), 0);
     m->PlaceHeap(0, 1, {2, 3}, 1);
     m->PlaceHeap(0, 2, {4}, 0);
     m->FinishBuild();
     m->QueryAll();
-    // The ice breaks while the emptied heap still holds its cell: the board counts as full.
-    EXPECT_TRUE(m->Progress().gameFailed);
-    EXPECT_TRUE(m->HasSpace());  // the pass is over and the emptied heap is gone
+    // The ice broke while the emptied heap still held its cell; once the pass is over the cell
+    // is free, so the level goes on.
+    EXPECT_FALSE(m->Progress().gameFailed);
+    EXPECT_TRUE(m->HasSpace());
     EXPECT_TRUE(m.scheduler.HasPending());  // the re-query still comes
     m.scheduler.RunUntilIdle();
     EXPECT_EQ(Keys(m->Heaps()), (std::vector<Vector2Int>{{0, 1}, {0, 2}}));
-    EXPECT_EQ(m.events.Of(E::Fail).size(), 1u);
+    EXPECT_TRUE(m.events.Of(E::Fail).empty());
+
+    // A later win is judged as usual.
+    m->Progress().curFinishedFrozen = 2;
+    m->CheckGame();
+    EXPECT_TRUE(m->Progress().gameWin);
+}
+
+TEST(HexLevelModel, AFullBoardIsJudgedOnlyWhenTheBoardIsIdle) {
+    // The clear uncovers a 5 next to another 5: the merge that follows frees a cell, so the
+    // board, full right after the pass, is not lost.
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {}, R"({"score": 100, "frozen": 2, "board": 0})"));
+    m->PlaceHeap(0, 0, Tall(1, 10, {5}), 0);
+    m->PlaceHeap(0, 1, {2, 3}, 1);  // its ice breaks in the pass
+    m->PlaceHeap(1, 0, {5}, 0);
+    m->FinishBuild();
+    m->QueryAll();
+    EXPECT_FALSE(m->HasSpace());  // right after the pass
+    EXPECT_FALSE(m->Progress().gameFailed);
+    m.scheduler.RunUntilIdle();
+    EXPECT_TRUE(m->HasSpace());
+    EXPECT_TRUE(m.events.Of(E::Fail).empty());
+}
+
+TEST(HexLevelModel, TheLastTargetMetInAPassWinsAndNothingPlaysAfterIt) {
+    // The last ice breaks in the pass; the clear uncovers a 5 that would merge with (1,0).
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4)}, {}, R"({"score": 0, "frozen": 1, "board": 0})"));
+    m->PlaceHeap(0, 0, Tall(1, 10, {5}), 0);
+    m->PlaceHeap(0, 1, {2, 3}, 1);
+    m->PlaceHeap(1, 0, {5}, 0);
+    m->FinishBuild();
+    m->QueryAll();
+    EXPECT_TRUE(m->Progress().gameWin);  // at once, in the pass's frame
+    ASSERT_EQ(m.events.Of(E::Win).size(), 1u);
+    const std::size_t steps = m->PlayedSteps().size();
+    m.scheduler.RunUntilIdle();
+    EXPECT_EQ(m->PlayedSteps().size(), steps);  // no query after the win
+    EXPECT_FALSE(m->IsMoving());
+    EXPECT_EQ(m.Tiles(0, 0), (std::vector<int>{5}));
+}
+
+TEST(HexLevelModel, AWinDuringAPathStopsItAfterTheStepInTheAir) {
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(3, 3), Cell(3, 4), Cell(3, 5)},
+                         {Heap(0, 0, "[5,1,1]"), Heap(0, 1, "[1,1]"), Heap(0, 2, "[6,1]")}));
+    m->QueryAll();
+    ASSERT_EQ(m->PlayList().size(), 2u);
+    ASSERT_TRUE(m->IsMoving());
+    m->Progress().gameWin = true;  // as a debug win or a credit elsewhere would
+    m.scheduler.Frame();           // the step in the air lands
+    EXPECT_EQ(m.events.Of(E::MoveEnd).size(), 1u);
+    EXPECT_FALSE(m->IsMoving());
+    m.scheduler.RunUntilIdle();
+    EXPECT_EQ(m->PlayedSteps().size(), 1u);
+    m->QueryAll();  // asked again: nothing starts
+    EXPECT_FALSE(m->IsMoving());
+}
+
+TEST(HexLevelModel, AClearIsCreditedBeforeItIsTold) {
+    ModelHarness m(Level({Cell(0, 0), Cell(4, 4)}, {Heap(0, 0, Tiles(Tall(2, 12)))}));
+    struct ScoreAtClear : ILevelObserver {
+        HexLevelModel* model = nullptr;
+        std::vector<int> seen;
+        void OnLevelEvent(const LevelEvent& e) override {
+            if (e.type == E::Clear) seen.push_back(model->Progress().curFinishedScore);
+        }
+    } observer;
+    observer.model = m.model.get();
+    m->SetObserver(&observer);
+    m->QueryAll();
+    m.scheduler.RunUntilIdle();
+    EXPECT_EQ(observer.seen, (std::vector<int>{12}));
+}
+
+TEST(HexLevelModel, AnEmptiedSourceTakesNoDropWhileItsRunIsInTheAir) {
+    // The presenter keeps the step in the air until told.
+    struct HeldPresenter : ILevelStepPresenter {
+        std::uint64_t ticket = 0;
+        void PresentStep(const StepInfo&, int, int, std::uint64_t t) override { ticket = t; }
+    } presenter;
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 1), Cell(4, 4)}, {Heap(0, 0, "[1]"), Heap(0, 1, "[1,1]")}));
+    m->SetStepPresenter(&presenter);
+    m->QueryAll();
+    ASSERT_TRUE(m->IsMoving());
+    const StepInfo step = m->PlayedSteps().at(0);
+    const Vector2Int source = step.from();
+    ASSERT_FALSE(m->HasHexHeap(source.x, source.y));  // the emptied source left the registry
+    EXPECT_TRUE(m->IsCellReserved(source));
+    m->Selector().SetHeap(0, {4});
+    EXPECT_THROW(m->DropHeap(0, source), GameError);
+    m->OnStepLanded(presenter.ticket);
+    EXPECT_FALSE(m->IsCellReserved(source));
+    m->DropHeap(0, source);
+    EXPECT_TRUE(m->HasHexHeap(source.x, source.y));
 }
 
 TEST(HexLevelModel, PathPlaysOnLaterFramesAfterTheWindowCloses) {

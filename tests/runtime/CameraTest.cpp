@@ -7,7 +7,9 @@
 #include "RuntimeTestSupport.h"
 #include "engine/gfx/GfxDevice.h"
 #include "level/LevelData.h"
+#include "engine/render/Camera.h"
 #include "runtime/GameCameraController.h"
+#include "runtime/HexGround.h"
 #include "runtime/HexLocker.h"
 
 namespace hex::test {
@@ -19,6 +21,7 @@ public:
     explicit SizedDevice(glm::ivec2 size) : mSize(size), mPrevious(GfxDevice::SetCurrent(this)) {}
     ~SizedDevice() override { GfxDevice::SetCurrent(mPrevious); }
     glm::ivec2 OutputSize() const override { return mSize; }
+    void Resize(glm::ivec2 size) { mSize = size; }
     TextureId CreateTexture(const Bitmap&, bool) override { return ++mNext; }
     void UpdateTexture(TextureId, const Bitmap&) override {}
     void DestroyTexture(TextureId) override {}
@@ -48,8 +51,11 @@ TEST_F(CameraTest, FitFollowsBoardWidthAndScreenAspect) {
         {3.0f, {540, 960}, 4.5f},   {3.0f, {450, 1000}, 5.0f},  {2.0f, {540, 960}, 4.5f},
         {6.75f, {540, 960}, 7.5f},  {6.75f, {450, 1000}, 9.0f}, {9.0f, {450, 1000}, 9.0f},
         {4.875f, {540, 960}, 6.0f},
-        // Wider than 9:16: below the wide fit, nothing clamps it.
+        // Wider than 9:16 the line goes below the wide fit ...
         {3.0f, {750, 1000}, 4.5f + (0.75f - 0.5625f) * 0.5f / (0.45f - 0.5625f)},
+        // ... but never below the size that frames the board as wide as 9:16 does.
+        {6.75f, {750, 1000}, 7.5f * 0.5625f / 0.75f},
+        {4.875f, {600, 800}, 6.0f * 0.5625f / 0.75f},
     };
     GameCameraController* camera = level->gameCameraController();
     ASSERT_NE(camera, nullptr);
@@ -131,6 +137,44 @@ TEST_F(CameraTest, TurningTheBoardWidensTheViewNeverBelowTheStart) {
     turn(-90.0f);
     EXPECT_NEAR(level->GetMapWorldWidth(), width, 1e-4f);
     EXPECT_NEAR(camera->OrthographicSize(), start, 1e-5f);
+}
+
+// A window resized during a level: the camera is placed and fitted again for the new shape in
+// the next frame, a turned board keeps its widened view, and the old shape brings the old view back.
+TEST_F(CameraTest, ResizedScreenRefitsTheRunningLevel) {
+    SizedDevice device({540, 960});
+    std::vector<std::string> cells;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 10; ++c) cells.push_back(Cell(r, c));
+    Boot(Level(cells, {}), false);
+    GameCameraController* camera = level->gameCameraController();
+    Node* focus = camera->m_ObjFocus.Get();
+    ASSERT_NE(focus, nullptr);
+    const float width = level->GetMapWorldWidth();
+    ASSERT_NEAR(width, 6.75f, 1e-4f);
+    const float start = camera->OrthographicSize();
+    const float startZ = focus->Position().z;
+    EXPECT_NEAR(start, 7.5f, 1e-4f);
+
+    device.Resize({1500, 2000});  // 3:4, the widest play area
+    harness.StepFrames(1);
+    EXPECT_NEAR(camera->OrthographicSize(), 7.5f * 0.5625f / 0.75f, 1e-4f);
+    EXPECT_NEAR(camera->mInitOrthSize, 7.5f * 0.5625f / 0.75f, 1e-4f);
+    EXPECT_NE(focus->Position().z, startZ);
+    // Every cell is inside the view, horizontally and vertically.
+    const Camera* view = camera->GetCamera();
+    level->ForEachGround([&](HexGround& ground) {
+        const glm::vec3 p = view->WorldToViewportPoint(ground.GetNode().Position());
+        EXPECT_GT(p.x, 0.0f);
+        EXPECT_LT(p.x, 1.0f);
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, 1.0f);
+    });
+
+    device.Resize({540, 960});
+    harness.StepFrames(1);
+    EXPECT_NEAR(camera->OrthographicSize(), start, 1e-4f);
+    EXPECT_NEAR(focus->Position().z, startZ, 1e-5f);
 }
 
 // Labels on heaps, flags and locks lie flat after a turn; a lock's label stays below its icon

@@ -12,6 +12,7 @@
 #include "engine/log/MyLog.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/FrameLoop.h"
+#include "engine/loop/PointerInjector.h"
 
 namespace hex::testing {
 
@@ -44,14 +45,18 @@ public:
     std::uint64_t Frame() const { return mLoop->Time().frameCount; }
     void SetTimeScale(double scale) { mLoop->SetTimeScale(scale); }
 
-    // ---- Input: queued, delivered in the next frame's input phase ----
-    void Press(glm::vec2 screen, int pointerId = 0);
-    void DragTo(glm::vec2 screen, int pointerId = 0);  // delta from the pointer's last point
-    void Release(int pointerId = 0);                   // at the pointer's last point
-    void Release(glm::vec2 screen, int pointerId = 0);
+    // ---- Input: queued, delivered in the next frame's input phase (see PointerInjector) ----
+    PointerInjector& Pointers() { return *mPointers; }
+    void Press(glm::vec2 screen, int pointerId = 0) { mPointers->Press(screen, pointerId); }
+    void DragTo(glm::vec2 screen, int pointerId = 0) { mPointers->DragTo(screen, pointerId); }
+    void Release(int pointerId = 0) { mPointers->Release(pointerId); }
+    void Release(glm::vec2 screen, int pointerId = 0) { mPointers->Release(screen, pointerId); }
     // A whole gesture, one event per frame: press at `from`, `steps` drags towards `to`, release.
-    void Drag(glm::vec2 from, glm::vec2 to, int steps = 5, int pointerId = 0);
-    void Tap(glm::vec2 screen, int pointerId = 0);  // press, a frame, release, a frame
+    void Drag(glm::vec2 from, glm::vec2 to, int steps = 5, int pointerId = 0) {
+        mPointers->Drag(from, to, steps, pointerId);
+    }
+    // Press, a frame, release, a frame.
+    void Tap(glm::vec2 screen, int pointerId = 0) { mPointers->Tap(screen, pointerId); }
 
     // ---- Scene ----
     Node* Find(std::string_view path) { return GetScene().Find(path); }
@@ -69,19 +74,13 @@ public:
     bool Screenshot(const std::string& pngPath);  // false while no renderer is hooked in
 
 private:
-    struct Pointer {
-        int id;
-        glm::vec2 position;
-    };
-    Pointer& PointerOf(int id);
-
     VirtualClock mClock;
     std::unique_ptr<FrameLoop> mLoop;
     AssetLoader mAssets;
     AssetLoader* mPreviousAssets = nullptr;
     std::vector<std::string> mLog, mErrors;
     std::unique_ptr<ScopedLogSink> mSink;
-    std::vector<Pointer> mPointers;
+    std::unique_ptr<PointerInjector> mPointers;
     ScreenshotFn mScreenshot;
 };
 

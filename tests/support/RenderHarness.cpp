@@ -6,12 +6,17 @@ namespace hex::testing {
 
 namespace detail {
 
-RenderParts::RenderParts(int width, int height, bool offscreen) {
+RenderParts::RenderParts(int width, int height, bool offscreen, bool playArea) {
     device = offscreen ? SdlGfxDevice::OpenOffscreen(width, height)
                        : SdlGfxDevice::CreateSoftware(width, height);
+    if (playArea && device != nullptr) {
+        area = std::make_unique<PlayAreaDevice>(*device);
+        area->SetMarginPainter(
+            PlayAreaDevice::GradientMargins(Rgba8{30, 40, 62, 255}, Rgba8{12, 16, 27, 255}));
+    }
     font = SdlFont::Open();
     pipeline = std::make_unique<RenderPipeline>();
-    previousDevice = GfxDevice::SetCurrent(device.get());
+    previousDevice = area ? GfxDevice::SetCurrent(area.get()) : GfxDevice::SetCurrent(device.get());
     previousFont = FontBackend::SetCurrent(font.get());
 }
 
@@ -24,7 +29,8 @@ RenderParts::~RenderParts() {
 }  // namespace detail
 
 RenderHarness::RenderHarness(int width, int height, double stepSeconds, Output output)
-    : RenderParts(width, height, output == Output::Offscreen), Harness(stepSeconds) {
+    : RenderParts(width, height, output == Output::Offscreen, output == Output::PlayArea),
+      Harness(stepSeconds) {
     Loop().SetRenderHook([this] { RenderHook(); });
     SetScreenshotHook(
         [this](const std::string& path) { return !mFrame.Empty() && SavePng(path, mFrame); });
@@ -36,7 +42,12 @@ RenderHarness::~RenderHarness() {
 
 void RenderHarness::RenderHook() {
     if (device == nullptr) return;
-    pipeline->RenderFrame(*device);
+    if (area) {
+        area->BeginFrame();
+        pipeline->RenderFrame(*area);
+    } else {
+        pipeline->RenderFrame(*device);
+    }
     if (mKeep) device->ReadPixels(mFrame);
     device->Present();
 }

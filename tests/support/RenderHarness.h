@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/PlayArea.h"
 #include "engine/gfx/RenderPipeline.h"
 #include "engine/platform/sdl/SdlFont.h"
 #include "engine/platform/sdl/SdlGfxDevice.h"
@@ -15,12 +16,13 @@ namespace detail {
 // The drawing parts of a RenderHarness, in a base constructed before (and destroyed after) the
 // Harness base, so that the scene dies while the pipeline, device and font it draws with live.
 struct RenderParts {
-    RenderParts(int width, int height, bool offscreen);
+    RenderParts(int width, int height, bool offscreen, bool playArea);
     ~RenderParts();
     RenderParts(const RenderParts&) = delete;
     RenderParts& operator=(const RenderParts&) = delete;
 
     std::unique_ptr<SdlGfxDevice> device;
+    std::unique_ptr<PlayAreaDevice> area;  // PlayArea output only
     std::unique_ptr<SdlFont> font;
     std::unique_ptr<RenderPipeline> pipeline;
     GfxDevice* previousDevice = nullptr;
@@ -35,13 +37,16 @@ struct RenderParts {
 // could not be opened (the offscreen path is missing on some machines).
 class RenderHarness : private detail::RenderParts, public Harness {
 public:
-    enum class Output { Software, Offscreen };
+    // PlayArea: the software image seen through the portrait play area, as the game program
+    // draws (the current device is the area; frames and pixels are of the whole image).
+    enum class Output { Software, Offscreen, PlayArea };
     explicit RenderHarness(int width = 720, int height = 1280, double stepSeconds = 1.0 / 60.0,
                            Output output = Output::Software);
     ~RenderHarness();
 
     bool Ok() const { return device != nullptr && font != nullptr; }
     SdlGfxDevice& Device() { return *device; }
+    PlayAreaDevice* Area() { return area.get(); }  // nullptr unless Output::PlayArea
     SdlFont& Font() { return *font; }
     RenderPipeline& Pipeline() { return *pipeline; }
 

@@ -16,6 +16,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
             window.width = options.width;
             window.height = options.height;
             window.vsync = options.vsync;
+            window.placement = options.placement;
             app->mDevice = SdlGfxDevice::OpenWindow(window);
             break;
         }
@@ -46,7 +47,16 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     }
 
     app->mPreviousAssets = AssetLoader::Install(&app->mAssets);
-    app->mPreviousDevice = GfxDevice::SetCurrent(app->mDevice.get());
+    if (options.output == Output::Window) {
+        app->mRecorder = std::make_unique<FrameRecorder>(*app->mDevice);
+        app->mArea = std::make_unique<PlayAreaDevice>(*app->mRecorder);
+    } else {
+        app->mArea = std::make_unique<PlayAreaDevice>(*app->mDevice);
+    }
+    // A deep blue surround for windows that are not portrait, in the tones of the backgrounds.
+    app->mArea->SetMarginPainter(
+        PlayAreaDevice::GradientMargins(Rgba8{30, 40, 62, 255}, Rgba8{12, 16, 27, 255}));
+    app->mPreviousDevice = GfxDevice::SetCurrent(app->mArea.get());
     app->mPreviousFont = FontBackend::SetCurrent(app->mFont.get());
     app->mInstalled = true;
     app->mPipeline = std::make_unique<RenderPipeline>();
@@ -56,6 +66,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
     app->mLoop->SetRenderHook([self] { self->RenderHook(); });
     app->mPlatform = std::make_unique<SdlPlatform>(*app->mLoop);
     app->mPlatform->SetWindow(app->mDevice->Window());
+    app->mPlatform->SetPlayArea(app->mArea.get());
     return app;
 }
 
@@ -71,14 +82,30 @@ SdlApp::~SdlApp() {
 }
 
 void SdlApp::RenderHook() {
-    mPipeline->RenderFrame(*mDevice);
+    if (mRecorder) mRecorder->BeginFrame();
+    mArea->BeginFrame();
+    mPipeline->RenderFrame(*mArea);
+    mLastFrameDrawn = mRecorder == nullptr || mRecorder->EndFrame(mPlatform->TakeRedrawRequest());
+    if (!mLastFrameDrawn) {
+        ++mFramesStill;
+        return;
+    }
+    ++mFramesDrawn;
     if (mKeepFrames) mDevice->ReadPixels(mLastFrame);
     mDevice->Present();
 }
 
 void SdlApp::Run() {
     while (!mLoop->QuitRequested()) {
-        mPlatform->PumpEvents();
+        if (mLastFrameDrawn) {
+            mStillRun = 0;
+            mPlatform->PumpEvents();
+        } else {
+            // Nothing to present paces the loop: wait for input instead, or for the next frame.
+            ++mStillRun;
+            const int rate = mStillRun > kStillFramesBeforeNap ? kNapFrameRate : 60;
+            mPlatform->WaitEvents(1000 / rate);
+        }
         if (mLoop->QuitRequested()) break;
         mLoop->RunFrame();
     }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/gfx/FrameRecorder.h"
 #include "engine/gfx/GfxTypes.h"
+#include "engine/gfx/PlayArea.h"
 #include "engine/gfx/RenderPipeline.h"
 #include "engine/loop/FrameClock.h"
 #include "engine/loop/FrameLoop.h"
@@ -18,7 +21,9 @@ namespace hex {
 // One running program on the SDL platform: the drawing device, the font, the render pipeline,
 // the audio device, the asset loader, the clock and the frame loop, and the event pump, created
 // in dependency order and installed as the current ones (device, font, pipeline, loader) for the
-// app's lifetime. The loader knows every sound key of the synthesizer from the start. The loop's render hook draws the pipeline, keeps the frame when asked, and
+// app's lifetime. The current device is the output's portrait play area (PlayAreaDevice): the
+// cameras, the interface and the pointer positions all work in that area, whatever the shape of
+// the window. The loader knows every sound key of the synthesizer from the start. The loop's render hook draws the pipeline, keeps the frame when asked, and
 // presents.
 //
 // Window: a real clock paced by vsync (or 60 Hz without it), SDL_mixer audio (with its own
@@ -35,6 +40,7 @@ public:
         int height = 960;
         std::string title = "hexgame";
         bool vsync = true;
+        std::optional<WindowPlacement> placement;  // window only: restores an earlier run's
         double stepSeconds = 1.0 / 60.0;  // the virtual clock's step headless
         // Offscreen only: without an accelerated offscreen path, draw in software instead of
         // failing.
@@ -49,6 +55,8 @@ public:
 
     FrameLoop& Loop() { return *mLoop; }
     SdlGfxDevice& Device() { return *mDevice; }
+    // The portrait play area of the output: the current device, what the game draws on.
+    PlayAreaDevice& Area() { return *mArea; }
     SdlFont& Font() { return *mFont; }
     RenderPipeline& Pipeline() { return *mPipeline; }
     AssetLoader& Assets() { return mAssets; }
@@ -71,7 +79,16 @@ public:
     }
 
     // Frames until the loop is asked to quit: events, then one frame. The window's main loop.
+    // A frame that looks exactly like the one on screen is not drawn again (FrameRecorder); while
+    // frames stay still the loop waits for events between them, at the frame rate at first and
+    // after kStillFramesBeforeNap still frames at kNapFrameRate, so an idle game costs almost
+    // nothing. Any input or window event wakes it at once.
     void Run();
+    static constexpr int kStillFramesBeforeNap = 30;
+    static constexpr int kNapFrameRate = 10;
+    // Window only: frames drawn and frames found still since the start.
+    std::uint64_t FramesDrawn() const { return mFramesDrawn; }
+    std::uint64_t FramesStill() const { return mFramesStill; }
     // Exactly `frames` frames (events are still pumped before each). Headless runs use this.
     void RunFrames(int frames);
 
@@ -89,6 +106,8 @@ private:
     AssetLoader mAssets;
     AssetLoader* mPreviousAssets = nullptr;
     std::unique_ptr<SdlGfxDevice> mDevice;
+    std::unique_ptr<FrameRecorder> mRecorder;  // window only
+    std::unique_ptr<PlayAreaDevice> mArea;
     std::unique_ptr<SdlFont> mFont;
     GfxDevice* mPreviousDevice = nullptr;
     FontBackend* mPreviousFont = nullptr;
@@ -98,6 +117,9 @@ private:
     std::unique_ptr<SdlPlatform> mPlatform;
     bool mInstalled = false;
     bool mKeepFrames = false;
+    bool mLastFrameDrawn = true;
+    int mStillRun = 0;  // still frames in a row
+    std::uint64_t mFramesDrawn = 0, mFramesStill = 0;
     Bitmap mLastFrame;
 };
 

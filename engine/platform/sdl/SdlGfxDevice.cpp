@@ -116,18 +116,41 @@ std::unique_ptr<SdlGfxDevice> SdlGfxDevice::OpenWindow(const SdlWindowOptions& o
     device->mOwnsVideo = true;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    device->mWindow =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options.width, height = options.height;
+    if (const auto& p = options.placement) {
+        width = p->w;
+        height = p->h;
+        // The window's top-left corner must be on a display that is still there.
+        const SDL_Point corner{p->x, p->y};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayUsableBounds(d, &bounds) != 0) continue;
+            if (SDL_PointInRect(&corner, &bounds)) {
+                x = p->x;
+                y = p->y;
+                width = std::min(width, bounds.w);
+                height = std::min(height, bounds.h);
+                break;
+            }
+        }
+        if (p->maximized) flags |= SDL_WINDOW_MAXIMIZED;
+        if (p->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    device->mWindow = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (device->mWindow == nullptr) {
         LogSdlError("window: SDL_CreateWindow");
         return nullptr;
     }
+    // Below this the interface cannot be read; any shape above it is laid out (PlayArea).
+    SDL_SetWindowMinimumSize(device->mWindow, WindowPlacement::kMinSize, WindowPlacement::kMinSize);
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, rendererFlags);
     if (device->mRenderer == nullptr) {
-        LogSdlError("window: no accelerated renderer, using software");
+        // Not a failure: the software renderer draws the same frames, only slower.
+        MyLog::Info(std::string("window: no accelerated renderer (") + SDL_GetError() +
+                    "), drawing in software");
         device->mRenderer = SDL_CreateRenderer(device->mWindow, -1, SDL_RENDERER_SOFTWARE);
     }
     if (device->mRenderer == nullptr) {

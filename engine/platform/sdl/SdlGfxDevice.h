@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/gfx/GfxDevice.h"
+#include "engine/gfx/WindowPlacement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -27,6 +29,9 @@ struct SdlWindowOptions {
     int height = 960;
     bool vsync = true;
     bool resizable = true;
+    // A remembered placement (from an earlier run): its size replaces width x height, and its
+    // position is used when it lies on a display now connected (else the window is centred).
+    std::optional<WindowPlacement> placement;
 };
 
 // The GfxDevice of the SDL platform: every frame is SDL_RenderGeometry calls on one

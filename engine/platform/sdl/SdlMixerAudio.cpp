@@ -42,13 +42,15 @@ float CleanVolume(float volume) {
     return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
+// A machine without a sound device is normal (a server, a container, a desktop with no sound
+// server): the reason is noted, and Open falls back to SDL's dummy driver.
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogSdlError("audio: SDL audio");
+        MyLog::Info(std::string("audio: SDL audio: ") + SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        LogSdlError("audio: Mix_OpenAudio");
+        MyLog::Info(std::string("audio: Mix_OpenAudio: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/gfx/GfxDevice.h"
+#include "engine/gfx/PlayArea.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/platform/sdl/SdlError.h"
 
@@ -26,6 +27,13 @@ void SdlPlatform::PumpEvents() {
     while (SDL_PollEvent(&e) != 0) HandleEvent(e);
 }
 
+void SdlPlatform::WaitEvents(int timeoutMs) {
+    if (!mOk) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs) != 0) HandleEvent(e);
+    PumpEvents();
+}
+
 glm::vec2 SdlPlatform::WindowToPixels(float x, float y) const {
     if (mWindow == nullptr) return {x, y};
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -36,21 +44,59 @@ glm::vec2 SdlPlatform::WindowToPixels(float x, float y) const {
             y * static_cast<float>(ph) / static_cast<float>(wh)};
 }
 
-glm::vec2 SdlPlatform::NormalizedToPixels(float x, float y) const {
+glm::ivec2 SdlPlatform::OutputPixels() const {
     glm::ivec2 size;
     if (mWindow != nullptr) {
         SDL_GetWindowSizeInPixels(mWindow, &size.x, &size.y);
+    } else if (mArea != nullptr) {
+        size = mArea->FullSize();
     } else {
         size = ScreenSize();
     }
+    return size;
+}
+
+glm::vec2 SdlPlatform::NormalizedToPixels(float x, float y) const {
+    const glm::ivec2 size = OutputPixels();
     return {x * static_cast<float>(size.x), y * static_cast<float>(size.y)};
+}
+
+void SdlPlatform::SetWindow(SDL_Window* window) {
+    mWindow = window;
+    NoteWindowPlacement();
+}
+
+void SdlPlatform::NoteWindowPlacement() {
+    if (mWindow == nullptr) return;
+    const Uint32 flags = SDL_GetWindowFlags(mWindow);
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowPosition(mWindow, &mNormal.x, &mNormal.y);
+    SDL_GetWindowSize(mWindow, &mNormal.w, &mNormal.h);
+}
+
+std::optional<WindowPlacement> SdlPlatform::Placement() const {
+    if (mWindow == nullptr) return std::nullopt;
+    WindowPlacement p = mNormal;
+    const Uint32 flags = SDL_GetWindowFlags(mWindow);
+    p.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    if (mWindow == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        LogSdlError("window: fullscreen");
 }
 
 void SdlPlatform::Post(PointerPhase phase, int pointerId, glm::vec2 position, glm::vec2 delta) {
     PointerEvent event;
     event.phase = phase;
     event.pointerId = pointerId;
-    event.position = position;
+    // Everything the game lays out lives in the play area; a translation keeps the deltas.
+    event.position = mArea != nullptr ? mArea->ToArea(position) : position;
     event.delta = delta;
     mLoop.PostPointer(event);
 }
@@ -144,22 +190,30 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && mOnBack)
+            if (e.key.repeat != 0) break;
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && mOnBack)
                 mOnBack();
+            else if (e.key.keysym.sym == SDLK_F11)
+                ToggleFullscreen();
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                mRedraw = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Quit();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 Pause(true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                 Pause(false);
-            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && mOnResize &&
-                       mWindow != nullptr) {
+            } else if (e.window.event == SDL_WINDOWEVENT_MOVED) {
+                NoteWindowPlacement();
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && mWindow != nullptr) {
+                NoteWindowPlacement();
                 glm::ivec2 size;
                 SDL_GetWindowSizeInPixels(mWindow, &size.x, &size.y);
-                mOnResize(size);
+                if (mOnResize) mOnResize(size);
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:

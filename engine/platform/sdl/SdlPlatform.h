@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/gfx/WindowPlacement.h"
 #include "engine/scene/Input.h"
 
 struct SDL_Window;
@@ -16,11 +18,13 @@ union SDL_Event;
 namespace hex {
 
 class FrameLoop;
+class PlayAreaDevice;
 
 // The SDL event pump of one frame loop: mouse and touch become the engine's pointer events,
 // posted to the loop for its next input phase; Escape (and Android's back key) calls the back
-// handler; closing the window or the app calls the quit handler. Positions are output pixels:
-// window points are scaled to drawable pixels on HiDPI screens, and touch positions (which SDL
+// handler; F11 toggles fullscreen; closing the window or the app calls the quit handler.
+// Positions are pixels of the play area (see SetPlayArea), from output pixels: window points are
+// scaled to drawable pixels on HiDPI screens, and touch positions (which SDL
 // normalises to 0..1) are scaled by the drawable size. Positions come from the events themselves,
 // never from SDL's mouse state, which events pushed by a program or a test do not update.
 //
@@ -42,7 +46,10 @@ public:
 
     // The window whose events are read: its points are scaled to its drawable pixels. nullptr
     // (the headless image): positions are taken as pixels, touches scale by ScreenSize().
-    void SetWindow(SDL_Window* window) { mWindow = window; }
+    void SetWindow(SDL_Window* window);
+    // Pointer positions are posted relative to this play area (nullptr: the whole output). A
+    // press outside the area still arrives, at coordinates outside 0..area size.
+    void SetPlayArea(const PlayAreaDevice* area) { mArea = area; }
 
     void SetBackHandler(std::function<void()> onBack) { mOnBack = std::move(onBack); }
     // Called once for a window close or an app quit; without a handler the loop is asked to
@@ -60,7 +67,23 @@ public:
     }
 
     void PumpEvents();                     // handles every queued SDL event
+    // Waits up to `timeoutMs` for an event, then handles every queued one.
+    void WaitEvents(int timeoutMs);
+    // Whether the window must be drawn again although nothing in it changed (it was exposed,
+    // resized or restored) since the last call.
+    bool TakeRedrawRequest() {
+        const bool r = mRedraw;
+        mRedraw = false;
+        return r;
+    }
     void HandleEvent(const SDL_Event& e);  // one event (PumpEvents calls it)
+
+    // F11: between a window and fullscreen on its display (no effect headless).
+    void ToggleFullscreen();
+    // The window as it should be restored next run: its last position and size as a normal
+    // window (not maximised, not fullscreen), and whether it is maximised or fullscreen now.
+    // Nothing headless.
+    std::optional<WindowPlacement> Placement() const;
 
     int PointersDown() const;  // the mouse button and the fingers that are down now
     int FingersDown() const { return static_cast<int>(mFingers.size()); }
@@ -72,6 +95,8 @@ private:
         glm::vec2 position;
     };
     glm::vec2 WindowToPixels(float x, float y) const;
+    glm::ivec2 OutputPixels() const;  // the whole output (window drawable or headless image)
+    void NoteWindowPlacement();       // keeps the window's rect while it is a normal window
     glm::vec2 NormalizedToPixels(float x, float y) const;
     void Post(PointerPhase phase, int pointerId, glm::vec2 position, glm::vec2 delta);
     void Quit();
@@ -79,9 +104,12 @@ private:
 
     FrameLoop& mLoop;
     SDL_Window* mWindow = nullptr;
+    const PlayAreaDevice* mArea = nullptr;
+    WindowPlacement mNormal;  // the last normal-window rect seen
     bool mOk = false;
     bool mQuitSeen = false;
     bool mPaused = false;
+    bool mRedraw = false;
     std::function<void(bool)> mOnPause;
     bool mMouseDown = false;
     glm::vec2 mMousePosition{0.0f};

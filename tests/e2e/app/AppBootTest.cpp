@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/prefs/PrefStore.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
 #include "services/app/GlobalLoading.h"
@@ -19,6 +22,7 @@
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
 #include "services/events/EventMgr.h"
+#include "services/events/Signal.h"
 #include "tests/services/app/AppTestBed.h"
 #include "tests/services/platform/RecordingAndroidBridge.h"
 
@@ -98,6 +102,35 @@ TEST_F(AppBoot, ClosingTheWindowMidLevelSavesThePlayerAndTheLevel) {
     EXPECT_FALSE(DontDestroy::sPlayerInfo.localIsNewUser);
     EXPECT_EQ(DataMgr::Instance->GetCoin(), 30);
     EXPECT_EQ(Session().Prefs().GetInt(TempLocalData::kLocalDataVersion), 2);
+}
+
+// A game-world component that keeps a subscription to the event hub until it is disabled, as
+// the level controller does.
+class HubListener : public Component {
+public:
+    static inline bool sHubAliveOnDisable = false;
+
+protected:
+    void OnEnable() override {
+        mConnection = Subscribe(EventMgr::Instance->GameEnterBackgroundEvent, [] {});
+    }
+    void OnDisable() override {
+        sHubAliveOnDisable = EventMgr::Instance != nullptr;
+        mConnection.Reset();
+    }
+
+private:
+    ScopedConnection mConnection;
+};
+
+TEST_F(AppBoot, TheGameWorldGoesBeforeThePersistentRootItListensTo) {
+    Launch();
+    ASSERT_TRUE(StepUntilMainScene());
+    H().GetScene().CreateNode("GameWorld")->AddComponent<HubListener>();
+    H().StepFrames(1);
+    HubListener::sHubAliveOnDisable = false;
+    Shutdown();
+    EXPECT_TRUE(HubListener::sHubAliveOnDisable);
 }
 
 TEST_F(AppBoot, ReturningPlayerSeesHomeAndAtMostOnePopUpHalfASecondLater) {
@@ -216,6 +249,24 @@ TEST_F(AppBoot, TheCompanionsSaveMessageMakesTheDataSavableBeforeTheLogin) {
     EXPECT_EQ(BackgroundEvents(), 1);
     EXPECT_EQ(bridge.CountCalls("OnIntoGameBackground"), 1u);
     Shutdown();
+}
+
+// A damaged or missing data file is named, by its file, in one error line, and the app still
+// gets past the start-up screen into the game.
+TEST_F(AppBoot, DamagedDataFilesAreNamedOnceAndTheAppStillStarts) {
+    std::ofstream(mDataDir / "cfgs/value.json") << "{broken";
+    std::ofstream(mDataDir / "cfgs/resManual.json") << "[1, 2";
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return Launched(); }));
+    auto linesNaming = [&](const std::string& file) {
+        int n = 0;
+        for (const std::string& line : H().ErrorLines())
+            if (line.find(file) != std::string::npos) ++n;
+        return n;
+    };
+    EXPECT_EQ(linesNaming((mDataDir / "cfgs/value.json").string()), 1);
+    EXPECT_EQ(linesNaming((mDataDir / "cfgs/resManual.json").string()), 1);
+    EXPECT_EQ(H().ErrorLines().size(), 2u) << H().ErrorLines().back();
 }
 
 }  // namespace

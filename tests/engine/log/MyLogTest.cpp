@@ -93,6 +93,32 @@ TEST_F(MyLogTest, OversizedFileIsRotatedAtOpen) {
     EXPECT_TRUE(line.ends_with("[I] fresh")) << line;
 }
 
+// Each run starts a fresh file; the earlier runs move to .1, .2, ... and only the last few stay.
+TEST_F(MyLogTest, RunFilesKeepTheLastFewRuns) {
+    testutil::TempDir dir;
+    const auto path = dir.Path() / "hexgame.log";
+    auto firstLine = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    for (int run = 1; run <= 5; ++run) {
+        ASSERT_TRUE(MyLog::OpenRunFile(path, 3));
+        MyLog::Info("run " + std::to_string(run));
+        MyLog::CloseFile();
+    }
+    EXPECT_TRUE(firstLine(path).ends_with("run 5")) << firstLine(path);
+    EXPECT_TRUE(firstLine(path.string() + ".1").ends_with("run 4"));
+    EXPECT_TRUE(firstLine(path.string() + ".2").ends_with("run 3"));
+    EXPECT_TRUE(firstLine(path.string() + ".3").ends_with("run 2"));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".4"));
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 1) << "a run's file holds only that run";
+}
+
 TEST_F(MyLogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
     testutil::TempDir dir;
     std::ofstream(dir.Path() / "blocker") << "x";

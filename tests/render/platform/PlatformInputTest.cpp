@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/gfx/PlayArea.h"
 #include "engine/platform/sdl/SdlGfxDevice.h"
 #include "tests/support/Harness.h"
 
@@ -192,6 +193,28 @@ TEST_F(PlatformInput, MinimiseAndSuspendPauseTheAppOnce) {
           app(SDL_APP_WILLENTERBACKGROUND), window(SDL_WINDOWEVENT_RESTORED)})
         platform->HandleEvent(e);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+}
+
+// In a landscape output the pointer lands in the play area's pixels: the press at the output's
+// centre is the area's centre, a touch's normalised position is of the whole output, and deltas
+// are unchanged.
+TEST_F(PlatformInput, PositionsArePlayAreaPixels) {
+    auto wide = SdlGfxDevice::CreateSoftware(800, 400);
+    ASSERT_NE(wide, nullptr);
+    PlayAreaDevice area(*wide);
+    ASSERT_EQ(area.Area(), (GfxRect{250, 0, 300, 400}));
+    platform->SetPlayArea(&area);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 200);
+    PushMouse(SDL_MOUSEMOTION, 410, 180);
+    PushMouse(SDL_MOUSEBUTTONUP, 410, 180);
+    PushFinger(SDL_FINGERDOWN, 3, 0.25f, 0.5f);
+    Deliver();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].position, glm::vec2(150.0f, 200.0f));
+    EXPECT_EQ(seen[1].position, glm::vec2(160.0f, 180.0f));
+    EXPECT_EQ(seen[1].delta, glm::vec2(10.0f, -20.0f));
+    EXPECT_EQ(seen[3].position, glm::vec2(-50.0f, 200.0f));  // left of the area: still reported
+    platform->SetPlayArea(nullptr);
 }
 
 }  // namespace

@@ -83,18 +83,26 @@ TEST_F(AssetRefMgrStringTest, SyncGetResNeedsAFinishedLoadAndAnswersByType) {
     EXPECT_EQ(refMgr->SyncGetRes<Template>(kBg), nullptr);
 }
 
-TEST_F(AssetRefMgrStringTest, AFailedLoadAnswersEveryWaiterWithNothingAndStaysFailed) {
-    const std::string missing = "Assets/Prefabs/NoSuch.prefab";
+TEST_F(AssetRefMgrStringTest, AFailedLoadAnswersEveryWaiterWithNothingAndIsNotKept) {
+    const std::string late = "Assets/Prefabs/Late.prefab";
     int empty = 0;
-    refMgr->GetRes(missing, [&](const LoadedAsset& a) { empty += a.IsEmpty() ? 1 : 0; });
-    refMgr->GetRes(missing, [&](const LoadedAsset& a) { empty += a.IsEmpty() ? 1 : 0; });
+    refMgr->GetRes(late, [&](const LoadedAsset& a) { empty += a.IsEmpty() ? 1 : 0; });
+    refMgr->GetRes(late, [&](const LoadedAsset& a) { empty += a.IsEmpty() ? 1 : 0; });
     harness.StepFrames(1);
     EXPECT_EQ(empty, 2);
-    refMgr->GetRes(missing, [&](const LoadedAsset& a) { empty += a.IsEmpty() ? 1 : 0; });
-    EXPECT_EQ(empty, 3);  // at once, from the kept result
-    EXPECT_EQ(refMgr->SyncGetRes<Template>(missing), nullptr);
-    refMgr->Release(missing);  // nothing held on the loader; no error
-    EXPECT_FALSE(refMgr->IsLiving(missing));
+    EXPECT_EQ(MadeCount(late), 1);  // one load for both waiters
+    EXPECT_FALSE(refMgr->IsLiving(late));
+    refMgr->Release(late);  // nothing held on the loader; no error
+
+    // The template is registered after the failure: the next ask loads it.
+    AddTemplate(late);
+    LoadedAsset got;
+    refMgr->GetRes(late, [&](const LoadedAsset& a) { got = a; });
+    EXPECT_TRUE(got.IsEmpty());  // not answered from a kept failure
+    harness.StepFrames(1);
+    ASSERT_TRUE(got.Is<Template>());
+    EXPECT_EQ(MadeCount(late), 2);
+    EXPECT_NE(refMgr->SyncGetRes<Template>(late), nullptr);
 }
 
 TEST_F(AssetRefMgrStringTest, ACallbackMayReleaseAndAskAgain) {

@@ -1,0 +1,341 @@
+// `hexgame --script` and `hexgame --autoplay` as outside tests use them: headless runs of the
+// whole game driven by injected input, checked through their files, JSON and exit codes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/gfx/ImageCodec.h"
+
+namespace hex {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HexgameDrive : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("hexgame-drive-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Path(const std::string& name) const { return dir / name; }
+
+    // In the game's own language (Chinese) whatever the machine's locale: the scripts tap and
+    // read the texts as the game writes them.
+    int Run(const std::string& args) {
+        const std::string command = "LC_ALL=C.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                    "/app/hexgame " + args + " >" +
+                                    Path("out.txt").string() + " 2>" + Path("err.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Writes a script (one command a line) and runs it headless on this test's store.
+    int RunScript(const std::string& lines) {
+        std::ofstream(Path("script.txt")) << lines;
+        return Run("--headless --script " + Path("script.txt").string() + " --prefs " +
+                   Path("prefs.db").string());
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(Path(name));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    json ReadJson(const std::string& name) const { return json::parse(Read(name)); }
+
+    // A free Normal cell of a state's board.
+    static std::pair<int, int> FreeCell(const json& state) {
+        for (const json& cell : state["board"]["cells"]) {
+            if (cell[2] != 1) continue;
+            const bool taken = std::any_of(
+                state["board"]["heaps"].begin(), state["board"]["heaps"].end(),
+                [&](const json& heap) { return heap[0] == cell[0] && heap[1] == cell[1]; });
+            if (!taken) return {cell[0].get<int>(), cell[1].get<int>()};
+        }
+        return {0, 0};
+    }
+
+    // The game's data with level 1 cut down to three cells that touch no other and a target out
+    // of reach: three drops fill the board.
+    fs::path CrampedLevelData() {
+        const fs::path data = Path("data");
+        fs::copy(fs::path(HEX_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+        const fs::path file = data / "levels" / "level1.json";
+        json level = json::parse(std::ifstream(file));
+        json kept = json::array();
+        for (const json& g : level["grounds"]) {
+            const std::pair<int, int> cell{g["x"].get<int>(), g["y"].get<int>()};
+            if (cell == std::pair{0, 0} || cell == std::pair{0, 2} || cell == std::pair{2, 0})
+                kept.push_back(g);
+        }
+        level["grounds"] = kept;
+        level["target"]["score"] = 500;
+        std::ofstream(file) << level.dump();
+        return data;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
+    ASSERT_EQ(RunScript("# a new player lands in level 1 (loading, the opening banner)\n"
+                        "wait 6\n"
+                        "state " + Path("before.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json before = ReadJson("before.json");
+    EXPECT_EQ(before["screen"], "Game");
+    EXPECT_EQ(before["dialogs"], json::array());
+    EXPECT_EQ(before["level"], 1);
+    EXPECT_EQ(before["curLevel"], 1);
+    EXPECT_TRUE(before["coins"].is_number());
+    for (const char* prop : {"hammer", "mover", "refresher"}) EXPECT_TRUE(before["props"][prop].is_number());
+    for (const char* setting : {"music", "sound", "vibrate", "hexagonNum"})
+        EXPECT_TRUE(before["settings"][setting].is_boolean());
+    EXPECT_TRUE(before["skins"].is_object());
+    EXPECT_TRUE(before["texts"].is_array());
+    ASSERT_TRUE(before["targets"].contains("score"));
+    EXPECT_EQ(before["targets"]["score"]["progress"], 0);
+    const json& selector = before["board"]["selector"];
+    ASSERT_EQ(selector.size(), 3u);
+    ASSERT_TRUE(selector[1].is_array());
+    ASSERT_FALSE(before["board"]["cells"].empty());
+
+    // Slot 1 onto a free cell, by a drag at the camera's screen points.
+    const std::pair<int, int> free = FreeCell(before);
+    const int row = free.first, col = free.second;
+    ASSERT_EQ(RunScript("wait 6\n"
+                        "drop 1 " + std::to_string(row) + " " + std::to_string(col) + "\n"
+                        "wait 0.1\n"
+                        "state " + Path("after.json").string() + "\n"
+                        "shot " + Path("shot.png").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json after = ReadJson("after.json");
+    const json& heaps = after["board"]["heaps"];
+    const auto landed = std::find_if(heaps.begin(), heaps.end(), [&](const json& heap) {
+        return heap[0] == row && heap[1] == col;
+    });
+    ASSERT_NE(landed, heaps.end()) << after["board"].dump();
+    EXPECT_EQ((*landed)[2], selector[1]);  // the offered tiles, bottom first
+    EXPECT_TRUE(after["board"]["selector"][1].is_null());
+    Bitmap image;
+    ASSERT_TRUE(LoadImageFile(Path("shot.png").string(), image));
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    EXPECT_EQ(Read("out.txt"), "");
+}
+
+// A drag across the board on the reference canvas turns it: the picture changes, no heap moves.
+TEST_F(HexgameDrive, ScriptDragTurnsTheBoard) {
+    ASSERT_EQ(RunScript("wait 6\n"
+                        "shot " + Path("before.png").string() + "\n"
+                        "state " + Path("before.json").string() + "\n"
+                        "drag 160 500 560 500 0.5\n"
+                        "wait 1\n"
+                        "shot " + Path("after.png").string() + "\n"
+                        "state " + Path("after.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    Bitmap before, after;
+    ASSERT_TRUE(LoadImageFile(Path("before.png").string(), before));
+    ASSERT_TRUE(LoadImageFile(Path("after.png").string(), after));
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    EXPECT_NE(before.rgba, after.rgba);
+    EXPECT_EQ(ReadJson("after.json")["board"], ReadJson("before.json")["board"]);
+}
+
+TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
+    // A button that never shows: exit 1 after 5 s of game time, naming it.
+    EXPECT_EQ(RunScript("wait 1\ntap Btn_Nowhere\nstate " + Path("never.json").string() + "\n"), 1);
+    EXPECT_NE(Read("err.txt").find("script line 2: no active, interactable button or toggle "
+                                   "'Btn_Nowhere' appeared within 5 s"),
+              std::string::npos)
+        << Read("err.txt");
+    EXPECT_FALSE(fs::exists(Path("never.json")));  // nothing after the failing line runs
+
+    // A script that does not parse never starts the game: exit 2 with one line.
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Path(std::string("prefs.db") + suffix));
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "2: unknown command 'jump'"},
+        {"drag 1 2 3 4\n", "1: expected 'drag X1 Y1 X2 Y2 SECONDS'"},
+        {"\n\ndrop 3 0 0\n", "3: drop SLOT is 0, 1 or 2"},
+        {"wait soon\n", "1: 'soon' is not a number"},
+        {"tap\n", "1: expected 'tap NAME'"},
+        {"restart now\n", "1: restart takes no arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(RunScript(c.script), 2);
+        const std::string err = Read("err.txt");
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(fs::exists(Path("prefs.db")));
+    }
+}
+
+// `restart` closes the game as the window's close does (the level in progress is saved) and the
+// script goes on in the next run on the same store, where the level resumes as it was left.
+TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
+    // Level 1 won: the next start shows the home screen, and level 2 keeps its save.
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    ASSERT_EQ(RunScript("wait 4\n"
+                        "state " + Path("home.json").string() + "\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "state " + Path("fresh.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json home = ReadJson("home.json");
+    EXPECT_EQ(home["screen"], "HomePanel");
+    EXPECT_EQ(home["level"], 2);
+    const json fresh = ReadJson("fresh.json");
+    ASSERT_EQ(fresh["curLevel"], 2);
+    ASSERT_TRUE(fresh["board"]["selector"][1].is_array());
+    const std::pair<int, int> free = FreeCell(fresh);
+    const std::string cell = std::to_string(free.first) + " " + std::to_string(free.second);
+
+    ASSERT_EQ(RunScript("wait 4\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "drop 1 " + cell + "\n"
+                        "wait 2\n"
+                        "state " + Path("left.json").string() + "\n"
+                        "restart\n"
+                        "wait 4\n"
+                        "tap 开始游戏\n"
+                        "wait 6\n"
+                        "state " + Path("resumed.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json left = ReadJson("left.json");
+    const json resumed = ReadJson("resumed.json");
+    EXPECT_EQ(left["board"]["heaps"].size(), 1u) << left["board"].dump();
+    EXPECT_EQ(resumed["screen"], "Game");
+    EXPECT_EQ(resumed["curLevel"], 2);
+    EXPECT_EQ(resumed["board"], left["board"]);
+    EXPECT_EQ(resumed["coins"], left["coins"]);
+}
+
+// Level 1 with its heaps on three separate cells: the revive screen, given up by the back key,
+// then the fail screen, whose replay button (by its label) starts the level afresh.
+TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
+    const fs::path data = CrampedLevelData();
+    std::ofstream(Path("script.txt")) << "wait 6\n"
+                                         "drop 0 0 0\nwait 1\ndrop 1 0 2\nwait 1\ndrop 2 2 0\n"
+                                         "wait 3\n"
+                                         "state " + Path("advert.json").string() + "\n"
+                                         "wait 3\n"
+                                         "state " + Path("revive.json").string() + "\n"
+                                         "key Escape\n"
+                                         "wait 1.5\n"
+                                         "state " + Path("fail.json").string() + "\n"
+                                         "tap 重新挑战\n"
+                                         "wait 6\n"
+                                         "state " + Path("replay.json").string() + "\n";
+    ASSERT_EQ(Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()),
+              0)
+        << Read("err.txt");
+    // The platform's advert break shows over the revive screen first, and closes by itself.
+    const json advert = ReadJson("advert.json");
+    EXPECT_EQ(advert["screen"], "CompanionBreak");
+    EXPECT_EQ(advert["dialogs"], json::array({"ReviveLayer", "CompanionBreak"}));
+
+    const json revive = ReadJson("revive.json");
+    EXPECT_EQ(revive["screen"], "ReviveLayer");
+    EXPECT_EQ(revive["dialogs"], json::array({"ReviveLayer"}));
+    EXPECT_EQ(revive["board"]["heaps"].size(), 3u);
+    const json& texts = revive["texts"];
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "空间不足"), texts.end()) << texts.dump();
+
+    const json fail = ReadJson("fail.json");
+    EXPECT_EQ(fail["screen"], "FailLayer");
+    EXPECT_EQ(fail["dialogs"], json::array());
+
+    const json replay = ReadJson("replay.json");
+    EXPECT_EQ(replay["screen"], "Game");
+    EXPECT_EQ(replay["curLevel"], 1);
+    EXPECT_EQ(replay["board"]["heaps"], json::array());
+    EXPECT_EQ(replay["targets"]["score"]["progress"], 0);
+}
+
+// A fresh store: the first levels are won in order, each pays at least the plain award, the
+// stored level rises by one per win, and nothing logs an error.
+TEST_F(HexgameDrive, AutoplayWinsTheFirstLevelsInOrder) {
+    ASSERT_EQ(Run("--headless --autoplay 3 --seed 5 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const std::string out = Read("out.txt");
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;  // one JSON object, one line
+    const json summary = json::parse(out);
+    ASSERT_EQ(summary["levels"].size(), 3u) << out;
+    int coins = 0;
+    for (int i = 0; i < 3; ++i) {
+        const json& level = summary["levels"][static_cast<std::size_t>(i)];
+        EXPECT_EQ(level["level"], i + 1);
+        EXPECT_EQ(level["result"], "win");
+        EXPECT_GT(level["drops"].get<int>(), 0);
+        EXPECT_GE(level["coins"].get<int>(), 20);
+        coins += level["coins"].get<int>();
+    }
+    EXPECT_EQ(summary["level"], 4);
+    EXPECT_EQ(summary["coins"], coins);
+    for (const char* prop : {"hammer", "mover", "refresher"})
+        EXPECT_TRUE(summary["props"][prop].is_number());
+    EXPECT_EQ(summary["errors"], json::array());
+}
+
+// Where the board fills: the revive is declined, the fail screen replays, and the replay is
+// the next level played.
+TEST_F(HexgameDrive, AutoplayGivesUpTheReviveAndReplaysFromTheFailScreen) {
+    const fs::path data = CrampedLevelData();
+    ASSERT_EQ(Run("--headless --autoplay 2 --data " + data.string()), 0) << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    ASSERT_EQ(summary["levels"].size(), 2u) << summary.dump();
+    for (const json& level : summary["levels"]) {
+        EXPECT_EQ(level["level"], 1);
+        EXPECT_EQ(level["result"], "loss");
+        EXPECT_EQ(level["drops"], 3);
+        EXPECT_EQ(level["coins"], 0);
+    }
+    EXPECT_EQ(summary["level"], 1);
+    EXPECT_EQ(summary["errors"], json::array());
+}
+
+// A level that cannot start leaves the game on its loading overlay: after 120 s of game time with
+// no change the player gives up with exit 1, still printing what it saw.
+TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
+    const fs::path data = Path("data");
+    fs::copy(fs::path(HEX_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    fs::remove(data / "levels" / "level1.json");
+    EXPECT_EQ(Run("--headless --autoplay 1 --data " + data.string()), 1);
+    EXPECT_NE(Read("err.txt").find("the game stopped advancing"), std::string::npos)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    EXPECT_EQ(summary["levels"], json::array());
+    const json& errors = summary["errors"];
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const json& line) {
+        return line.get<std::string>().find("levels/level1") != std::string::npos;
+    })) << errors.dump();
+}
+
+}  // namespace
+}  // namespace hex
