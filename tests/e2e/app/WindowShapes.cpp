@@ -12,8 +12,7 @@
 
 #include "engine/gfx/ImageCodec.h"
 #include "engine/prefs/PrefStore.h"
-#include "gameplay/host/HostLevelLauncher.h"
-#include "gameplay/host/LevelHost.h"
+#include "gameplay/GameLevelLauncher.h"
 #include "services/app/GameBoot.h"
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
@@ -48,34 +47,39 @@ void SeedReturningPlayer(const fs::path& prefs) {
     store.SetInt(hex::TempLocalData::kFinishTutorialLevel_1, 1);
 }
 
-bool ShootHome(const fs::path& dir, const fs::path& scratch, Shape s) {
-    const fs::path prefs = scratch / "prefs.db";
-    SeedReturningPlayer(prefs);
+// The whole game at one window shape; `firstLevel` > 0 opens that level where the app would open
+// its first screen.
+bool Shoot(const fs::path& png, const fs::path& prefs, Shape s, int firstLevel) {
     hex::GameBootOptions boot;
+    // A level is past its opening banner by then.
     boot.headless = true;
     boot.seed = 5;
-    boot.frames = 400;
+    boot.frames = firstLevel > 0 ? 720 : 400;
     boot.width = s.w;
     boot.height = s.h;
     boot.prefsFile = prefs;
-    boot.screenshotPath = (dir / Name("home", s)).string();
-    boot.makeLevelLauncher = [](hex::FrameLoop& loop, hex::AssetLoader& assets,
-                                const fs::path& dataDir) {
-        return std::make_unique<hex::HostLevelLauncher>(loop, assets, dataDir.string());
+    boot.screenshotPath = png.string();
+    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets, const fs::path&) {
+        auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
+        return launcher;
     };
     return hex::RunGame(boot) == 0;
 }
 
-bool ShootLevel(const fs::path& dir, Shape s) {
-    hex::LevelHostOptions o;
-    o.level = 70;  // ice and wooden boards on a wide board
-    o.headless = true;
-    o.frames = 150;
-    o.seed = 3;
-    o.width = s.w;
-    o.height = s.h;
-    o.screenshot = (dir / Name("level", s)).string();
-    return hex::RunLevelHost(o) == 0;
+bool ShootHome(const fs::path& dir, const fs::path& scratch, Shape s) {
+    const fs::path prefs = scratch / "prefs.db";
+    SeedReturningPlayer(prefs);
+    return Shoot(dir / Name("home", s), prefs, s, 0);
+}
+
+// Level 70 (ice and wooden boards on a wide board), opened where a new player's first level
+// would be.
+bool ShootLevel(const fs::path& dir, const fs::path& scratch, Shape s) {
+    const fs::path prefs = scratch / "prefs.db";
+    std::error_code ec;
+    fs::remove(prefs, ec);
+    return Shoot(dir / Name("level", s), prefs, s, 70);
 }
 
 // Nearest-neighbour scale to `height` rows (the sheet is for looking, not for print).
@@ -109,7 +113,7 @@ int main(int argc, char** argv) {
     const char* screens[] = {"home", "level"};
     for (const Shape s : kShapes) {
         ok = ShootHome(dir, scratch, s) && ok;
-        ok = ShootLevel(dir, s) && ok;
+        ok = ShootLevel(dir, scratch, s) && ok;
     }
     fs::remove_all(scratch, ec);
     if (!ok) {
