@@ -97,6 +97,15 @@ RectTransform& Anchor(Node& parent, const char* name, glm::vec2 at) {
     return Ui::CreateRect(parent, name, {10.0f, 10.0f}, at);
 }
 
+// A point `above` units over the bottom edge of the screen: the selector row and what flies to
+// it keep their distance from the prop bar on every screen height.
+RectTransform& BottomAnchor(Node& parent, const char* name, float x, float above) {
+    RectTransform& rect = Ui::CreateRect(parent, name, {10.0f, 10.0f});
+    rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rect.SetAnchoredPosition({x, above});
+    return rect;
+}
+
 // ---- The game world ----------------------------------------------------------------------------
 
 void BuildGame(Node& root) {
@@ -204,12 +213,12 @@ void BuildInfoLayer(Node& root) {
 
     // The selector row's places and the points things come from.
     for (int i = 0; i < 3; ++i) {
-        RectTransform& a = Anchor(root, ("SelectorPos" + std::to_string(i)).c_str(),
-                                  {-230.0f + 230.0f * static_cast<float>(i), -330.0f});
+        RectTransform& a = BottomAnchor(root, ("SelectorPos" + std::to_string(i)).c_str(),
+                                        -230.0f + 230.0f * static_cast<float>(i), 310.0f);
         info.rtPosArr[static_cast<std::size_t>(i)] = a.GetNode().Handle();
     }
-    info.rtSelectorFrom = Anchor(root, "SelectorFrom", {560.0f, -330.0f}).GetNode().Handle();
-    info.m_rtBoomPos = Anchor(root, "BoomPos", {0.0f, -700.0f}).GetNode().Handle();
+    info.rtSelectorFrom = BottomAnchor(root, "SelectorFrom", 560.0f, 310.0f).GetNode().Handle();
+    info.m_rtBoomPos = BottomAnchor(root, "BoomPos", 0.0f, -60.0f).GetNode().Handle();
 
     // The bar of prop buttons.
     RectTransform& bar = Ui::CreateRect(root, "PropParent", {720.0f, 190.0f});
@@ -228,8 +237,8 @@ void BuildInfoLayer(Node& root) {
     info.m_PropArr = {hammer.Handle(), mover.Handle(), refresher.Handle()};
 
     // The celebration's burst points: the lower corners and the top.
-    info.m_psLeft = Anchor(root, "PsLeft", {-340.0f, -480.0f}).GetNode().Handle();
-    info.m_psRight = Anchor(root, "PsRight", {340.0f, -480.0f}).GetNode().Handle();
+    info.m_psLeft = BottomAnchor(root, "PsLeft", -340.0f, 160.0f).GetNode().Handle();
+    info.m_psRight = BottomAnchor(root, "PsRight", 340.0f, 160.0f).GetNode().Handle();
     info.m_psTop = Anchor(root, "PsTop", {0.0f, 660.0f}).GetNode().Handle();
 
     // The debug strip.

@@ -63,10 +63,17 @@ TEST_P(WindowShape, LevelFitsThePlayAreaRightSideUp) {
     const glm::vec2 origin = CellScreen({0, 0});
     EXPECT_GT(CellScreen({0, 2}).x, origin.x);
     EXPECT_GT(CellScreen({2, 0}).y, origin.y);
+    // The offered heaps stand inside the area, clear of the prop bar below them.
+    Node* bar = FindNode("PropParent");
+    ASSERT_NE(bar, nullptr);
+    glm::vec2 barMin, barMax;
+    RectTransform::Of(*bar).ScreenBounds(barMin, barMax);
     for (int slot = 0; slot < 3; ++slot) {
-        const glm::vec2 heap = HeapScreen(slot);
-        if (heap.x < 0.0f) continue;
-        EXPECT_TRUE(InsideArea(heap)) << "selector slot " << slot;
+        const HexHeap* heap = Level()->GetSelectorHexHeap(slot);
+        if (heap == nullptr) continue;
+        const glm::vec2 base = Screen(heap->GetNode().Position());
+        EXPECT_TRUE(InsideArea(HeapScreen(slot))) << "selector slot " << slot;
+        EXPECT_LT(base.y, barMin.y) << "selector slot " << slot << " is behind the prop bar";
     }
     // Every button of the display is inside the area.
     for (const char* name : {"Btn_Pause", "Btn_Skin"}) {
