@@ -57,6 +57,8 @@ LevelData LevelDataFromJson(const Json& root, const std::string& where) {
     if (const Json* t = Optional(root, "target")) level.target = TargetFromJson(*t, where + ".target");
 
     const Json& grounds = Array(Member(root, "grounds", where), where + ".grounds");
+    // A board without cells cannot be played (nor lost): it would count as won at once.
+    if (grounds.empty()) Fail(where + " has no cells");
     level.grounds.reserve(grounds.size());
     for (std::size_t i = 0; i < grounds.size(); ++i) {
         const std::string at = where + ".grounds[" + std::to_string(i) + "]";
@@ -101,6 +103,10 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error) {
         out = LevelDataFromJson(Parse(text, "the level text"), "the level");
     } catch (const DataError& e) {
         error = e.message;
+        return false;
+    } catch (const Json::exception& e) {
+        // The JSON library's own errors (a number past a double's range) are bad data too.
+        error = "the level text is not valid JSON: " + std::string(e.what()).substr(0, 120);
         return false;
     }
     return true;
