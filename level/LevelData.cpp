@@ -112,6 +112,31 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error) {
     return true;
 }
 
+bool CheckLevelCanBeBuilt(const LevelData& level, std::string& error) {
+    auto at = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    if (level.grounds.empty()) {
+        error = "the level has no cells";
+        return false;
+    }
+    for (const InitItem& h : level.inits) {
+        const bool onCell = std::any_of(level.grounds.begin(), level.grounds.end(),
+                                        [&](const GroundData& g) { return g.x == h.x && g.y == h.y; });
+        if (!onCell) {
+            error = "heap on " + at(h.x, h.y) + " which is not a cell of the level";
+            return false;
+        }
+        if (h.propType != 1 && h.propType != 2) {
+            error = "heap on " + at(h.x, h.y) + " has the unknown propType " + std::to_string(h.propType);
+            return false;
+        }
+        if (h.values.empty()) {
+            error = "empty heap on " + at(h.x, h.y);
+            return false;
+        }
+    }
+    return true;
+}
+
 nlohmann::ordered_json ToJson(const TargetInfo& target) {
     nlohmann::ordered_json j;
     j["score"] = target.score;

@@ -76,6 +76,12 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error);
 // jsonstrict::DataError.
 LevelData LevelDataFromJson(const nlohmann::json& value, const std::string& where);
 
+// Whether the board of a parsed level (from its file or an in-level save) can be built: every
+// starting heap stands on a cell of the level and has a known propType. The board builder raises
+// a programming error for these; a loader checks first and treats them as bad data, with one line
+// in `error`.
+bool CheckLevelCanBeBuilt(const LevelData& level, std::string& error);
+
 // The level in its file form, keys in file order (target, grounds, inits, begins).
 nlohmann::ordered_json ToJson(const TargetInfo& target);
 nlohmann::ordered_json ToJson(const LevelData& level);

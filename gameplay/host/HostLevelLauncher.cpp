@@ -37,9 +37,9 @@ void HostLevelLauncher::LaunchLevel(App& app, int virtualLevel, bool /*resetGame
     auto host = std::make_unique<LevelHostScene>(mLoop, mAssets, options);
     std::string error;
     if (!host->Start(error)) {
-        MyLog::Error("====> level " + std::to_string(options.level) + " cannot start: " + error);
         host->Close();
         mRetired.push_back(std::move(host));
+        app.OnLevelCannotStart(virtualLevel, error);
         return;
     }
     mHost = std::move(host);

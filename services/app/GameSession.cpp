@@ -109,10 +109,12 @@ GameSession::~GameSession() {
         if (DontDestroy* root = DontDestroy::Instance()) root->OnQuit();
     }
 
-    // The scene goes while the store, the texts and the companion it uses are still installed.
+    // The scene goes while the store, the texts and the companion it uses are still installed,
+    // in the reverse order of creation: the persistent root (the managers, the event hub) was
+    // made first and goes last, after the level and screens whose handlers still reach it.
     Scene& scene = mLoop.GetScene();
     std::vector<Node*> roots;
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) roots.push_back(scene.GetRoot(i));
+    for (std::size_t i = scene.RootCount(); i > 0; --i) roots.push_back(scene.GetRoot(i - 1));
     for (Node* root : roots) scene.Destroy(root);
     scene.RunDestruction();
 
