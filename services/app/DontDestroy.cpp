@@ -14,6 +14,7 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "level/RecordReader.h"
 #include "services/app/AppEnvironment.h"
 #include "services/app/PendingRankAward.h"
 #include "services/app/SceneMgr.h"
@@ -58,7 +59,7 @@ SoundRefs GameSoundRefs() {
 }
 
 // A JSON member as text; empty when it is missing or not a string.
-std::string StringMember(const nlohmann::json& object, const char* name) {
+std::string StringMember(const record::Json& object, const char* name) {
     const auto it = object.find(name);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -239,15 +240,16 @@ void DontDestroy::OnDisable() {
 // ---- Messages of the companion layer ----
 
 void DontDestroy::OnUserInfo(std::string_view msg) {
-    nlohmann::json info;
-    try {
-        info = nlohmann::json::parse(msg);
-    } catch (const nlohmann::json::exception& e) {
-        MyLog::Error(e.what());
+    // The companion's text is outside data: it may be anything, of any size and depth.
+    std::string error;
+    const std::optional<record::Json> parsed = record::ParseJson(msg, &error);
+    if (!parsed) {
+        MyLog::Error("====> OnUserInfo: " + error);
         return;
     }
+    const record::Json& info = *parsed;
     if (!info.is_object()) {
-        MyLog::Error("====> OnUserInfo: not a JSON object: " + std::string(msg));
+        MyLog::Error("====> OnUserInfo: not a JSON object but " + record::Describe(info));
         return;
     }
     const std::string nickName = StringMember(info, "nickName");
