@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/MyLog.h"
 #include "engine/render/Material.h"
 #include "services/components/MyComponentExt.h"
@@ -54,9 +56,18 @@ void ResCache::InitResCache() {
     const std::optional<std::string> valueText = MyComponentExt::SyncLoadText(*this, kValuePath);
     if (!valueText) {
         MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\"");
-    } else if (!ParseValueConfig(*valueText, mValueConfig, error)) {
-        MyLog::Error(std::string(kValuePath) + ": " + error);
-        mValueConfig = ValueConfig{};
+    } else {
+        bool read = false;
+        try {
+            read = ParseValueConfig(*valueText, mValueConfig, error);
+        } catch (const nlohmann::json::exception& e) {
+            // The JSON library's own errors (a number past a double's range) are bad data too.
+            error = std::string(e.what()).substr(0, 120);
+        }
+        if (!read) {
+            MyLog::Error(std::string(kValuePath) + ": " + error);
+            mValueConfig = ValueConfig{};
+        }
     }
 
     StartLoadResQueue();
