@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/Synth.h"
 #include "engine/assets/AssetLoader.h"
@@ -14,7 +12,6 @@
 #include "engine/loop/FrameLoop.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "level/RecordReader.h"
 #include "services/app/AppEnvironment.h"
 #include "services/app/PendingRankAward.h"
 #include "services/app/SceneMgr.h"
@@ -24,6 +21,7 @@
 #include "services/platform/MyAndroid.h"
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SocialCommon.h"
+#include "services/platform/UserInfoMessage.h"
 #include "services/res/AssetRefMgrString.h"
 #include "services/res/ManualCache.h"
 #include "services/res/ResCache.h"
@@ -56,12 +54,6 @@ SoundRefs GameSoundRefs() {
         refs.fxHexItemAccArr.push_back(Synth::AccKey(i));
     }
     return refs;
-}
-
-// A JSON member as text; empty when it is missing or not a string.
-std::string StringMember(const record::Json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -240,20 +232,14 @@ void DontDestroy::OnDisable() {
 // ---- Messages of the companion layer ----
 
 void DontDestroy::OnUserInfo(std::string_view msg) {
-    // The companion's text is outside data: it may be anything, of any size and depth.
+    UserInfoMessage info;
     std::string error;
-    const std::optional<record::Json> parsed = record::ParseJson(msg, &error);
-    if (!parsed) {
-        MyLog::Error("====> OnUserInfo: " + error);
+    if (!ReadUserInfoMessage(msg, info, error)) {
+        MyLog::Error(error);
         return;
     }
-    const record::Json& info = *parsed;
-    if (!info.is_object()) {
-        MyLog::Error("====> OnUserInfo: not a JSON object but " + record::Describe(info));
-        return;
-    }
-    const std::string nickName = StringMember(info, "nickName");
-    const std::string avatarUrl = StringMember(info, "avatarUrl");
+    const std::string& nickName = info.nickName;
+    const std::string& avatarUrl = info.avatarUrl;
     if (nickName.empty()) {
         SocialCommon::Report1("host_userinfo_fail");
     } else {
