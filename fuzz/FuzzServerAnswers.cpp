@@ -1,5 +1,5 @@
 // Every answer of the game server the client reads: the code alone, the login, the leaderboards
-// (each score member they read) and the rank award. An answer reads, with its problems named in
+// (each score member they read) and the rank award; and the remote tuning file. An answer reads, with its problems named in
 // short lines, or is unreadable with one line; rows keep their ranks.
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.h"
+#include "services/platform/OnlineConfig.h"
 #include "services/server/ServerAnswers.h"
 
 namespace {
@@ -39,5 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 hex::fuzz::Broken("a world score shows below 0");
         }
     }
+    (void)hex::OnlineConfig::FromJson(text);
     return 0;
 }

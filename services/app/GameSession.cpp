@@ -109,12 +109,12 @@ GameSession::~GameSession() {
         if (DontDestroy* root = DontDestroy::Instance()) root->OnQuit();
     }
 
-    // The scene goes while the store, the texts and the companion it uses are still installed,
-    // in the reverse order of creation: the persistent root (the managers, the event hub) was
-    // made first and goes last, after the level and screens whose handlers still reach it.
+    // The scene goes while the store, the texts and the companion it uses are still installed.
+    // Newest root first, as a stack unwinds: the game world goes before the persistent root
+    // whose event hub its components are still subscribed to.
     Scene& scene = mLoop.GetScene();
     std::vector<Node*> roots;
-    for (std::size_t i = scene.RootCount(); i > 0; --i) roots.push_back(scene.GetRoot(i - 1));
+    for (std::size_t i = scene.RootCount(); i-- > 0;) roots.push_back(scene.GetRoot(i));
     for (Node* root : roots) scene.Destroy(root);
     scene.RunDestruction();
 
