@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/FuzzSupport.h"
+#include "level/RecordReader.h"
 #include "level/ValueConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         error = std::string(e.what()).substr(0, 120);
     }
     if (!read) {
-        hex::fuzz::CheckLine(error);
+        // The catalogue's start logs the message shortened.
+        hex::fuzz::CheckLine(hex::record::Shorten(error, 300));
         return 0;
     }
     const std::size_t levels = std::min(tables.colorConfigs.size(), tables.colorProbabilities.size());

@@ -7,6 +7,7 @@
 
 #include "engine/log/MyLog.h"
 #include "engine/render/Material.h"
+#include "level/RecordReader.h"
 #include "services/components/MyComponentExt.h"
 #include "services/data/DataMgr.h"
 #include "services/data/TempLocalData.h"
@@ -65,7 +66,7 @@ void ResCache::InitResCache() {
             error = std::string(e.what()).substr(0, 120);
         }
         if (!read) {
-            MyLog::Error(std::string(kValuePath) + ": " + error);
+            MyLog::Error(std::string(kValuePath) + ": " + record::Shorten(error, 300));
             mValueConfig = ValueConfig{};
         }
     }

@@ -92,6 +92,12 @@ TEST(LevelData, RejectsBadTextsWithAClearMessage) {
         EXPECT_FALSE(ParseLevelData(c.text, level, error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+    // The parser quotes the text it stopped at; a long broken string is cut in the message.
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(ParseLevelData("{\"grounds\": \"" + std::string(50000, 'x') + "\n", level, error));
+    EXPECT_EQ(error.rfind("the level text is not valid JSON", 0), 0u) << error;
+    EXPECT_LE(error.size(), 303u);
 }
 
 TEST(LevelData, LoadedLevelCyclesAfterTheLast) {
