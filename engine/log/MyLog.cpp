@@ -178,3 +178,26 @@ std::filesystem::path MyLog::DefaultFilePath() {
 }
 
 }  // namespace hex
+
+#if defined(HEX_SANITIZED)
+// The system libraries under the engine (SDL, fontconfig, FreeType, Mesa's EGL and llvmpipe, the
+// sound servers, gettext's catalogue reader) keep process-wide caches or small strings they never
+// free; LeakSanitizer would report them at every exit. Their leaks are suppressed by module in
+// every program that logs (all of ours); leaks in our own code are still reported.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\n"
+           "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libEGL\n"
+           "leak:libGLX\n"
+           "leak:libGL.so\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libLLVM\n"
+           "leak:libglapi\n"
+           "leak:libdbus\n"
+           "leak:libasound\n"
+           "leak:libpulse\n"
+           "leak:libgettextpo\n";
+}
+#endif

@@ -6,6 +6,7 @@
 
 #include "engine/gfx/FontBackend.h"
 #include "engine/gfx/GfxDevice.h"
+#include "engine/locale/Localization.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiMeshBuilder.h"
@@ -125,9 +126,23 @@ int Text::FitSize(FontBackend& font, float scale, int widthPx, int heightPx) {
     return lo;
 }
 
+void Text::FollowLanguage() {
+    const std::uint32_t language = Localization::Generation();
+    if (language == mLanguage) return;
+    mLanguage = language;
+    ++mVersion;
+}
+
+const std::string& Text::DisplayedText() {
+    EnsureParsed();
+    return mShown;
+}
+
 void Text::EnsureParsed() {
+    FollowLanguage();
     if (mParsedVersion == mVersion) return;
-    TextLayout::ParseRich(mText, mRich, mPlain, mRuns);
+    mShown = Localization::Translate(mText);
+    TextLayout::ParseRich(mShown, mRich, mPlain, mRuns);
     mParsedVersion = mVersion;
 }
 
@@ -147,6 +162,7 @@ bool Text::Layout(FontBackend& font, float scale, int widthPx, int heightPx) {
 float Text::PreferredSize(UiAxis axis, float width) {
     FontBackend* font = FontBackend::Current();
     if (!font || mText.empty()) return 0.0f;
+    FollowLanguage();
     const float scale = CanvasScale();
     if (axis == UiAxis::Horizontal) {
         const Key key{mVersion, scale, 0, 0, font};
@@ -256,6 +272,7 @@ void Text::BuildTexture(FontBackend& font, GfxDevice& device) {
 void Text::Populate(UiMeshBuilder& b, const UiRect& rect) {
     FontBackend* font = FontBackend::Current();
     if (!font || mText.empty()) return;
+    FollowLanguage();
     const float scale = b.CanvasScale();
     if (scale <= 0.0f) return;
     Layout(*font, scale, Px(rect.width, scale), Px(rect.height, scale));

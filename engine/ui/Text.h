@@ -21,14 +21,18 @@ class GfxDevice;
 // colour runs (<color=#RRGGBB>..</color>). Lines are rendered at the output pixel size into one
 // texture per label, which is made again only when the text, its style, the wrap width or the
 // canvas scale changes. Without a font backend a label draws nothing. Unlike other graphics a
-// label is no raycast target unless SetRaycastTarget(true).
+// label is no raycast target unless SetRaycastTarget(true). Labels show their text in the
+// player's language.
 class Text : public Graphic {
 public:
     Text();
     ~Text() override;
 
+    // The text as the game gives it (the game's own language); the label shows its translation
+    // into the player's language (Localization), laid out again when the language changes.
     const std::string& GetText() const { return mText; }
     void SetText(std::string_view text);
+    const std::string& DisplayedText();
     int FontSize() const { return mFontSize; }
     void SetFontSize(int size);
     TextAnchor Alignment() const { return mAlignment; }
@@ -76,6 +80,7 @@ private:
     // the lines changed.
     bool Layout(FontBackend& font, float scale, int wrapPx, int heightPx);
     void EnsureParsed();
+    void FollowLanguage();  // a change of language counts as a change of text
     int FitSize(FontBackend& font, float scale, int wrapPx, int heightPx);
     void BuildTexture(FontBackend& font, GfxDevice& device);
     void DropTexture();
@@ -103,6 +108,8 @@ private:
     };
     Key mKey;
     std::uint64_t mParsedVersion = 0;
+    std::uint32_t mLanguage = 0;  // the localization generation the label was laid out for
+    std::string mShown;           // mText in the player's language
     std::string mPlain;
     std::vector<TextLayout::Run> mRuns;
     std::vector<TextLayout::Line> mLines;

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "services/app/App.h"
+#include "services/app/AppLanguage.h"
 #include "services/app/AppSprites.h"
 #include "services/app/AppTemplates.h"
 #include "services/app/DontDestroy.h"
@@ -60,6 +61,7 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
     mPreviousPrefs = PrefStore::Install(mPrefs.get());
     mTexts = std::make_unique<TextResources>(mOptions.dataDir);
     mPreviousTexts = TextResources::Install(mTexts.get());
+    AppLanguage::Apply(*mPrefs, mOptions.dataDir, mOptions.language);
 
     AudioDevice& audio = mOptions.audio != nullptr ? *mOptions.audio : SilentDevice();
     mEnvironment.audio = &audio;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/locale/Localization.h"
 #include "services/app/AppEnvironment.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/platform/DesktopCompanion.h"
@@ -44,6 +45,7 @@ public:
         DesktopCompanionPresenter::Clipboard clipboard;
         std::optional<DesktopCompanion::Options> companion;  // unset: the build's options
         ResCache::PlatformLogin platformLogin;  // unset: the platform facade's login (tests)
+        std::optional<Language> language;  // unset: the player's choice, else the system's
     };
 
     GameSession(FrameLoop& loop, AssetLoader& assets, Options options);

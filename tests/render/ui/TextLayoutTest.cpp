@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/locale/Localization.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -129,6 +130,30 @@ TEST_F(TextTest, LinesAreRenderedOnceAndRebuiltOnlyOnChange) {
     ui.h->StepFrames(1);
     EXPECT_EQ(text.RebuildCount(), 4);
     EXPECT_EQ(ui.device.textures.size(), 1u);  // the old texture went
+}
+
+TEST_F(TextTest, ALabelShowsItsTextInThePlayersLanguage) {
+    Text& text = Ui::CreateText(canvas.GetNode(), "Label", "第12关", 20, {400, 50});
+    ui.h->StepFrames(1);
+    EXPECT_EQ(text.LineText(0), "第12关");
+    const int builds = text.RebuildCount();
+
+    Catalogue english;
+    english.Add("第{0}关", "Level {0}");
+    Localization::Use(Language::English, english);
+    ui.h->StepFrames(1);
+    EXPECT_EQ(text.GetText(), "第12关");  // the game's own text is kept
+    EXPECT_EQ(text.DisplayedText(), "Level 12");
+    EXPECT_EQ(text.LineText(0), "Level 12");
+    EXPECT_EQ(text.RebuildCount(), builds + 1);
+
+    text.SetText("第13关");
+    ui.h->StepFrames(1);
+    EXPECT_EQ(text.LineText(0), "Level 13");
+
+    Localization::Use(Language::Chinese, Catalogue{});
+    ui.h->StepFrames(1);
+    EXPECT_EQ(text.LineText(0), "第13关");
 }
 
 TEST_F(TextTest, AlignmentRichColoursAndOutlineReachTheVertices) {

@@ -165,6 +165,7 @@ void AppFixture::CreateSession(const std::function<void(GameSession::Options&)>&
     options.dataDir = mDataDir;
     options.prefsFile = mPrefsFile;
     options.synthesiseSounds = false;
+    options.language = Language::Chinese;  // whatever the machine's locale
     if (tweak) tweak(options);
     mSession = std::make_unique<GameSession>(mHarness->Loop(), mHarness->Assets(), options);
     RegisterTestTemplates();
