@@ -15,6 +15,7 @@
 #include "board/IHexLevel.h"
 #include "board/ObjCache.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 #include "board/SlotOrderedMap.h"
 
 namespace {
@@ -30,7 +31,6 @@ public:
 
     explicit BenchLevel(std::vector<Vector2Int> cells) : mCells(std::move(cells)) {
         CreateIndexCache(mCells);
-        SetCurrent(this);
         mNextFrame.reserve(4);
     }
     void AddHeap(Vector2Int p, std::vector<int> values) { mHeaps.Set(p, Heap{std::move(values)}); }
@@ -38,7 +38,7 @@ public:
     int GetNormalGroundCount() const override { return static_cast<int>(mCells.size()); }
     void GetHeapDataListNoAlloc(std::vector<HeapData*>& result) override {
         mHeaps.ForEach([&](const Vector2Int& p, const Heap& h) {
-            HeapData* d = RubbishMgr::CreateHeapData();
+            HeapData* d = Rules().records.CreateHeapData();
             d->rowIndex = p.x, d->columnIndex = p.y;
             d->values.assign(h.values.begin(), h.values.end());
             result.push_back(d);
@@ -53,9 +53,10 @@ public:
     void GetSelectorTopValues(std::vector<int>& result) override { result.push_back(3); }
     bool IsMoving() const override { return false; }
     void QueryAll() override {
-        HexAlg::sSearchList.clear();
-        mHeaps.Keys(HexAlg::sSearchList);
-        HexAlg::DoCheckAll(HexAlg::sSearchList);
+        HexAlg& alg = Rules().alg;
+        alg.mSearchList.clear();
+        mHeaps.Keys(alg.mSearchList);
+        alg.DoCheckAll(alg.mSearchList);
     }
     void DoRun(std::span<const StepInfo> steps) override { benchmark::DoNotOptimize(steps.data()); }
     void DoCheckDismiss(std::vector<Vector2Int>&) override {}
@@ -99,15 +100,13 @@ void Fill(BenchLevel& level, const std::vector<Vector2Int>& cells, std::size_t c
 }
 
 void RunQueryBench(benchmark::State& state, BenchLevel& level) {
-    HexAlg::Reset();
-    HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
     level.Query();  // warm-up: pools and scratch reach their size
     level.Query();
     const std::uint64_t before = hexbench::AllocCount();
     long steps = 0;
     for (auto _ : state) {
         level.Query();
-        steps += HexAlgAsync::ExploredSteps();
+        steps += level.Rules().search.ExploredSteps();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs"] = static_cast<double>(hexbench::AllocCount() - before) / n;
@@ -143,20 +142,21 @@ void BM_BoardCopy_full37(benchmark::State& state) {
     auto cells = Hexagon(3);
     BenchLevel level(cells);
     Fill(level, cells, cells.size());
-    BoardData board;
+    RubbishMgr& records = level.Rules().records;
+    BoardData board(&level);
     level.GetHeapDataListNoAlloc(board.datas);
-    RubbishMgr::Begin();
-    RubbishMgr::Recycle(ObjCache::CopyFrom(board));  // warm-up
+    records.Begin();
+    records.Recycle(records.CopyFrom(board));  // warm-up
     const std::uint64_t before = hexbench::AllocCount();
     for (auto _ : state) {
-        BoardData* copy = ObjCache::CopyFrom(board);
+        BoardData* copy = records.CopyFrom(board);
         benchmark::DoNotOptimize(copy);
-        RubbishMgr::Recycle(copy);
+        records.Recycle(copy);
     }
     state.counters["allocs"] = static_cast<double>(hexbench::AllocCount() - before) /
                                static_cast<double>(state.iterations());
-    RubbishMgr::End();
-    for (HeapData* h : board.datas) RubbishMgr::Put(h);
+    records.End();
+    for (HeapData* h : board.datas) records.Put(h);
 }
 
 }  // namespace

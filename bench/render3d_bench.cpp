@@ -12,7 +12,7 @@
 #include "engine/gfx/GfxDevice.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoBoard.h"
+#include "app/demo/DemoBoard.h"
 
 namespace hex {
 namespace {

@@ -13,7 +13,6 @@
 #include <string>
 
 #include "AllocCounter.h"
-#include "board/HexAlg.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/gfx/GfxDevice.h"
 #include "engine/gfx/RenderPipeline.h"
@@ -95,6 +94,8 @@ public:
                                           [done](const LoadedAsset& a) { done(a.As<Material>()); });
     }
     void Vibrate() override {}
+    // One rules state goes from each rebuilt level to the next, as the game's host keeps it.
+    RulesSlot RulesStateSlot() override { return mRules; }
     Node* GetGameCamera() override { return mCamera.Get(); }
     std::array<glm::vec3, 3> GetSelectorWorldPositions() override {
         return {glm::vec3(0, 0, -6), glm::vec3(2, 0, -6), glm::vec3(4, 0, -6)};
@@ -117,6 +118,7 @@ private:
     LevelPrefabs mPrefabs;
     MemoryKeyValueStore mPrefs;
     SeededRandom mRandom{3};
+    RulesSlot mRules = std::make_shared<std::unique_ptr<RulesState>>();
 };
 
 // 61 heaps on the 61 cells (1,000 tiles): mixed bases under short top runs of three colours, so
@@ -178,7 +180,6 @@ void BM_LevelFrame(benchmark::State& state) {
                 level->GetNode().Destroy();
                 loop.RunFrame();
             }
-            HexAlg::Reset();
             level = scene.CreateNode("Game")->AddComponent<HexLevel>();
             level->Init(host);
             std::string error;
@@ -230,7 +231,6 @@ void BM_LevelFrame(benchmark::State& state) {
         state.counters["rebuilds"] = static_cast<double>(builds);
         level->GetNode().Destroy();
         loop.RunFrame();
-        HexAlg::Reset();
     }
     GfxDevice::SetCurrent(previousDevice);
     AssetLoader::Install(previousAssets);

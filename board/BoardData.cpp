@@ -9,14 +9,14 @@ namespace hex {
 
 void BoardData::GetAroundNoAlloc(int rowIndex, int columnIndex, int value,
                                  std::vector<HeapData*>& result) const {
-    for (const Vector2Int& n : IHexLevel::Current()->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+    for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
         HeapData* h = GetHeapData(n.x, n.y);
         if (h && h->frozenRestCount == 0 && h->topValue() == value) result.push_back(h);
     }
 }
 
 void BoardData::GetAroundFrozen(int rowIndex, int columnIndex, std::vector<HeapData*>& result) const {
-    for (const Vector2Int& n : IHexLevel::Current()->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+    for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
         HeapData* h = GetHeapData(n.x, n.y);
         if (h && h->frozenRestCount > 0) result.push_back(h);
     }
@@ -37,13 +37,6 @@ void BoardData::DoShift(BoardData& result, const HeapData& from, const HeapData&
 }
 
 int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
-    // Scratch for the frozen neighbours of one clearing heap; the walk never nests.
-    static thread_local std::vector<HeapData*> frozenAround = [] {
-        std::vector<HeapData*> v;
-        v.reserve(HexIndexCache::kAroundCount);
-        return v;
-    }();
-
     int sum = 0;
     for (int i = static_cast<int>(datas.size()) - 1; i >= 0; --i) {
         HeapData* heap = datas[static_cast<std::size_t>(i)];
@@ -58,9 +51,10 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
         else
             checkedIndexList.push_back(pos);
 
-        frozenAround.clear();
-        GetAroundFrozen(pos.x, pos.y, frozenAround);
-        for (HeapData* frozen : frozenAround) {
+        // Every frozen neighbour of the clearing heap loses one hit, in neighbour order.
+        for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(pos.x, pos.y)) {
+            HeapData* frozen = GetHeapData(n.x, n.y);
+            if (!frozen || frozen->frozenRestCount <= 0) continue;
             frozen->frozenRestCount -= 1;
             if (frozen->frozenRestCount <= 0) checkedIndexList.push_back(frozen->Pos());
         }
@@ -70,6 +64,7 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
 }
 
 void BoardData::CopyFrom(const BoardData& other) {
+    level = other.level;
     const std::size_t n = other.datas.size();
     if (mOwnRecords.size() < n) mOwnRecords.resize(n);
     datas.clear();
@@ -84,7 +79,7 @@ void BoardData::CopyFrom(const BoardData& other) {
 }
 
 int BoardData::GetRestGridCount() const {
-    return IHexLevel::Current()->CalculateRestGridCount(static_cast<int>(datas.size()));
+    return level->CalculateRestGridCount(static_cast<int>(datas.size()));
 }
 
 int BoardData::GetHexItemCount() const {

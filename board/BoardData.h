@@ -12,9 +12,13 @@ namespace hex {
 // the relative order of the rest. Records are not owned: they come from RubbishMgr and go back
 // to it (a search's records all at once when its query window closes).
 //
-// Neighbour lists and the Normal-cell count come from the current level (IHexLevel::Current()).
+// Neighbour lists and the Normal-cell count come from the board's level, which the pools that
+// hand boards out set (and a copy takes over from its source).
+class IHexLevel;
+
 class BoardData {
 public:
+    const IHexLevel* level = nullptr;
     std::vector<HeapData*> datas;
     // Cells of every clear on this board, in order (a cell may repeat). Absent until the first
     // clear; copied along with the board.
@@ -25,6 +29,7 @@ public:
     bool mWindowInUse = false;
 
     BoardData() { datas.reserve(64); }
+    explicit BoardData(const IHexLevel* of) : level(of) { datas.reserve(64); }
 
     HeapData* GetHeapData(int rowIndex, int columnIndex) const {
         for (HeapData* h : datas)
@@ -44,13 +49,13 @@ public:
     // `cleared` tells whether the source emptied and was removed.
     static void DoShift(BoardData& result, const HeapData& from, const HeapData& to, bool& cleared);
 
-    // Clears every top run of 10 or more, walking the records from last to first, and takes one
+    // Clears every top run of HeapData::kDismissThreshold or more, walking the records from last to first, and takes one
     // ice hit off every frozen neighbour of each clearing heap. Appends to `checkedIndexList` the
     // cells to search again (heaps that cleared but kept tiles, heaps that thawed). Returns the
     // number of tiles cleared. Emptied records are removed from `datas` (not returned to a pool).
     int DoDismiss(std::vector<Vector2Int>& checkedIndexList);
 
-    // Normal cells of the current level minus the heaps of this board.
+    // Normal cells of the board's level minus the heaps of this board.
     int GetRestGridCount() const;
     int GetHexItemCount() const;
 

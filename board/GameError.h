@@ -12,4 +12,7 @@ public:
     explicit GameError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// Logs `message` as an error line of the rules layer's log, then throws it as a GameError.
+[[noreturn]] void RaiseGameError(const std::string& message);
+
 }  // namespace hex

@@ -8,11 +8,7 @@ namespace hex {
 
 int HeapData::GetTopBeginIndex() const {
     assert(!values.empty());
-    const int n = static_cast<int>(values.size());
-    const std::int32_t top = values[static_cast<std::size_t>(n - 1)];
-    for (int i = n - 2; i >= 0; --i)
-        if (values[static_cast<std::size_t>(i)] != top) return i + 1;
-    return 0;
+    return TopRunBegin(values);
 }
 
 int HeapData::Dismiss() {

@@ -1,11 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "board/Vector2Int.h"
 
 namespace hex {
+
+// The clear rule: a top run of this many equal tiles or more clears.
+inline constexpr int kDismissThreshold = 10;
+
+// The top run of a heap: the index where its last run of equal tiles begins (0 when all tiles
+// are equal), for a heap of `size` tiles (at least one) whose tile i is `valueAt(i)`, bottom
+// first. Every holder of a heap (snapshot records, the live board, the scene's heaps, the bots)
+// asks this one rule.
+template <class ValueAt>
+int TopRunBegin(int size, ValueAt&& valueAt) {
+    const auto top = valueAt(size - 1);
+    for (int i = size - 2; i >= 0; --i)
+        if (valueAt(i) != top) return i + 1;
+    return 0;
+}
+inline int TopRunBegin(std::span<const std::int32_t> tiles) {
+    return TopRunBegin(static_cast<int>(tiles.size()),
+                       [tiles](int i) { return tiles[static_cast<std::size_t>(i)]; });
+}
+// Length of the top run of a heap that is not empty.
+inline int TopRunCount(std::span<const std::int32_t> tiles) {
+    return static_cast<int>(tiles.size()) - TopRunBegin(tiles);
+}
 
 // One heap on one cell of a board snapshot: its tiles bottom first and its remaining ice hits.
 // Records are pooled by RubbishMgr; a record on a board is never empty (a heap whose last tile
@@ -13,7 +37,7 @@ namespace hex {
 class HeapData {
 public:
     static constexpr std::size_t kInitialCapacity = 32;
-    static constexpr int kDismissThreshold = 10;  // equal tiles on top needed for a clear
+    static constexpr int kDismissThreshold = hex::kDismissThreshold;
 
     std::int32_t rowIndex = -1;
     std::int32_t columnIndex = -1;
@@ -32,7 +56,8 @@ public:
     int GetTopCount() const { return static_cast<int>(values.size()) - GetTopBeginIndex(); }
     // The colour directly under the top run; only for heaps of two or more colours.
     std::int32_t GetSecondValueFromTop() const { return values[static_cast<std::size_t>(GetTopBeginIndex() - 1)]; }
-    // Removes the top run when it holds 10 or more tiles; returns the number removed.
+    // Removes the top run when it holds kDismissThreshold or more tiles; returns the number
+    // removed.
     int Dismiss();
     // Number of colour runs; logs and answers 0 for an empty heap.
     int GetColorCount() const;

@@ -5,47 +5,35 @@
 #include "board/HexAlgAsync.h"
 #include "board/IHexLevel.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 
 namespace hex {
 
-OnePath HexAlg::sOnePath;
-std::vector<FinalPathInfo> HexAlg::sFinalPathList = [] {
-    std::vector<FinalPathInfo> v;
-    v.reserve(230);
-    return v;
-}();
-StepSet HexAlg::sTempStepInfoSet{30};
-std::vector<int> HexAlg::sTempSelectorList = [] {
-    std::vector<int> v;
-    v.reserve(3);
-    return v;
-}();
-DropList HexAlg::sDropList;
-std::vector<Vector2Int> HexAlg::sSearchList = [] {
-    std::vector<Vector2Int> v;
-    v.reserve(30);
-    return v;
-}();
-bool HexAlg::sHasNewDrop = false;
-bool HexAlg::sHeapMoving = false;
-StepInfoList* HexAlg::sExecSteps = nullptr;
-BoardData* HexAlg::sExecBoard = nullptr;
-int HexAlg::sSuspendedFrames = 0;
+HexAlg::HexAlg(RulesState& rules) : mRules(rules), mJudgeBoard(&rules.Level()) {
+    mFinalPathList.reserve(230);
+    mTempSelectorList.reserve(3);
+    mSearchList.reserve(30);
+    for (auto& list : mStageLists) list.reserve(256);
+    mGroupKeys.reserve(256);
+    mAllPaths.reserve(256);
+    mJudgeSnapshot.reserve(64);
+}
+
+HexAlg::~HexAlg() {
+    Reset();
+}
 
 void HexAlg::DoCheck(const BoardData& board, Vector2Int checkedIndex, StepSet& result) {
-    static thread_local std::vector<HeapData*> around = [] {
-        std::vector<HeapData*> v;
-        v.reserve(HexIndexCache::kAroundCount);
-        return v;
-    }();
     const HeapData* heap = board.GetHeapData(checkedIndex);
     // A cell on the re-check list whose heap cleared away later in the same check offers nothing.
     if (!heap) return;
-    around.clear();
-    board.GetAroundNoAlloc(checkedIndex.x, checkedIndex.y, heap->topValue(), around);
-    for (const HeapData* n : around) {
-        result.Add(StepInfo(n->Pos(), checkedIndex));
-        result.Add(StepInfo(checkedIndex, n->Pos()));
+    const int value = heap->topValue();
+    for (const Vector2Int& n :
+         board.level->IndexCache().GetValidAroundIndexsFromCache(checkedIndex.x, checkedIndex.y)) {
+        const HeapData* h = board.GetHeapData(n.x, n.y);
+        if (!h || h->frozenRestCount != 0 || h->topValue() != value) continue;
+        result.Add(StepInfo(n, checkedIndex));
+        result.Add(StepInfo(checkedIndex, n));
     }
 }
 
@@ -55,44 +43,44 @@ void HexAlg::CalculateNextStep(StepSet& result, const BoardData& board, Vector2I
     DoCheck(board, to, result);
 }
 
-bool HexAlg::IsBusy() {
-    const IHexLevel* level = IHexLevel::Current();
-    return (level && level->IsMoving()) || sHeapMoving || RubbishMgr::IsQuerying();
+bool HexAlg::IsBusy() const {
+    return mRules.Level().IsMoving() || mHeapMoving || mRules.records.IsQuerying();
 }
 
-// Step 1. A drop.
+// A drop.
 void HexAlg::ReceiveNewDrop(int rowIndex, int colIndex) {
-    sDropList.Add(rowIndex, colIndex);
+    mDropList.Add(rowIndex, colIndex);
     if (IsBusy()) {
         // The running path stops after its current step and queries again.
-        sHasNewDrop = true;
+        mHasNewDrop = true;
         return;
     }
-    IHexLevel::Current()->QueryAll();
+    mRules.Level().QueryAll();
 }
 
-// Step 2. One query.
+// One query.
 void HexAlg::DoCheckAll(std::span<const Vector2Int> hexHeaps) {
     if (IsBusy()) return;
     if (hexHeaps.empty()) {
         DoCheckGlobalDismiss();
         return;
     }
-    IHexLevel* level = IHexLevel::Current();
-    BoardData* board = RubbishMgr::CreateBoardData();
-    level->GetHeapDataListNoAlloc(board->datas);
+    RubbishMgr& records = mRules.records;
+    BoardData* board = records.CreateBoardData();
+    mRules.Level().GetHeapDataListNoAlloc(board->datas);
 
     // Start list: heaps in search-list order, within a heap in neighbour order, each pair as
     // (neighbour -> heap, heap -> neighbour), duplicates dropped.
-    StepInfoList* steps = ObjCache::GetStepInfoList();
-    sTempStepInfoSet.Clear();
-    for (const Vector2Int& cell : hexHeaps) DoCheck(*board, cell, sTempStepInfoSet);
-    sTempStepInfoSet.CopyTo(*steps);
+    StepInfoList* steps = mRules.lists.GetStepInfoList();
+    StepSet& set = mRules.stepSet;
+    set.Clear();
+    for (const Vector2Int& cell : hexHeaps) DoCheck(*board, cell, set);
+    set.CopyTo(*steps);
 
     if (steps->empty()) {
-        for (HeapData* record : board->datas) RubbishMgr::Put(record);
-        RubbishMgr::Put(board);
-        ObjCache::Put(steps);
+        for (HeapData* record : board->datas) records.Put(record);
+        records.Put(board);
+        mRules.lists.Put(steps);
         DoCheckGlobalDismiss();
         return;
     }
@@ -103,85 +91,91 @@ void HexAlg::DoCheckAll(std::span<const Vector2Int> hexHeaps) {
 // It runs synchronously up to its first one-frame wait, so a small search has picked its path
 // and started playing it before DoCheckAll returns.
 void HexAlg::AsyncExec(StepInfoList* nextSteps, BoardData* board) {
-    sExecSteps = nextSteps;
-    sExecBoard = board;
-    RubbishMgr::Begin();
-    sOnePath.Clear();
+    mExecSteps = nextSteps;
+    mExecBoard = board;
+    ++mQuery;
+    mRules.records.Begin();
+    mOnePath.Clear();
     ClearFinalPathList();
-    HexAlgAsync::sWaitCount = HexAlgAsync::kFirstWaitCount;
-    if (!HexAlgAsync::AsyncDoSelect(sFinalPathList, *nextSteps, *board, sOnePath)) {
-        ++sSuspendedFrames;
-        IHexLevel::Current()->RunNextFrame(&HexAlg::ContinueExec);
+    HexAlgAsync& search = mRules.search;
+    search.mWaitCount = HexAlgAsync::kFirstWaitCount;
+    if (!search.AsyncDoSelect(mFinalPathList, *nextSteps, *board, mOnePath)) {
+        ++mSuspendedFrames;
+        ++mSlicesQueued;
+        mRules.Level().RunNextFrame(SearchSlice{this, mQuery});
         return;
     }
     FinishExec();
 }
 
-void HexAlg::ContinueExec() {
-    if (!HexAlgAsync::IsRunning()) return;  // abandoned by Reset()
-    if (!HexAlgAsync::Resume()) {
-        ++sSuspendedFrames;
-        IHexLevel::Current()->RunNextFrame(&HexAlg::ContinueExec);
+void HexAlg::ContinueExec(std::uint64_t query) {
+    // A reset, or a newer search, made this slice's search go away.
+    --mSlicesQueued;
+    if (query != mQuery || !mRules.search.IsRunning()) return;
+    if (!mRules.search.Resume()) {
+        ++mSuspendedFrames;
+        ++mSlicesQueued;
+        mRules.Level().RunNextFrame(SearchSlice{this, mQuery});
         return;
     }
     FinishExec();
 }
 
 void HexAlg::FinishExec() {
-    IHexLevel* level = IHexLevel::Current();
-    level->UpdatePathCount(static_cast<int>(sFinalPathList.size()));
-    const std::vector<StepInfo>& steps = FindSuitablePath(sFinalPathList, *sExecBoard);
+    IHexLevel& level = mRules.Level();
+    level.UpdatePathCount(static_cast<int>(mFinalPathList.size()));
+    const std::vector<StepInfo>& steps = FindSuitablePath(mFinalPathList, *mExecBoard);
     // The level copies the steps; its path player may already judge the last step here, while
     // the search's boards are still open.
-    level->DoRun(steps);
-    RubbishMgr::End();
+    level.DoRun(steps);
+    mRules.records.End();
     ReleaseExec();
 }
 
 // Gives back the start list and the snapshot (both made outside the window).
 void HexAlg::ReleaseExec() {
-    if (sExecBoard) {
-        for (HeapData* record : sExecBoard->datas) RubbishMgr::Put(record);
-        RubbishMgr::Put(sExecBoard);
+    if (mExecBoard) {
+        for (HeapData* record : mExecBoard->datas) mRules.records.Put(record);
+        mRules.records.Put(mExecBoard);
     }
-    ObjCache::Put(sExecSteps);
-    sExecBoard = nullptr;
-    sExecSteps = nullptr;
+    mRules.lists.Put(mExecSteps);
+    mExecBoard = nullptr;
+    mExecSteps = nullptr;
 }
 
 void HexAlg::ClearFinalPathList() {
-    for (FinalPathInfo& path : sFinalPathList) ObjCache::Put(path.steps);
-    sFinalPathList.clear();
+    for (FinalPathInfo& path : mFinalPathList) mRules.lists.Put(path.steps);
+    mFinalPathList.clear();
 }
 
-// Step 3. The clear pass.
+// The clear pass.
 void HexAlg::DoCheckGlobalDismiss() {
-    IHexLevel* level = IHexLevel::Current();
-    Vector2IntList* dismissList = ObjCache::GetVector2IntList();
-    level->DoCheckDismiss(*dismissList);
+    IHexLevel& level = mRules.Level();
+    Vector2IntList* dismissList = mRules.lists.GetVector2IntList();
+    level.DoCheckDismiss(*dismissList);
     if (dismissList->empty()) {
-        level->CheckGame();
+        level.CheckGame();
     } else {
-        // Clears can uncover new matches and thaw ice: look again in half a second.
-        level->DelayRun(0.5, [] {
-            if (IHexLevel* current = IHexLevel::Current()) current->QueryAll();
-        });
+        // Clears can uncover new matches and thaw ice: look again in half a second. The level
+        // drops the call if it goes away first.
+        level.DelayRun(0.5, [&level] { level.QueryAll(); });
     }
-    ObjCache::Put(dismissList);
-    level->CheckDangerBreathAnim();
+    mRules.lists.Put(dismissList);
+    level.CheckDangerBreathAnim();
 }
 
 void HexAlg::Reset() {
-    if (HexAlgAsync::IsRunning()) HexAlgAsync::Abandon();
-    if (RubbishMgr::IsQuerying()) RubbishMgr::End();
+    if (mRules.search.IsRunning()) mRules.search.Abandon();
+    if (mRules.records.IsQuerying()) mRules.records.End();
     ReleaseExec();
     ClearFinalPathList();
-    sOnePath.Clear();
-    sTempSelectorList.clear();
-    sSearchList.clear();
-    sDropList.Reset();
-    sHasNewDrop = false;
-    sHeapMoving = false;
+    mOnePath.Clear();
+    mTempSelectorList.clear();
+    mSearchList.clear();
+    mDropList.Reset();
+    mHasNewDrop = false;
+    mHeapMoving = false;
+    ++mQuery;  // a queued slice of the abandoned search does nothing
 }
 
 }  // namespace hex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -13,12 +14,12 @@
 namespace hex {
 
 class IHexLevel;
+class RulesState;
 
 // The merge rules of the board: step generation, the selection policy that picks one of the
-// recorded paths, and the driver that turns board changes into played merges on the current
-// level (IHexLevel::Current()). All state is static: there is one board in play at a time, and
-// the driver's flags together with the query window serialise the cycle so at most one search
-// and one played path exist at once.
+// recorded paths, and the driver that turns board changes into played merges on its level.
+// Each live board has its own driver (see RulesState); its flags together with the query window
+// serialise that board's cycle so at most one search and one played path exist on it at once.
 //
 //   ReceiveNewDrop ─┐
 //   QueryAll ───────┴─> DoCheckAll ─> AsyncExec (search, FindSuitablePath) ─> level DoRun
@@ -27,15 +28,27 @@ class HexAlg {
 public:
     static constexpr int kRestSpaceNum = 2;  // free-cell threshold of the policy
 
-    // --- Search state ---------------------------------------------------------------------
-    static OnePath sOnePath;
-    static std::vector<FinalPathInfo> sFinalPathList;  // recorded paths, recording order
-    static StepSet sTempStepInfoSet;
-    static std::vector<int> sTempSelectorList;  // top colours of the offered heaps
-    static DropList sDropList;
-    static std::vector<Vector2Int> sSearchList;  // heaps the next query starts from
-    static bool sHasNewDrop;
-    static bool sHeapMoving;
+    // The call a search that waits for the next frame asks its level to make. It is a plain
+    // value (no allocation when queued); it does nothing once the search it continues is gone.
+    struct SearchSlice {
+        HexAlg* alg;
+        std::uint64_t query;
+        void operator()() const { alg->ContinueExec(query); }
+    };
+
+    explicit HexAlg(RulesState& rules);
+    ~HexAlg();
+    HexAlg(const HexAlg&) = delete;
+    HexAlg& operator=(const HexAlg&) = delete;
+
+    // --- Driver and search state ----------------------------------------------------------
+    OnePath mOnePath;
+    std::vector<FinalPathInfo> mFinalPathList;  // recorded paths, recording order
+    std::vector<int> mTempSelectorList;         // top colours of the offered heaps
+    DropList mDropList;
+    std::vector<Vector2Int> mSearchList;  // heaps the next query starts from
+    bool mHasNewDrop = false;
+    bool mHeapMoving = false;
 
     // --- Step generation --------------------------------------------------------------------
     // Adds to `result` the steps between the heap on `checkedIndex` and its unfrozen neighbours
@@ -49,44 +62,63 @@ public:
     // --- Selection policy -------------------------------------------------------------------
     // The step list of the chosen path; `board` is the snapshot the search started from.
     // Runs inside the search's query window (it reads the paths' final boards).
-    static const std::vector<StepInfo>& FindSuitablePath(std::span<const FinalPathInfo> paths,
-                                                         const BoardData& board);
+    const std::vector<StepInfo>& FindSuitablePath(std::span<const FinalPathInfo> paths,
+                                                  const BoardData& board);
     // Index in `paths` of the path FindSuitablePath picks.
-    static int FindSuitablePathIndex(std::span<const FinalPathInfo> paths, const BoardData& board);
+    int FindSuitablePathIndex(std::span<const FinalPathInfo> paths, const BoardData& board);
     // Whether the last step of the chosen path, about to be played on the live board as it now
     // stands, is to be played reversed.
-    static bool JudgeLastStep(const StepInfo& stepInfo);
+    bool JudgeLastStep(const StepInfo& stepInfo);
     // True if an offered heap shows the colour that the path's first move uncovers at its source.
     static bool CanGenMoveByStepInfo(const FinalPathInfo& path, std::span<const int> offered);
 
     // --- Driver -----------------------------------------------------------------------------
     // A heap was placed on a cell: remember it, then query now or after the busy board settles.
-    static void ReceiveNewDrop(int rowIndex, int colIndex);
+    void ReceiveNewDrop(int rowIndex, int colIndex);
     // One query of the cycle, starting from the given heaps (cells, in order).
-    static void DoCheckAll(std::span<const Vector2Int> hexHeaps);
+    void DoCheckAll(std::span<const Vector2Int> hexHeaps);
     // The clear pass on the live board, reached when no step is possible.
-    static void DoCheckGlobalDismiss();
+    void DoCheckGlobalDismiss();
     // Level set-up: closes an open query window, forgets the drop history, scratch and flags.
-    static void Reset();
-    // moving, sHeapMoving or a running search.
-    static bool IsBusy();
+    void Reset();
+    // moving, mHeapMoving or a running search.
+    bool IsBusy() const;
     // The start list of the running query (empty when none runs).
-    static std::span<const StepInfo> StartSteps() {
-        return sExecSteps ? std::span<const StepInfo>(*sExecSteps) : std::span<const StepInfo>();
+    std::span<const StepInfo> StartSteps() const {
+        return mExecSteps ? std::span<const StepInfo>(*mExecSteps) : std::span<const StepInfo>();
     }
     // Number of searches that were cut into frame slices so far (for tests and tools).
-    static int SuspendedFrameCount() { return sSuspendedFrames; }
+    int SuspendedFrameCount() const { return mSuspendedFrames; }
+    // A SearchSlice is queued and has not run yet (its level must keep this driver alive until
+    // then, or until its frame calls are dropped).
+    bool SlicePending() const { return mSlicesQueued > 0; }
 
 private:
-    static void AsyncExec(StepInfoList* nextSteps, BoardData* board);
-    static void ContinueExec();
-    static void FinishExec();
-    static void ReleaseExec();
-    static void ClearFinalPathList();
+    friend class PathPolicy;
+    friend class RulesState;
 
-    static StepInfoList* sExecSteps;
-    static BoardData* sExecBoard;
-    static int sSuspendedFrames;
+    void AsyncExec(StepInfoList* nextSteps, BoardData* board);
+    void ContinueExec(std::uint64_t query);
+    void FinishExec();
+    void ReleaseExec();
+    void ClearFinalPathList();
+
+    RulesState& mRules;
+    StepInfoList* mExecSteps = nullptr;
+    BoardData* mExecBoard = nullptr;
+    int mSuspendedFrames = 0;
+    std::uint64_t mQuery = 0;  // number of the running search (SearchSlice checks it)
+    int mSlicesQueued = 0;
+
+    // Scratch of the selection policy: one path list per stage (a group handed to the next
+    // stage stays intact while that stage groups its own input), the keys of a grouping, the
+    // input list, and the live snapshot of JudgeLastStep.
+    static constexpr int kPolicyStages = 6;
+    std::vector<const FinalPathInfo*> mStageLists[kPolicyStages];
+    std::vector<int> mGroupKeys;
+    std::vector<const FinalPathInfo*> mAllPaths;
+    std::vector<HeapData*> mJudgeSnapshot;
+    BoardData mJudgeBoard;
 };
 
 }  // namespace hex

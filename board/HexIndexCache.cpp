@@ -50,8 +50,7 @@ std::span<const Vector2Int> HexIndexCache::GetValidAroundIndexsFromCache(int row
     if (index < 0) {
         std::string message = "no neighbour cache for (" + std::to_string(rowIndex) + ", " +
                               std::to_string(columnIndex) + "), which is not a cell of the level";
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     const Around& a = mAround[static_cast<std::size_t>(index)];
     return {a.cells.data(), a.count};

@@ -31,8 +31,7 @@ const ColorEntry& Lookup(HexItemType itemType) {
         // The enumeration's own name where it has one, else the number.
         std::string name = value == static_cast<int>(HexItemType::Max) ? "Max" : std::to_string(value);
         std::string message = "unknow itemType:" + name;
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     return kColors[static_cast<std::size_t>(value - 1)];
 }

@@ -15,58 +15,18 @@ RubbishContainer::RubbishContainer() {
 }
 RubbishContainer::~RubbishContainer() = default;
 
-namespace {
+RubbishMgr::RubbishMgr(const IHexLevel& level) : mLevel(&level) {}
+RubbishMgr::~RubbishMgr() = default;
 
-struct Pools {
-    BoundedPool<Vector2IntList> vector2IntLists{ObjCache::kVector2IntListPoolSize};
-    BoundedPool<StepInfoList> stepInfoLists{ObjCache::kStepInfoListPoolSize};
-    BoundedPool<HeapDataList> heapDataLists{ObjCache::kHeapDataListPoolSize};
-    BoundedPool<HeapData> heapDatas{RubbishMgr::kHeapDataPoolSize};
-    BoundedPool<BoardData> boards{RubbishMgr::kBoardDataPoolSize};
-    RubbishContainer container;
-    bool querying = false;
-};
-
-Pools& P() {
-    static Pools pools;
-    return pools;
-}
-
-template <class List>
-void ClearList(List& list) {
-    list.clear();
-}
-
-void ResetRecord(HeapData& h) { h.Reset(); }
-void ResetBoard(BoardData& b) { b.Clear(); }
-
-}  // namespace
-
-Vector2IntList* ObjCache::GetVector2IntList() { return P().vector2IntLists.Get(); }
-void ObjCache::Put(Vector2IntList* list) { P().vector2IntLists.Put(list, ClearList<Vector2IntList>); }
-StepInfoList* ObjCache::GetStepInfoList() { return P().stepInfoLists.Get(); }
-void ObjCache::Put(StepInfoList* list) { P().stepInfoLists.Put(list, ClearList<StepInfoList>); }
-HeapDataList* ObjCache::GetHeapDataList() { return P().heapDataLists.Get(); }
-void ObjCache::Put(HeapDataList* list) { P().heapDataLists.Put(list, ClearList<HeapDataList>); }
-
-BoardData* ObjCache::CopyFrom(const BoardData& board) {
-    BoardData* copy = RubbishMgr::CreateBoardData();
+BoardData* RubbishMgr::CopyFrom(const BoardData& board) {
+    BoardData* copy = CreateBoardData();
     copy->CopyFrom(board);
     return copy;
 }
 
-void ObjCache::DrainForTests() {
-    P().vector2IntLists.Drain();
-    P().stepInfoLists.Drain();
-    P().heapDataLists.Drain();
-}
-
-std::size_t ObjCache::SpareStepInfoLists() { return P().stepInfoLists.SpareCount(); }
-
 HeapData* RubbishMgr::CreateHeapData() {
-    Pools& p = P();
-    if (!p.querying) return p.heapDatas.Get();
-    RubbishContainer& c = p.container;
+    if (!mQuerying) return mHeapDatas.Get();
+    RubbishContainer& c = mContainer;
     HeapData* record;
     if (c.freeHeapDatas.empty()) {
         c.heapDatas.push_back(std::make_unique<HeapData>());
@@ -82,9 +42,12 @@ HeapData* RubbishMgr::CreateHeapData() {
 }
 
 BoardData* RubbishMgr::CreateBoardData() {
-    Pools& p = P();
-    if (!p.querying) return p.boards.Get();
-    RubbishContainer& c = p.container;
+    if (!mQuerying) {
+        BoardData* board = mBoards.Get();
+        board->level = mLevel;
+        return board;
+    }
+    RubbishContainer& c = mContainer;
     BoardData* board;
     if (c.freeBoards.empty()) {
         c.boards.push_back(std::make_unique<BoardData>());
@@ -94,6 +57,7 @@ BoardData* RubbishMgr::CreateBoardData() {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
     }
+    board->level = mLevel;
     board->mWindowInUse = true;
     c.takenBoards.push_back(board);
     return board;
@@ -101,17 +65,17 @@ BoardData* RubbishMgr::CreateBoardData() {
 
 void RubbishMgr::Put(HeapData* record) {
     if (!record || record->mWindowOwned) return;
-    P().heapDatas.Put(record, ResetRecord);
+    mHeapDatas.Put(record, [](HeapData& h) { h.Reset(); });
 }
 
 void RubbishMgr::Put(BoardData* board) {
     if (!board || board->mWindowOwned) return;
-    P().boards.Put(board, ResetBoard);
+    mBoards.Put(board, [](BoardData& b) { b.Clear(); });
 }
 
 void RubbishMgr::Recycle(BoardData* board) {
-    RubbishContainer& c = P().container;
-    assert(P().querying && board->mWindowOwned && board->mWindowInUse);
+    RubbishContainer& c = mContainer;
+    assert(mQuerying && board->mWindowOwned && board->mWindowInUse);
     // Records the board took from the window go back too; its own copy records stay with it.
     for (HeapData* record : board->datas) {
         if (!record->mWindowInUse) continue;
@@ -125,15 +89,14 @@ void RubbishMgr::Recycle(BoardData* board) {
 }
 
 void RubbishMgr::Begin() {
-    assert(!P().querying && "query windows do not nest: End() the running search first");
-    P().querying = true;
+    assert(!mQuerying && "query windows do not nest: End() the running search first");
+    mQuerying = true;
 }
 
 void RubbishMgr::End() {
-    Pools& p = P();
-    if (!p.querying) return;
-    p.querying = false;
-    RubbishContainer& c = p.container;
+    if (!mQuerying) return;
+    mQuerying = false;
+    RubbishContainer& c = mContainer;
     for (HeapData* record : c.takenHeapDatas) {
         if (!record->mWindowInUse) continue;
         record->Reset();
@@ -150,13 +113,14 @@ void RubbishMgr::End() {
     c.takenBoards.clear();
 }
 
-bool RubbishMgr::IsQuerying() { return P().querying; }
-std::size_t RubbishMgr::SpareHeapDataCount() { return P().heapDatas.SpareCount(); }
+std::size_t RubbishMgr::SpareHeapDataCount() const {
+    return mHeapDatas.SpareCount();
+}
 
 void RubbishMgr::DrainForTests() {
     End();
-    P().heapDatas.Drain();
-    P().boards.Drain();
+    mHeapDatas.Drain();
+    mBoards.Drain();
 }
 
 }  // namespace hex

@@ -4,10 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "board/ObjPool.h"
+
 namespace hex {
 
 class BoardData;
 class HeapData;
+class IHexLevel;
 
 // Everything a search makes inside its query window: the heap records and board copies,
 // owned here and handed out again and again. Sized by the largest search so far, so a search
@@ -25,35 +28,52 @@ struct RubbishContainer {
     ~RubbishContainer();
 };
 
-// Heap records and board snapshots, with the query window of the search. It works like a stack
-// arena:
+// Heap records and board snapshots of one board, with the query window of its search. It works
+// like a stack arena:
 //   - Begin() opens the window (the "querying" flag, which also tells that a search runs).
 //   - Inside the window CreateHeapData()/CreateBoardData() hand out objects owned by the
 //     window's container; End() takes them all back, reset. Nothing made inside a window may be
 //     used after its End(). Recycle() gives a finished board copy back early.
 //   - Outside a window the objects come from bounded pools (kHeapDataPoolSize spare records)
 //     and belong to whoever made them, who returns them with Put().
-// Windows do not nest (asserted).
+// Windows do not nest (asserted). Every board handed out reads its neighbours from `level`.
 class RubbishMgr {
 public:
     static constexpr std::size_t kHeapDataPoolSize = 1024;
     static constexpr std::size_t kBoardDataPoolSize = 32;
 
-    static HeapData* CreateHeapData();
-    static BoardData* CreateBoardData();
+    explicit RubbishMgr(const IHexLevel& level);
+    ~RubbishMgr();
+    // The level of the boards handed out from now on.
+    void Bind(const IHexLevel& level) { mLevel = &level; }
+    RubbishMgr(const RubbishMgr&) = delete;
+    RubbishMgr& operator=(const RubbishMgr&) = delete;
+
+    HeapData* CreateHeapData();
+    BoardData* CreateBoardData();
+    // A deep copy of `board`: one fresh record per source record, same order, tiles copied; the
+    // clear list is copied when the source has one.
+    BoardData* CopyFrom(const BoardData& board);
     // Returns an object made outside a window. Objects of a window are left to its End().
-    static void Put(HeapData* record);
-    static void Put(BoardData* board);
+    void Put(HeapData* record);
+    void Put(BoardData* board);
     // Inside a window: gives a board copy and its records back before End() (the search does
     // this for copies that did not become a path's final board).
-    static void Recycle(BoardData* board);
+    void Recycle(BoardData* board);
 
-    static void Begin();
-    static void End();
-    static bool IsQuerying();
+    void Begin();
+    void End();
+    bool IsQuerying() const { return mQuerying; }
 
-    static std::size_t SpareHeapDataCount();  // spares of the bounded pool
-    static void DrainForTests();
+    std::size_t SpareHeapDataCount() const;  // spares of the bounded pool
+    void DrainForTests();
+
+private:
+    const IHexLevel* mLevel;
+    BoundedPool<HeapData> mHeapDatas{kHeapDataPoolSize};
+    BoundedPool<BoardData> mBoards{kBoardDataPoolSize};
+    RubbishContainer mContainer;
+    bool mQuerying = false;
 };
 
 }  // namespace hex

@@ -21,16 +21,20 @@ function(hex_library name)
   hex_warnings(${name})
 endfunction()
 
-# Adds every immediate sub-folder of the current source folder that has a CMakeLists.txt,
-# in name order. Target names may be linked before the folder defining them is added.
+# Adds every immediate sub-folder of the current source folder, in name order. Each one must
+# have a CMakeLists.txt: a folder of sources the build would not see is a configure error.
+# Target names may be linked before the folder defining them is added.
 function(hex_add_subdirs)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
     ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child})
+      continue()
     endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${child})
   endforeach()
 endfunction()

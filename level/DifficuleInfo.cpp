@@ -54,8 +54,7 @@ void DifficuleInfo::TrackUserWatchVideo(bool debug) {
     if (it == watchAdDict.end()) {
         if (debug) {
             const std::string message = "====> 为什么没包含这一关的看视频数据???";
-            BoardLogError(message);
-            throw GameError(message);
+            RaiseGameError(message);
         }
         // Only possible before the first level start of a run: count the video anyway.
         watchAdDict[key] = 1;

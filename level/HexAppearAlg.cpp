@@ -81,8 +81,7 @@ ColorProbability& HexAppearAlg::GetColorProbability(const LevelValueConfig& conf
     std::vector<ColorProbability>& list = *config.colorProbList;
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {
         const std::string message = "no colour-count probability entry " + std::to_string(i);
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     return list[static_cast<std::size_t>(i)];
 }

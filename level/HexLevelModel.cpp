@@ -1,5 +1,7 @@
 #include "level/HexLevelModel.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "board/BoardLog.h"
@@ -7,6 +9,7 @@
 #include "board/HeapData.h"
 #include "board/HexAlg.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 #include "level/KeyValueStore.h"
 #include "level/LevelScheduler.h"
 
@@ -15,23 +18,19 @@ namespace {
 
 std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
 
-[[noreturn]] void Raise(const std::string& message) {
-    BoardLogError(message);
-    throw GameError(message);
-}
-
 }  // namespace
 
 int HexHeapModel::GetTopBeginIndex() const {
-    if (values.empty()) Raise("===> maybe error!");
-    const int top = values.back();
-    for (int i = static_cast<int>(values.size()) - 2; i >= 0; --i)
-        if (values[static_cast<std::size_t>(i)] != top) return i + 1;
-    return 0;
+    if (values.empty()) RaiseGameError("===> maybe error!");
+    return TopRunBegin(values);
 }
 
 HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
-    : mScheduler(scheduler), mRandom(random) {
+    : HexLevelModel(scheduler, random, nullptr) {}
+
+HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random,
+                             std::unique_ptr<RulesState>&& rules)
+    : IHexLevel(std::move(rules)), mScheduler(scheduler), mRandom(random) {
     mAppearColorTypeList.reserve(30);
     mTempValueList.reserve(8);
     mPlayedSteps.reserve(1024);  // a long level's steps, so recording them rarely allocates
@@ -41,8 +40,16 @@ HexLevelModel::HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random)
 
 HexLevelModel::~HexLevelModel() {
     *mAlive = false;
-    // A search or a path of this level must not outlive it on the driver's statics.
-    if (Current() == this) HexAlg::Reset();
+    if (!HasRules()) return;  // lent on to another level
+    HexAlg& alg = Rules().alg;
+    alg.Reset();
+    // A search slice queued on the scheduler runs (as a no-op) after this model is gone: the
+    // rules state it points at stays alive until the scheduler has run or dropped the call
+    // queued after it.
+    if (alg.SlicePending()) {
+        std::shared_ptr<RulesState> keep = ReleaseRules();
+        mScheduler.RunNextFrame([keep] {});
+    }
 }
 
 std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
@@ -53,10 +60,10 @@ std::function<void()> HexLevelModel::Guard(std::function<void()> fn) {
 }
 
 void HexLevelModel::RunNextFrame(std::function<void()> fn) {
-    // The driver continues a search through plain functions that check its own state (a reset,
-    // which this model's destruction makes, abandons them): they need no guard, and skipping it
+    // The driver continues a search through a plain value that checks its own state (a reset,
+    // which this model's destruction makes, abandons it): it needs no guard, and skipping it
     // keeps a search's frame slices free of allocations.
-    if (fn.target<void (*)()>()) {
+    if (fn.target<HexAlg::SearchSlice>()) {
         mScheduler.RunNextFrame(std::move(fn));
         return;
     }
@@ -122,14 +129,14 @@ void HexLevelModel::CreateGrounds() {
 
 void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount) {
     const Vector2Int cell{rowIndex, colIndex};
-    if (!mGroundDict.Contains(cell)) Raise("heap on " + Pos(cell) + " which is not a cell of the level");
-    if (values.empty()) Raise("empty heap on " + Pos(cell));
+    if (!mGroundDict.Contains(cell)) RaiseGameError("heap on " + Pos(cell) + " which is not a cell of the level");
+    if (values.empty()) RaiseGameError("empty heap on " + Pos(cell));
     HexHeapModel heap;
     heap.rowIndex = rowIndex;
     heap.colIndex = colIndex;
     heap.values = std::move(values);
     // Room for the tallest heaps of play, so runs landing on it rarely reallocate.
-    heap.values.reserve(kHeapReserve);
+    heap.values.reserve(mHeapReserve);
     heap.mIsFrozen = frozenRestCount > 0;
     heap.mFrozenRestCount = frozenRestCount > 0 ? frozenRestCount : 0;
     mHeapDict.Set(cell, std::move(heap));
@@ -145,7 +152,7 @@ void HexLevelModel::CreateInitBricks() {
                 PlaceHeap(item.x, item.y, item.values, 3);
                 break;
             default:
-                Raise("还未实现的 propType:" + std::to_string(item.propType) + " ");
+                RaiseGameError("还未实现的 propType:" + std::to_string(item.propType) + " ");
         }
     }
 }
@@ -154,9 +161,26 @@ void HexLevelModel::FinishBuild() {
     std::vector<Vector2Int> cells;
     mGroundDict.Keys(cells);
     CreateIndexCache(cells);
-    SetCurrent(this);
-    HexAlg::Reset();
+    Rules().alg.Reset();
+    ReserveForLevel();
     mInited = true;
+}
+
+void HexLevelModel::ReserveForLevel() {
+    // A heap, a run in the air and a played path never hold more than the level's tiles (the
+    // starting board and three rows more); the clear pass never lists more than its cells. So
+    // the steady play of a level allocates nothing for them.
+    std::size_t tiles = 0;
+    mHeapDict.ForEach([&](const Vector2Int&, const HexHeapModel& h) { tiles += h.values.size(); });
+    for (const auto& slot : mHexSelector.GetArray()) tiles += slot.size();
+    mHeapReserve = std::max(kHeapReserve, tiles + kRowTileReserve);
+    mHeapDict.ForEach([&](const Vector2Int&, HexHeapModel& h) { h.values.reserve(mHeapReserve); });
+    mInFlightRun.reserve(mHeapReserve);
+    mPlayList.reserve(mHeapReserve);
+    const std::size_t cells = mGroundDict.Count();
+    mPassKeys.reserve(cells);
+    mPassFrozens.reserve(cells);
+    mPassBoards.reserve(cells);
 }
 
 void HexLevelModel::CreateBeginBricks() {
@@ -213,7 +237,7 @@ void HexLevelModel::GetSelectorTopValues(std::vector<int>& result) {
 
 void HexLevelModel::GetHeapDataListNoAlloc(std::vector<HeapData*>& result) {
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
-        HeapData* d = RubbishMgr::CreateHeapData();
+        HeapData* d = Rules().records.CreateHeapData();
         d->rowIndex = cell.x;
         d->columnIndex = cell.y;
         d->frozenRestCount = h.isFrozen() ? h.mFrozenRestCount : 0;
@@ -229,11 +253,11 @@ std::vector<HeapData*> HexLevelModel::GetHeapDataList() {
     return list;
 }
 
-bool HexLevelModel::IsBusy() const { return HexAlg::IsBusy(); }
+bool HexLevelModel::IsBusy() const { return Rules().alg.IsBusy(); }
 
 HexHeapModel& HexLevelModel::HeapAt(Vector2Int cell, const char* what) {
     HexHeapModel* h = mHeapDict.Find(cell);
-    if (!h) Raise(std::string(what) + ": no heap on " + Pos(cell));
+    if (!h) RaiseGameError(std::string(what) + ": no heap on " + Pos(cell));
     return *h;
 }
 

@@ -80,9 +80,14 @@ public:
     using HeapDict = SlotOrderedMap<Vector2Int, HexHeapModel, Vector2IntHash>;
 
     static constexpr int kDangerFreeCells = 3;  // fewer free Normal cells show the warning
-    static constexpr std::size_t kHeapReserve = 64;  // tiles a heap has room for when placed
+    static constexpr std::size_t kHeapReserve = 64;  // least room a heap has when placed
+    static constexpr std::size_t kRowTileReserve = 3 * 8;  // room for the tiles of a few rows
 
     HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random);
+    // Runs on `rules`, a rules state another level gave up (IHexLevel::ReleaseRules), so its
+    // pools are warm; null makes a fresh one.
+    HexLevelModel(ILevelScheduler& scheduler, IUniformRandom& random,
+                  std::unique_ptr<RulesState>&& rules);
     ~HexLevelModel() override;
     HexLevelModel(const HexLevelModel&) = delete;
     HexLevelModel& operator=(const HexLevelModel&) = delete;
@@ -102,8 +107,7 @@ public:
     // first row.
     void SetDifficulty(DifficultValue value, const DifficuleInfo& info, const DifficultyTuning& tuning);
 
-    // Cells, starting heaps and the neighbour cache from the level data; resets the merge driver
-    // and makes this the current level. An unknown cell type is logged and skipped; an unknown
+    // Cells, starting heaps and the neighbour cache from the level data; resets the merge driver. An unknown cell type is logged and skipped; an unknown
     // propType stops the build (GameError).
     void DoInit();
     void CreateGrounds();
@@ -112,7 +116,7 @@ public:
     void CreateGround(const GroundData& ground);
     // A heap on a cell, frozen with `frozenRestCount` hits when > 0. The cell must exist.
     void PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount);
-    // Rebuilds the neighbour cache from the cells, resets the driver, becomes current.
+    // Rebuilds the neighbour cache from the cells and resets the driver.
     void FinishBuild();
     // Selector slots from `begins`, then a generated row if all slots stayed empty.
     void CreateBeginBricks();
@@ -137,7 +141,7 @@ public:
     // Frozen heaps and wooden-board cells among the valid neighbours, in neighbour order.
     void GetAroundFrozenAndBoard(int rowIndex, int colIndex, std::vector<Vector2Int>& frozens,
                                  std::vector<Vector2Int>& boards) const;
-    // A fresh snapshot of the live board; the caller returns the records (RubbishMgr::Put).
+    // A fresh snapshot of the live board; the caller returns the records (Rules().records.Put).
     std::vector<HeapData*> GetHeapDataList();
 
     // --- Play -------------------------------------------------------------------------------
@@ -232,6 +236,7 @@ private:
     void MakeNormalRow();
     void MakeEasyRow();
     void CreateSelectorSlot(int slot, const ColorProbability& p);
+    void ReserveForLevel();
     // A callback that does nothing once this model is gone.
     std::function<void()> Guard(std::function<void()> fn);
 
@@ -250,6 +255,7 @@ private:
     std::vector<int> mAppearColorTypeList;
     std::vector<int> mTempValueList;
     int mRowsDealt = 0;
+    std::size_t mHeapReserve = kHeapReserve;  // tiles a heap has room for (ReserveForLevel)
     bool mInited = false;
     bool mDangerShowing = false;
 

@@ -7,9 +7,11 @@
 //          was dropped meanwhile) -> QueryAll
 //   no step -> DoCheckDismiss (clear pass) -> CheckGame when nothing cleared, else QueryAll 0.5 s later
 
+#include "board/HeapData.h"
 #include "board/BoardLog.h"
 #include "board/GameError.h"
 #include "board/HexAlg.h"
+#include "board/RulesState.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
 #include "level/UniformRandom.h"
@@ -26,29 +28,28 @@ std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::t
 void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
     if (slot < 0 || slot >= HexSelectorModel::kCount || !mHexSelector.HasHeap(slot)) {
         const std::string message = "drop from selector slot " + std::to_string(slot) + " which holds no heap";
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     const HexGroundModel* ground = mGroundDict.Find(cell);
     if (!ground || !ground->IsNormalGround() || mHeapDict.Contains(cell)) {
         const std::string message = "drop on " + Pos(cell) + " which is not a free Normal cell";
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     Emit(LevelEventType::Drop, cell, {}, static_cast<int>(mHexSelector.GetHeap(slot).size()), slot);
     PlaceHeap(cell.x, cell.y, mHexSelector.GetHeap(slot), 0);
     mHexSelector.SetHeapNull(slot);
-    HexAlg::ReceiveNewDrop(cell.x, cell.y);
+    Rules().alg.ReceiveNewDrop(cell.x, cell.y);
     GenSelectableHeaps(false);
 }
 
 void HexLevelModel::QueryAll() {
-    std::vector<Vector2Int>& search = HexAlg::sSearchList;
+    HexAlg& alg = Rules().alg;
+    std::vector<Vector2Int>& search = alg.mSearchList;
     search.clear();
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
         if (!h.isFrozen()) search.push_back(cell);
     });
-    HexAlg::DoCheckAll(search);
+    alg.DoCheckAll(search);
 }
 
 // ---- Path player -------------------------------------------------------------------------------
@@ -73,8 +74,8 @@ void HexLevelModel::DoRun(std::span<const StepInfo> steps) {
 void HexLevelModel::StartStep() {
     StepInfo& step = mPlayList[mPlayIndex];
     mStepPredictsClear = step.totalDismissCount > 0;
-    if (mPlayIndex + 1 == mPlayList.size() && HexAlg::JudgeLastStep(step)) step.Swap();
-    HexAlg::sHeapMoving = true;
+    if (mPlayIndex + 1 == mPlayList.size() && Rules().alg.JudgeLastStep(step)) step.Swap();
+    Rules().alg.mHeapMoving = true;
 
     HexHeapModel& from = HeapAt(step.from(), "step source");
     HeapAt(step.to(), "step target");
@@ -103,10 +104,11 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
     to.values.insert(to.values.end(), mInFlightRun.begin(), mInFlightRun.end());
     Emit(LevelEventType::MoveEnd, mPlayList[mPlayIndex].from(), mInFlightTo,
          static_cast<int>(mInFlightRun.size()), mInFlightRun.back());
-    HexAlg::sHeapMoving = false;
+    HexAlg& alg = Rules().alg;
+    alg.mHeapMoving = false;
 
-    if (HexAlg::sHasNewDrop || mStepPredictsClear) {
-        HexAlg::sHasNewDrop = false;
+    if (alg.mHasNewDrop || mStepPredictsClear) {
+        alg.mHasNewDrop = false;
         mMoving = false;
         QueryAll();
         return;
@@ -121,7 +123,7 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
 
 // ---- Clear pass --------------------------------------------------------------------------------
 
-// Every heap in registry order clears a top run of 10 or more, frozen heaps included. Heaps that
+// Every heap in registry order clears a top run of kDismissThreshold or more, frozen heaps included. Heaps that
 // emptied stay registered (and keep their cells occupied, and their ice) until the whole pass
 // is over; then they are removed.
 void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
@@ -136,7 +138,7 @@ void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
         if (!heap || heap->values.empty()) continue;
         const int begin = heap->GetTopBeginIndex();
         const int count = static_cast<int>(heap->values.size()) - begin;
-        if (count < 10) continue;
+        if (count < kDismissThreshold) continue;
         const int colour = heap->values.back();
         heap->values.resize(static_cast<std::size_t>(begin));
         dismissList.push_back(cell);
@@ -212,8 +214,7 @@ void HexLevelModel::UpdateHexHeap(Vector2Int from, Vector2Int to) {
     }
     if (!mGroundDict.Contains(to) || mHeapDict.Contains(to)) {
         const std::string message = "move a heap onto " + Pos(to) + " which is not a free cell";
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     HexHeapModel moved = std::move(heap);
     moved.rowIndex = to.x;

@@ -41,8 +41,7 @@ void HexLevelModel::ReGenSelectorHeaps() {
 void HexLevelModel::MakeNormalRow() {
     if (!mLevelValueConfig) {
         const std::string message = "heap generation without a colour table";
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     const AppearContext context{mProgress.curFinishedScore, mProgress.difficuleValue,
                                 mProgress.videoRate, mProgress.difficultyTimes};
@@ -51,8 +50,7 @@ void HexLevelModel::MakeNormalRow() {
         // The tables are content; a row from no colour cannot be made.
         const std::string message =
             "the colour table allows no colour at generation " + std::to_string(mSelectorAppearedCount);
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     ColorProbability& p = HexAppearAlg::GetColorProbability(mLevelValueConfig, mSelectorAppearedCount);
     // Harder rows: the shift is written into the loaded table entry and accumulates each time

@@ -1,26 +1,52 @@
 #include "level/JsonStrict.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace hex::jsonstrict {
 
-void Fail(const std::string& message) { throw DataError{message}; }
+void Fail(const std::string& message) {
+    throw DataError{message};
+}
+
+namespace {
+
+std::string Shorten(std::string text, std::size_t limit) {
+    if (text.size() > limit) text = text.substr(0, limit - 3) + "...";
+    return text;
+}
+
+}  // namespace
 
 std::string Describe(const Json& v) {
-    // Containers are named, not printed: a garbled text may nest them arbitrarily deep.
+    // Containers are named, not printed: a garbled text may nest them arbitrarily deep, and
+    // printing them recurses once per level.
     if (v.is_array()) return v.empty() ? "[]" : "an array";
     if (v.is_object()) return v.empty() ? "{}" : "an object";
-    std::string text = v.dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
+    if (v.is_string()) {
+        // Only the head of a long text is printed (and escaped).
+        const std::string& text = v.get_ref<const std::string&>();
+        if (text.size() > kDescribeLimit)
+            return Shorten(Json(text.substr(0, kDescribeLimit)).dump(), kDescribeLimit);
+    }
+    return Shorten(v.dump(), kDescribeLimit);
+}
+
+std::string Key(std::string_view key) {
+    if (key.size() > kDescribeLimit)
+        return Shorten(Json(std::string(key.substr(0, kDescribeLimit))).dump(), kDescribeLimit);
+    return Shorten(Json(std::string(key)).dump(), kDescribeLimit);
 }
 
 Json Parse(std::string_view text, std::string_view what) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        Fail(std::string(what) + " is not valid JSON: " + e.what());
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number no double holds (1e400). The parser quotes what it read
+        // last, which may be a whole long token: the message keeps its head.
+        Fail(std::string(what) + " is not valid JSON: " + Shorten(e.what(), kParseMessageLimit));
     }
 }
 
@@ -60,7 +86,10 @@ int Int(const Json& v, const std::string& what) {
 
 float Float(const Json& v, const std::string& what) {
     if (!v.is_number()) Fail(what + " must be a number, got " + Describe(v));
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX)
+        Fail(what + " is out of range: " + Describe(v));
+    return static_cast<float>(d);
 }
 
 int IntOr(const Json& obj, const char* key, const std::string& where, int fallback) {

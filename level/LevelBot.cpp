@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "board/GameError.h"
+#include "board/HeapData.h"
 #include "board/HexAlg.h"
+#include "board/RulesState.h"
 #include "level/DifficuleInfo.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
@@ -14,7 +16,6 @@
 namespace hex {
 namespace {
 
-constexpr int kMaxDrops = 100000;
 constexpr double kWinValue = 1e12;
 constexpr double kLossValue = -1e12;
 constexpr std::uint64_t kScratchSeed = 0x5eed;
@@ -78,12 +79,6 @@ void ReadView(const HexLevelModel& level, const Geometry& g, BoardView& v) {
     v.failed = p.gameFailed;
 }
 
-int TopCount(const std::vector<int>& heap) {
-    int k = 1;
-    for (std::size_t i = heap.size() - 1; i > 0 && heap[i - 1] == heap.back(); --i) ++k;
-    return k;
-}
-
 int RunCount(const std::vector<int>& heap) {
     int runs = 1;
     for (std::size_t i = 1; i < heap.size(); ++i) runs += heap[i] != heap[i - 1];
@@ -145,10 +140,10 @@ double Evaluate(const Geometry& g, const BoardView& v, const BoardView& before,
     for (std::size_t i = 0; i < n; ++i) {
         const std::vector<int>* h = v.heap[i];
         if (!h) continue;
-        const int top = TopCount(*h);
+        const int top = TopRunCount(*h);
         s -= w.mixedRun * (RunCount(*h) - 1);
         s -= w.buriedTile * (static_cast<int>(h->size()) - top);
-        if (v.ice[i] == 0) s += w.topRun * std::min(top, 9);
+        if (v.ice[i] == 0) s += w.topRun * std::min(top, kDismissThreshold - 1);
     }
 
     s += w.colourReach * std::popcount(reach);
@@ -161,14 +156,17 @@ double Evaluate(const Geometry& g, const BoardView& v, const BoardView& before,
 // kinds and values, heaps in registry order with their ice, the selector row, the progress and
 // the drop history) and lets the board rules settle it; `score` reads the settled board while
 // the scratch level still exists. Scratch rows come from the bot's own copy of the tables with
-// difficulty Keep, so nothing is written into a table. The live level is current again after.
+// difficulty Keep, so nothing is written into a table. The scratch level runs on the bot's own
+// rules state (`rules`, passed from one scratch level to the next): the live level is not
+// touched.
 template <class Score>
 void SettleInScratch(HexLevelModel& live, int slot, Vector2Int cell, const DropList& liveDrops,
                      ColorItemConfig& colours, std::vector<ColorProbability>& probabilities,
-                     const Geometry& g, BoardView& settled, Score&& score) {
+                     const Geometry& g, std::unique_ptr<RulesState>& rules, BoardView& settled,
+                     Score&& score) {
     VirtualScheduler scheduler;
     SeededRandom random(kScratchSeed);
-    HexLevelModel scratch(scheduler, random);
+    HexLevelModel scratch(scheduler, random, std::move(rules));
     LevelData data;
     data.target = live.GetTargetInfo();
     scratch.SetLevelData(std::move(data));
@@ -187,13 +185,13 @@ void SettleInScratch(HexLevelModel& live, int slot, Vector2Int cell, const DropL
     scratch.FinishBuild();
     scratch.Progress() = live.Progress();
     scratch.Progress().difficuleValue = DifficultValue::Keep;
-    HexAlg::sDropList = liveDrops;
+    scratch.Rules().alg.mDropList = liveDrops;
 
     scratch.DropHeap(slot, cell);
     scheduler.RunUntilIdle();
     ReadView(scratch, g, settled);
     score(static_cast<const BoardView&>(settled));
-    IHexLevel::SetCurrent(&live);
+    rules = scratch.ReleaseRules();  // warm pools for the next scratch level
 }
 
 }  // namespace
@@ -222,6 +220,8 @@ ValidationBot::ValidationBot(const ColorItemConfig& colours,
                              const BotWeights& weights)
     : mColours(colours), mProbabilities(probabilities), mWeights(weights) {}
 
+ValidationBot::~ValidationBot() = default;
+
 DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
     DropChoice best;
     const auto& slots = live.Selector().GetArray();
@@ -232,7 +232,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
     ReadView(live, g, before);
     const Totals beforeTotals = CountObstacles(before);
     const TargetInfo target = live.GetTargetInfo();
-    const DropList liveDrops = HexAlg::sDropList;
+    const DropList& liveDrops = live.Rules().alg.mDropList;
 
     BoardView placed = before;  // the live board with one candidate heap put down, nothing else
     BoardView settled;
@@ -250,7 +250,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
         for (int other = 0; other < HexSelectorModel::kCount; ++other)
             if (other != slot && !slots[static_cast<std::size_t>(other)].empty())
                 remaining.push_back(&slots[static_cast<std::size_t>(other)]);
-        const bool clearsAlone = TopCount(heap) >= 10;
+        const bool clearsAlone = TopRunCount(heap) >= kDismissThreshold;
 
         for (std::size_t i = 0; i < g.cells.size(); ++i) {
             if (before.type[i] != GroundType::Normal || before.heap[i]) continue;
@@ -269,7 +269,7 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
                 placed.heap[i] = nullptr;
             } else {
                 SettleInScratch(live, slot, g.cells[i], liveDrops, mColours, mProbabilities, g,
-                                settled, [&](const BoardView& v) {
+                                mScratchRules, settled, [&](const BoardView& v) {
                                     value = Evaluate(g, v, before, beforeTotals, target, remaining,
                                                      mWeights);
                                 });
@@ -280,9 +280,6 @@ DropChoice ValidationBot::ChooseDrop(HexLevelModel& live) {
             }
         }
     }
-    HexAlg::Reset();
-    HexAlg::sDropList = liveDrops;
-    IHexLevel::SetCurrent(&live);
     return best;
 }
 
@@ -294,39 +291,11 @@ bool PlayLevelWithBot(const BotLevelContent& content, std::uint64_t seed, PlayRe
     VirtualScheduler scheduler;
     SeededRandom random(seed);
     HexLevelModel model(scheduler, random);
-    model.Progress().curLevel = content.level;
     model.SetLevelData(content.data);
     model.SetLevelValueConfig({&colours, &probabilities});
     ValidationBot bot(content.colours, content.probabilities, weights);
-    out = PlayResult{};
-    try {
-        model.DoInit();
-        // The start sequence: the first row, then the difficulty verdict, then a first query.
-        model.InitSelectors();
-        DifficuleInfo difficulty;
-        const DifficultyTuning tuning;
-        const DifficultValue verdict = difficulty.CalculateDiffcultValue(content.level, tuning);
-        model.SetDifficulty(verdict, difficulty, tuning);
-        model.QueryAll();
-        scheduler.RunUntilIdle();
-
-        while (!model.Progress().gameWin && !model.Progress().gameFailed && out.drops < kMaxDrops) {
-            const DropChoice choice = bot.ChooseDrop(model);
-            if (choice.slot < 0) break;
-            model.DropHeap(choice.slot, choice.cell);
-            ++out.drops;
-            scheduler.RunUntilIdle();
-        }
-    } catch (const GameError& e) {
-        error = e.what();
-        return false;
-    }
-    out.win = model.Progress().gameWin;
-    out.rows = model.RowsDealt();
-    out.score = model.Progress().curFinishedScore;
-    out.frozenFreed = model.Progress().curFinishedFrozen;
-    out.boardsOpened = model.Progress().curFinishedBrick;
-    return true;
+    return PlayModelToEnd(model, scheduler, content.level,
+                          [&bot](HexLevelModel& m) { return bot.ChooseDrop(m); }, out, error);
 }
 
 }  // namespace hex

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace hex {
 
 class HexLevelModel;
+class RulesState;
 class ITextResources;
 
 // The validation bot: a careful player without props and revives. For each drop it tries every
@@ -58,17 +60,21 @@ public:
     ValidationBot(const ColorItemConfig& colours,
                   const std::vector<ColorProbability>& probabilities,
                   const BotWeights& weights = {});
+    ~ValidationBot();
+    ValidationBot(const ValidationBot&) = delete;
+    ValidationBot& operator=(const ValidationBot&) = delete;
 
     // The drop for an idle live board: the best (slot, free cell) by the settled-board score,
     // the first in slot and registry order on a tie; slot -1 when no heap or no free cell is
-    // left. Runs scratch levels on the board rules, then makes the live level current again and
-    // restores the drop history the policy reads.
+    // left. Runs scratch levels on the board rules, each with its own rules state; the live
+    // level is only read.
     DropChoice ChooseDrop(HexLevelModel& level);
 
 private:
     ColorItemConfig mColours;
     std::vector<ColorProbability> mProbabilities;
     BotWeights mWeights;
+    std::unique_ptr<RulesState> mScratchRules;  // the scratch levels' rules state, kept warm
 };
 
 // Plays a level to its end with the bot, as the start sequence and the drop loop of the game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "level/JsonStrict.h"
-#include "level/RecordReader.h"
 
 namespace hex {
 namespace {
@@ -103,12 +102,7 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error) {
     try {
         out = LevelDataFromJson(Parse(text, "the level text"), "the level");
     } catch (const DataError& e) {
-        // The parser's message quotes the text it stopped at, which may be long.
-        error = record::Shorten(e.message, 300);
-        return false;
-    } catch (const Json::exception& e) {
-        // The JSON library's own errors (a number past a double's range) are bad data too.
-        error = "the level text is not valid JSON: " + std::string(e.what()).substr(0, 120);
+        error = e.message;
         return false;
     }
     return true;

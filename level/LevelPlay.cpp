@@ -102,16 +102,13 @@ DropChoice ChooseGreedyDrop(const HexLevelModel& level) {
     return best;
 }
 
-bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out, std::string& error) {
-    LoadedLevel loaded;
-    if (!Load(resources, level, loaded, error)) return false;
-    VirtualScheduler scheduler;
-    SeededRandom random(seed);
-    HexLevelModel model(scheduler, random);
+bool PlayModelToEnd(HexLevelModel& model, VirtualScheduler& scheduler, int level,
+                    const std::function<DropChoice(HexLevelModel&)>& chooseDrop, PlayResult& out,
+                    std::string& error) {
+    out = PlayResult{};
     model.Progress().curLevel = level;
-    if (!Build(model, loaded, error)) return false;
-
     try {
+        model.DoInit();
         // The start sequence: the first row, then the difficulty verdict, then a first query.
         model.InitSelectors();
         DifficuleInfo difficulty;
@@ -122,7 +119,7 @@ bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayRes
         scheduler.RunUntilIdle();
 
         while (!model.Progress().gameWin && !model.Progress().gameFailed && out.drops < kMaxDrops) {
-            const DropChoice choice = ChooseGreedyDrop(model);
+            const DropChoice choice = chooseDrop(model);
             if (choice.slot < 0) break;  // no free cell although the level is not judged lost
             model.DropHeap(choice.slot, choice.cell);
             ++out.drops;
@@ -138,6 +135,18 @@ bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayRes
     out.frozenFreed = model.Progress().curFinishedFrozen;
     out.boardsOpened = model.Progress().curFinishedBrick;
     return true;
+}
+
+bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out, std::string& error) {
+    LoadedLevel loaded;
+    if (!Load(resources, level, loaded, error)) return false;
+    VirtualScheduler scheduler;
+    SeededRandom random(seed);
+    HexLevelModel model(scheduler, random);
+    model.SetLevelData(loaded.data);
+    model.SetLevelValueConfig(loaded.config);
+    return PlayModelToEnd(model, scheduler, level,
+                          [](HexLevelModel& m) { return ChooseGreedyDrop(m); }, out, error);
 }
 
 }  // namespace hex

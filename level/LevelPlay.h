@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace hex {
 
 class HexLevelModel;
 class ITextResources;
+class VirtualScheduler;
 
 // Headless runs of whole levels with the real rules, for hexsim and the content checks.
 
@@ -40,7 +42,16 @@ struct PlayResult {
     int frozenFreed = 0;
     int boardsOpened = 0;
 };
-// Plays a level to its end: the board from the file and its `begins`, rows from the generator,
+// The one play loop of the bots: the game's start sequence (cells and starting heaps, the first
+// row, the difficulty verdict a fresh difficulty record gives for `level`, a first query), then
+// until the level is won or lost a drop chosen by `chooseDrop` on the idle board and a settle.
+// `model` has its level data and colour table set and runs on `scheduler`. False with `error`
+// when the level cannot be built or played (a content error).
+bool PlayModelToEnd(HexLevelModel& model, VirtualScheduler& scheduler, int level,
+                    const std::function<DropChoice(HexLevelModel&)>& chooseDrop, PlayResult& out,
+                    std::string& error);
+
+// Plays a level to its end with the greedy bot: the board from the file and its `begins`, rows from the generator,
 // the difficulty a fresh difficulty record gives for that level number (the start sequence's
 // verdict for a player who watches no videos), a settle after each drop. A loss is final (no
 // revive). False with `error` when the level cannot be loaded.

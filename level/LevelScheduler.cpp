@@ -42,8 +42,7 @@ int VirtualScheduler::RunUntilIdle(int maxFrames) {
     while (HasPending()) {
         if (++frames > maxFrames) {
             const std::string message = "the scheduler did not settle within " + std::to_string(maxFrames) + " frames";
-            BoardLogError(message);
-            throw GameError(message);
+            RaiseGameError(message);
         }
         if (mNextFrame.empty()) {
             double next = mDelayed.front().due;

@@ -2,23 +2,18 @@
 
 #include <cmath>
 
+#include "level/JsonStrict.h"
 #include "level/KeyValueStore.h"
 
 namespace hex::record {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-    // Without exceptions the parser reports every failure, an overflowing number included, as a
-    // discarded value; nothing escapes.
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
-        if (error != nullptr) {
-            *error = text.empty() ? "empty text" : "not one JSON value (" +
-                                                       std::to_string(text.size()) + " bytes: " +
-                                                       Shorten(text, 40) + ")";
-        }
+    try {
+        return jsonstrict::Parse(text, "the text");
+    } catch (const jsonstrict::DataError& e) {
+        if (error != nullptr) *error = e.message;
         return std::nullopt;
     }
-    return value;
 }
 
 std::string Shorten(std::string_view text, std::size_t max) {
@@ -29,12 +24,7 @@ std::string Shorten(std::string_view text, std::size_t max) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-std::string Describe(const Json& v) {
-    if (v.is_array()) return v.empty() ? "[]" : "an array of " + std::to_string(v.size());
-    if (v.is_object()) return v.empty() ? "{}" : "an object of " + std::to_string(v.size());
-    if (v.is_string()) return "a string \"" + Shorten(v.get_ref<const std::string&>(), 40) + "\"";
-    return Shorten(v.dump(), 40);  // a scalar: its text is short unless it is a string
-}
+std::string Describe(const Json& v) { return jsonstrict::Describe(v); }
 
 MemberReader::MemberReader(const Json& object, std::string where)
     : mObject(object), mWhere(std::move(where)) {}
@@ -46,8 +36,8 @@ const Json* MemberReader::Find(const char* name) const {
 }
 
 void MemberReader::Problem(const char* name, const Json& value, std::string_view wanted) {
-    mProblems.push_back(mWhere + ": member \"" + name + "\" is not " + std::string(wanted) +
-                        " (" + Describe(value) + "); it keeps its default");
+    mProblems.push_back(mWhere + ": member " + jsonstrict::Key(name) + " is not " +
+                        std::string(wanted) + " (" + Describe(value) + "); it keeps its default");
 }
 
 namespace {

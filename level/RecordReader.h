@@ -21,11 +21,11 @@ namespace record {
 
 using Json = nlohmann::json;
 
-// `text` as one JSON value, or nothing (with the reason in `error` when given) when it is not one:
-// a syntax error, or a number past a double's range ("1e400").
+// `text` as one JSON value, or nothing (with jsonstrict's one-line reason in `error` when given)
+// when it is not one: a syntax error, or a number past a double's range ("1e400").
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
-// A value for a log line: containers by kind and size, scalars as shortened JSON text.
+// A value for a log line (jsonstrict::Describe): containers by kind, scalars as short JSON text.
 std::string Describe(const Json& v);
 // `text` cut to `max` bytes (at a UTF-8 boundary) with "..." when it was longer.
 std::string Shorten(std::string_view text, std::size_t max = 80);

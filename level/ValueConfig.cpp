@@ -25,8 +25,7 @@ LevelValueConfig ValueConfig::GetConfig(int realLevel) {
     const std::size_t i = static_cast<std::size_t>(realLevel - 1);
     if (realLevel < 1 || i >= colorConfigs.size() || i >= colorProbabilities.size()) {
         const std::string message = "no colour table for level " + std::to_string(realLevel);
-        BoardLogError(message);
-        throw GameError(message);
+        RaiseGameError(message);
     }
     return LevelValueConfig{&colorConfigs[i], &colorProbabilities[i]};
 }

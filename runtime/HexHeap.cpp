@@ -152,10 +152,8 @@ int HexHeap::GetTopBeginIndex() const {
         MyLog::Error(message);
         throw GameError(message);
     }
-    const int top = mItems.back()->value();
-    for (int i = static_cast<int>(mItems.size()) - 2; i >= 0; --i)
-        if (mItems[static_cast<std::size_t>(i)]->value() != top) return i + 1;
-    return 0;
+    return TopRunBegin(static_cast<int>(mItems.size()),
+                       [this](int i) { return mItems[static_cast<std::size_t>(i)]->value(); });
 }
 
 void HexHeap::GetAndRemoveTopHexItems(std::vector<HexItem*>& out) {

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "board/HeapData.h"
 #include "board/Vector2Int.h"
 #include "engine/scene/Component.h"
 
@@ -24,7 +25,7 @@ class HexHeap : public Component {
 public:
     static constexpr float kItemHeight = 0.1f;  // height of one tile
     static inline const glm::vec3 sHexItemScale{38.5f, 38.5f, 60.0f};  // scale of a tile's mesh
-    static constexpr int kDismissCount = 10;  // top run that clears
+    static constexpr int kDismissCount = kDismissThreshold;  // top run that clears
 
     int rowIndex = -1;
     int colIndex = -1;
@@ -58,7 +59,7 @@ public:
     void ChangeToFromTexture();
     void ChangeToNormalTexture();
 
-    // Clears the top run if it holds 10 tiles or more: the tiles fly to the dismiss parent and
+    // Clears the top run if it holds kDismissCount tiles or more: the tiles fly to the dismiss parent and
     // vanish top-down. The crediting (score, cells, ice, boards) is the model's.
     bool DoDismiss();
 

@@ -56,7 +56,12 @@ void HexLevel::Awake() {
 void HexLevel::Init(ILevelHost& host) {
     if (mModel) Raise("HexLevel.Init called twice");
     mHost = &host;
-    mModel = std::make_unique<HexLevelModel>(*this, host.Random());
+    std::unique_ptr<RulesState> rules;
+    if (ILevelHost::RulesSlot slot = host.RulesStateSlot()) {
+        rules = std::move(*slot);
+        mRulesSlot = slot;
+    }
+    mModel = std::make_unique<HexLevelModel>(*this, host.Random(), std::move(rules));
     mModel->SetObserver(this);
     mModel->SetStepPresenter(this);
 }
@@ -64,7 +69,13 @@ void HexLevel::Init(ILevelHost& host) {
 void HexLevel::OnDisable() { mEnterBgConnection.Reset(); }
 
 void HexLevel::OnDestroy() {
-    // The model is current on the board rules' statics; it resets them when it goes.
+    // The rules state goes back to the host's slot for the next level; a frame slice of a search
+    // still queued for this level finds its search gone and does nothing.
+    if (ILevelHost::RulesSlot slot = mRulesSlot.lock(); slot && mModel) {
+        std::unique_ptr<RulesState> rules = mModel->ReleaseRules();
+        rules->alg.Reset();
+        *slot = std::move(rules);
+    }
     mModel.reset();
 }
 

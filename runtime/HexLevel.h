@@ -229,6 +229,7 @@ private:
 
     ILevelHost* mHost = nullptr;
     std::unique_ptr<HexLevelModel> mModel;
+    std::weak_ptr<std::unique_ptr<RulesState>> mRulesSlot;  // the host's, see ILevelHost
 
     NodeHandle m_tGroundParent;
     NodeHandle m_tSelectorParent;

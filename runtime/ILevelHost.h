@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "board/RulesState.h"
 #include "level/GameArchieveData.h"
 
 namespace hex {
@@ -76,6 +77,14 @@ public:
     // ---- Outcome ----
     virtual void GameWin() = 0;       // the targets are met (the model has set gameWin)
     virtual void OnGameFailed() = 0;  // no space is left (the model has set gameFailed)
+
+    // ---- The board rules' state between levels ----
+    // Where a level going away leaves its rules state for the next level, so that level's
+    // searches run on warm pools. A level takes the state it finds there (an empty slot makes
+    // it build a fresh one) and puts its own back when it goes, if the slot still exists. Null
+    // (the default): every level has a state of its own.
+    using RulesSlot = std::shared_ptr<std::unique_ptr<RulesState>>;
+    virtual RulesSlot RulesStateSlot() { return nullptr; }
 };
 
 }  // namespace hex

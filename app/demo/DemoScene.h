@@ -7,7 +7,7 @@
 
 #include "app/demo/DemoInterface.h"
 #include "engine/loop/FrameLoop.h"
-#include "engine/render/DemoBoard.h"
+#include "app/demo/DemoBoard.h"
 
 namespace hex {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/audio/SilentAudio.h"
-#include "engine/audio/Synth.h"
+#include "services/sound/GameSounds.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/gfx/GfxDevice.h"
 #include "engine/log/MyLog.h"
@@ -37,21 +37,21 @@ namespace {
 // The game's sounds: the synthesised set, by the keys the loader knows them under.
 SoundRefs GameSoundRefs() {
     SoundRefs refs;
-    refs.fx_bgm = std::string(Synth::kBgm);
-    refs.fx_Btn = std::string(Synth::kBtn);
-    refs.fx_selectorAppear = std::string(Synth::kSelectorAppear);
-    refs.fx_frozenBroken = std::string(Synth::kFrozenBroken);
-    refs.fx_DropHeap = std::string(Synth::kDropHeap);
-    refs.fx_BoardBroken = std::string(Synth::kBoardBroken);
-    refs.fx_unlockNewGrid = std::string(Synth::kUnlockNewGrid);
-    refs.fx_selectHeap = std::string(Synth::kSelectHeap);
-    refs.fx_win = std::string(Synth::kWin);
-    refs.fx_caidai = std::string(Synth::kCaidai);
-    refs.fx_Boom = std::string(Synth::kBoom);
-    refs.fx_BoomFly = std::string(Synth::kBoomFly);
-    for (int i = 0; i < Synth::kSeriesLength; ++i) {
-        refs.fxHexItemDismissArr.push_back(Synth::DismissKey(i));
-        refs.fxHexItemAccArr.push_back(Synth::AccKey(i));
+    refs.fx_bgm = std::string(GameSounds::kBgm);
+    refs.fx_Btn = std::string(GameSounds::kBtn);
+    refs.fx_selectorAppear = std::string(GameSounds::kSelectorAppear);
+    refs.fx_frozenBroken = std::string(GameSounds::kFrozenBroken);
+    refs.fx_DropHeap = std::string(GameSounds::kDropHeap);
+    refs.fx_BoardBroken = std::string(GameSounds::kBoardBroken);
+    refs.fx_unlockNewGrid = std::string(GameSounds::kUnlockNewGrid);
+    refs.fx_selectHeap = std::string(GameSounds::kSelectHeap);
+    refs.fx_win = std::string(GameSounds::kWin);
+    refs.fx_caidai = std::string(GameSounds::kCaidai);
+    refs.fx_Boom = std::string(GameSounds::kBoom);
+    refs.fx_BoomFly = std::string(GameSounds::kBoomFly);
+    for (int i = 0; i < GameSounds::kSeriesLength; ++i) {
+        refs.fxHexItemDismissArr.push_back(GameSounds::DismissKey(i));
+        refs.fxHexItemAccArr.push_back(GameSounds::AccKey(i));
     }
     return refs;
 }

@@ -11,7 +11,7 @@
 #include "engine/assets/TextResources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentAudio.h"
-#include "engine/audio/Synth.h"
+#include "services/sound/GameSounds.h"
 #include "engine/log/MyLog.h"
 #include "engine/loop/FrameLoop.h"
 #include "engine/prefs/PrefStore.h"
@@ -72,9 +72,9 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
     RegisterTemplateAssets(assets, "Assets/Prefabs/");
     RegisterTemplateAssets(assets, AppTemplates::kScenePrefix);
     if (mOptions.synthesiseSounds) {
-        RegisterSynthSounds(assets, audio);
+        RegisterGameSounds(assets, audio);
     } else {
-        for (const std::string& key : Synth::Keys()) {
+        for (const std::string& key : GameSounds::Keys()) {
             assets.Register(key, [](const std::string& k) {
                 return LoadedAsset::Of(std::make_shared<const AudioClip>(k));
             });

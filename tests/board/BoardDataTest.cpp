@@ -16,13 +16,14 @@ using test::TestLevel;
 
 // A board snapshot of the level's heaps, owned by the test.
 struct Snapshot {
+    TestLevel& level;
     BoardData board;
-    explicit Snapshot(TestLevel& level) {
+    explicit Snapshot(TestLevel& of) : level(of), board(&of) {
         level.GetHeapDataListNoAlloc(board.datas);
         owned = board.datas;
     }
     ~Snapshot() {
-        for (HeapData* h : owned) RubbishMgr::Put(h);
+        for (HeapData* h : owned) level.Rules().records.Put(h);
     }
     std::vector<HeapData*> owned;  // DoShift and DoDismiss drop records from the board
     HeapData* At(int r, int c) { return board.GetHeapData(r, c); }
@@ -134,15 +135,16 @@ TEST(BoardData, RestGridCountCountsOnlyNormalCells) {
     EXPECT_EQ(s.board.GetRestGridCount(), 2);
 }
 
-TEST(ObjCache, CopyFromIsDeepAndKeepsOrderAndClearList) {
+TEST(RubbishMgr, CopyFromIsDeepAndKeepsOrderAndClearList) {
     TestLevel level;
     level.Cells(TestLevel::Hexagon(1)).Build();
     level.Heap(1, 0, {1, 2}, 2).Heap(0, 0, {3});
     Snapshot s(level);
     s.board.hasDismissPosList = true;
     s.board.dismissPosList = {{0, 0}, {0, 0}};
-    RubbishMgr::Begin();
-    BoardData* copy = ObjCache::CopyFrom(s.board);
+    RubbishMgr& records = level.Rules().records;
+    records.Begin();
+    BoardData* copy = records.CopyFrom(s.board);
     ASSERT_EQ(copy->datas.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NE(copy->datas[i], s.board.datas[i]);
@@ -152,7 +154,7 @@ TEST(ObjCache, CopyFromIsDeepAndKeepsOrderAndClearList) {
     EXPECT_FALSE(*copy == s.board);
     copy->datas[0]->values.push_back(7);
     EXPECT_EQ(s.At(1, 0)->values, (std::vector<int>{1, 2}));
-    RubbishMgr::End();
+    records.End();
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ public:
 
     void Drop(int r, int c, std::vector<int> values) {
         Heap(r, c, std::move(values));
-        HexAlg::ReceiveNewDrop(r, c);
+        Alg().ReceiveNewDrop(r, c);
     }
 
     void RunFrames(int n) {
@@ -59,17 +59,17 @@ private:
         StepInfo step = mPath[mNext];
         const bool predictedClear = step.totalDismissCount > 0;
         const bool last = mNext + 1 == mPath.size();
-        if (last && HexAlg::JudgeLastStep(step)) step.Swap();
-        HexAlg::sHeapMoving = true;
+        if (last && Alg().JudgeLastStep(step)) step.Swap();
+        Alg().mHeapMoving = true;
         Move(step);
         played.push_back(step);
-        HexAlg::sHeapMoving = false;
+        Alg().mHeapMoving = false;
         ++mNext;
-        if (!last && !HexAlg::sHasNewDrop && !predictedClear) {
+        if (!last && !Alg().mHasNewDrop && !predictedClear) {
             RunNextFrame([this] { PlayStep(); });
             return;
         }
-        HexAlg::sHasNewDrop = false;
+        Alg().mHasNewDrop = false;
         moving = false;
         QueryAll();
     }
@@ -89,7 +89,7 @@ private:
     std::size_t mNext = 0;
 };
 
-struct HexAlgDriver : ::testing::Test, test::BoardRulesFixture {};
+struct HexAlgDriver : ::testing::Test {};
 
 TEST_F(HexAlgDriver, ADropNextToNothingEndsInCheckGame) {
     PlayingLevel level;
@@ -100,7 +100,7 @@ TEST_F(HexAlgDriver, ADropNextToNothingEndsInCheckGame) {
     EXPECT_EQ(level.clearPasses, 1);
     EXPECT_EQ(level.checkGameCalls, 1);
     EXPECT_EQ(level.dangerChecks, 1);
-    EXPECT_EQ(HexAlg::sDropList.dropList, (std::vector<Vector2Int>{{0, 1}}));
+    EXPECT_EQ(level.Alg().mDropList.dropList, (std::vector<Vector2Int>{{0, 1}}));
 }
 
 TEST_F(HexAlgDriver, ASmallSearchStartsPlayingBeforeTheDropReturns) {
@@ -110,8 +110,8 @@ TEST_F(HexAlgDriver, ASmallSearchStartsPlayingBeforeTheDropReturns) {
     level.Drop(0, 1, {3, 2});
     ASSERT_EQ(level.runs.size(), 1u);
     EXPECT_TRUE(level.moving);
-    EXPECT_TRUE(HexAlg::IsBusy());
-    EXPECT_FALSE(RubbishMgr::IsQuerying());
+    EXPECT_TRUE(level.Alg().IsBusy());
+    EXPECT_FALSE(level.Rules().records.IsQuerying());
     level.RunFrames(1);
     EXPECT_EQ(level.played.size(), 1u);
     EXPECT_FALSE(level.moving);
@@ -128,13 +128,13 @@ TEST_F(HexAlgDriver, ADropWhileBusyCutsThePathAfterItsCurrentStep) {
     ASSERT_EQ(level.runs[0].size(), 2u);
 
     level.Drop(2, 0, {4});  // busy: remembered, no query
-    EXPECT_TRUE(HexAlg::sHasNewDrop);
+    EXPECT_TRUE(level.Alg().mHasNewDrop);
     EXPECT_EQ(level.queryAllCalls, 1);
-    EXPECT_EQ(HexAlg::sDropList.dropList.back(), (Vector2Int{2, 0}));
+    EXPECT_EQ(level.Alg().mDropList.dropList.back(), (Vector2Int{2, 0}));
 
     level.RunFrames(1);
     EXPECT_EQ(level.played.size(), 1u);  // cut after the first step
-    EXPECT_FALSE(HexAlg::sHasNewDrop);
+    EXPECT_FALSE(level.Alg().mHasNewDrop);
     EXPECT_EQ(level.queryAllCalls, 2);
     ASSERT_EQ(level.runs.size(), 2u);  // the new query, with the new heap on the board
 }
@@ -166,7 +166,7 @@ TEST_F(HexAlgDriver, AClearingStepCutsThePathAndTheClearPassRequeriesHalfASecond
     level.RunFrames(3);
     EXPECT_EQ(level.played.size(), 2u);
     EXPECT_EQ(level.checkGameCalls, 1);  // idle: the last clear pass cleared nothing
-    EXPECT_FALSE(HexAlg::IsBusy());
+    EXPECT_FALSE(level.Alg().IsBusy());
 }
 
 TEST_F(HexAlgDriver, TwoSeparatePairsMergeOneAfterTheOtherBeforeAnyClear) {
@@ -190,12 +190,12 @@ TEST_F(HexAlgDriver, ResetClosesAWindowAndForgetsTheCycle) {
         ++i;
     }
     level.QueryAll();  // a crowded board: the search waits for the next frame
-    ASSERT_TRUE(RubbishMgr::IsQuerying());
-    HexAlg::sHasNewDrop = true;
-    HexAlg::Reset();
-    EXPECT_FALSE(RubbishMgr::IsQuerying());
-    EXPECT_FALSE(HexAlg::sHasNewDrop);
-    EXPECT_TRUE(HexAlg::sDropList.dropList.empty());
+    ASSERT_TRUE(level.Rules().records.IsQuerying());
+    level.Alg().mHasNewDrop = true;
+    level.Alg().Reset();
+    EXPECT_FALSE(level.Rules().records.IsQuerying());
+    EXPECT_FALSE(level.Alg().mHasNewDrop);
+    EXPECT_TRUE(level.Alg().mDropList.dropList.empty());
     level.RunFrames(2);  // the abandoned search does not resume
     EXPECT_TRUE(level.runs.empty());
 }

@@ -14,7 +14,7 @@ using test::Step;
 using test::TestLevel;
 using Path = std::vector<StepInfo>;
 
-struct HexAlgSearch : ::testing::Test, test::BoardRulesFixture {};
+struct HexAlgSearch : ::testing::Test {};
 
 std::vector<int> Tiles(int value, int n, std::vector<int> below = {}) {
     below.insert(below.end(), static_cast<std::size_t>(n), value);
@@ -32,7 +32,7 @@ TEST_F(HexAlgSearch, TwoMatchingHeapsGiveBothDirectionsNeighbourFirst) {
     EXPECT_EQ(out.frames, 0);
     EXPECT_EQ(level.pathCounts, (std::vector<int>{2}));
     ASSERT_EQ(level.runs.size(), 1u);
-    EXPECT_FALSE(RubbishMgr::IsQuerying());
+    EXPECT_FALSE(level.Rules().records.IsQuerying());
 }
 
 TEST_F(HexAlgSearch, ChainMergesBeforeItClearsAndTheLastStepCarriesTheCount) {
@@ -107,7 +107,7 @@ TEST_F(HexAlgSearch, PathLimitStopsDescendingAndWaitsAFrameEveryFiftyPaths) {
     int expectedWaits = 0;
     for (int mark = 46; mark <= n; mark += 50) ++expectedWaits;
     EXPECT_EQ(out.frames, expectedWaits);
-    EXPECT_TRUE(HexAlg::sOnePath.steps.empty());
+    EXPECT_TRUE(level.Alg().mOnePath.steps.empty());
 }
 
 TEST_F(HexAlgSearch, ASearchIsPureAndALowerLimitRecordsAPrefix) {
@@ -118,7 +118,7 @@ TEST_F(HexAlgSearch, ASearchIsPureAndALowerLimitRecordsAPrefix) {
     EXPECT_EQ(first.paths, again.paths);
     EXPECT_EQ(first.chosen, again.chosen);
 
-    HexAlgAsync::sCurrentLimit = 50;
+    level.Rules().search.mCurrentLimit = 50;
     auto limited = RunQuery(level);
     ASSERT_LT(limited.paths.size(), first.paths.size());
     EXPECT_GT(limited.paths.size(), 50u);

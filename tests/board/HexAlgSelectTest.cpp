@@ -14,11 +14,13 @@ using test::RunQuery;
 using test::Step;
 using test::TestLevel;
 
-struct HexAlgSelect : ::testing::Test, test::BoardRulesFixture {};
+struct HexAlgSelect : ::testing::Test {};
 
 // Paths built by hand for the stages of the policy: final boards with chosen heaps, clears
 // and step lists, against a level that supplies cell kinds and frozen neighbours.
 struct PathTable {
+    explicit PathTable(const IHexLevel& of) : level(&of) {}
+    const IHexLevel* level;
     std::deque<HeapData> records;
     std::deque<BoardData> boards;
     std::deque<std::vector<StepInfo>> steps;
@@ -29,7 +31,7 @@ struct PathTable {
         std::vector<int> values;
     };
     FinalPathInfo& Add(std::vector<StepInfo> s, std::vector<H> heaps, std::vector<Vector2Int> clears = {}) {
-        BoardData& b = boards.emplace_back();
+        BoardData& b = boards.emplace_back(level);
         for (auto& h : heaps) {
             HeapData& d = records.emplace_back();
             d.rowIndex = h.r, d.columnIndex = h.c;
@@ -116,42 +118,42 @@ TEST_F(HexAlgSelect, ASourceClearedAwayUncoversNothing) {
 TEST_F(HexAlgSelect, ClearNextToAWoodenBoardBeatsMoreClears) {
     TestLevel level;
     level.Cells(TestLevel::Hexagon(2)).Cell(-3, 1, Kind::Board).Build();
-    BoardData start;
-    PathTable t;
+    BoardData start(&level);
+    PathTable t(level);
     // Two clears of 25 tiles in all, nowhere near a board.
     t.Add({Step(0, 0, 0, 1, 10), Step(1, 0, 1, 1, 15)}, {{0, 0, {1}}}, {{0, 1}, {1, 1}});
     // One clear of 10 at (-2, 1), next to the board at (-3, 1).
     t.Add({Step(-2, 0, -2, 1), Step(-1, 1, -2, 1, 10)}, {{0, 0, {1}}}, {{-2, 1}});
-    EXPECT_EQ(HexAlg::FindSuitablePathIndex(t.paths, start), 1);
+    EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 1);
 }
 
 TEST_F(HexAlgSelect, EqualPathsPlayTheOneRecordedFirst) {
     TestLevel level;
     level.Cells(TestLevel::Hexagon(2)).Build();
-    BoardData start;
-    PathTable t;
+    BoardData start(&level);
+    PathTable t(level);
     for (int i = 0; i < 3; ++i) t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 10)}, {{0, 0, {2}}}, {{1, 1}});
-    EXPECT_EQ(HexAlg::FindSuitablePathIndex(t.paths, start), 0);
+    EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 0);
 }
 
 TEST_F(HexAlgSelect, DismissCountLooksForItsPathInTheWholeInput) {
     TestLevel level;
     level.Cells(TestLevel::Hexagon(2)).Build();  // 19 cells: every final board is roomy
-    BoardData start;
-    PathTable t;
+    BoardData start(&level);
+    PathTable t(level);
     // Fewer cleared tiles, but the receiver cleared away while the giver stands: qualifies.
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 10)}, {{0, 1, {4}}});
     // More cleared tiles; the receiver still stands, so they do not qualify.
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 20)}, {{0, 1, {4}}, {1, 1, {3}}});
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 20)}, {{0, 1, {4}}, {1, 1, {3}}});
-    EXPECT_EQ(HexAlg::FindSuitablePathIndex(t.paths, start), 0);
+    EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 0);
 }
 
 TEST_F(HexAlgSelect, RestSpaceFallsBackToTheFirstPathOfItsInput) {
     TestLevel level;
     level.Cell(0, 0).Cell(0, 1).Cell(0, 2).Cell(0, 3).Cell(0, 4).Build();  // 5 Normal cells
-    BoardData start;
-    PathTable t;
+    BoardData start(&level);
+    PathTable t(level);
     // One clear each, equal tiles, no roomy paths: by free cells. The best group (1 free cell)
     // holds the second and third paths, and the stage answers the first path of its input.
     const std::vector<PathTable::H> five = {{0, 0, {1}}, {0, 1, {2}}, {0, 2, {3}}, {0, 3, {4}}, {0, 4, {5}}};
@@ -159,10 +161,10 @@ TEST_F(HexAlgSelect, RestSpaceFallsBackToTheFirstPathOfItsInput) {
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 0, 2, 10)}, five, {{0, 2}});
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 0, 2, 10)}, four, {{0, 2}});
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 0, 2, 10)}, four, {{0, 2}});
-    EXPECT_EQ(HexAlg::FindSuitablePathIndex(t.paths, start), 0);
+    EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 0);
     // With a single best path, that path is chosen.
     t.paths.pop_back();
-    EXPECT_EQ(HexAlg::FindSuitablePathIndex(t.paths, start), 1);
+    EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 1);
 }
 
 TEST_F(HexAlgSelect, JudgeLastStep) {
@@ -190,9 +192,9 @@ TEST_F(HexAlgSelect, JudgeLastStep) {
         level.Cells(c.cells).Build();
         level.Heap(0, 0, c.source).Heap(0, 1, c.target);
         for (auto& [p, hits] : c.frozen) level.Heap(p.x, p.y, {7}, hits);
-        HexAlg::sDropList.Reset();
-        for (auto d : c.drops) HexAlg::sDropList.Add(d.x, d.y);
-        EXPECT_EQ(HexAlg::JudgeLastStep(Step(0, 0, 0, 1, c.count)), c.reversed);
+        level.Alg().mDropList.Reset();
+        for (auto d : c.drops) level.Alg().mDropList.Add(d.x, d.y);
+        EXPECT_EQ(level.Alg().JudgeLastStep(Step(0, 0, 0, 1, c.count)), c.reversed);
     }
 }
 
@@ -202,14 +204,14 @@ TEST_F(HexAlgSelect, JudgeLastStepWithRoomLooksAtFullSurroundings) {
     level.Cell(0, 0).Cell(0, 1).Cell(-1, 0).Cell(0, 2).Cell(5, 5).Cell(6, 6).Cell(7, 7).Build();
     level.Heap(0, 0, {2}).Heap(0, 1, {1, 2}).Heap(-1, 0, {4});
     // Source surrounded, target not; source single-colour: the source moves away.
-    EXPECT_FALSE(HexAlg::JudgeLastStep(Step(0, 0, 0, 1)));
+    EXPECT_FALSE(level.Alg().JudgeLastStep(Step(0, 0, 0, 1)));
     // Target surrounded instead and single-colour: reversed.
     TestLevel other;
     other.Cell(0, 0).Cell(0, 1).Cell(0, -1).Cell(-1, 0).Cell(5, 5).Cell(6, 6).Cell(7, 7).Build();
     other.Heap(0, 0, {1, 2}).Heap(0, 1, {2}).Heap(0, -1, {4});
     EXPECT_FALSE(other.IsAroundFull({0, 0}));
     EXPECT_TRUE(other.IsAroundFull({0, 1}));
-    EXPECT_TRUE(HexAlg::JudgeLastStep(Step(0, 0, 0, 1)));
+    EXPECT_TRUE(other.Alg().JudgeLastStep(Step(0, 0, 0, 1)));
 }
 
 }  // namespace

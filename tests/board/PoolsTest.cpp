@@ -6,85 +6,85 @@
 #include "board/HeapData.h"
 #include "board/ObjCache.h"
 #include "board/RubbishMgr.h"
+#include "TestLevel.h"
 
 namespace hex {
 namespace {
 
+// Each level's pools start empty.
 struct Pools : ::testing::Test {
-    void SetUp() override {
-        ObjCache::DrainForTests();
-        RubbishMgr::DrainForTests();
-    }
-    void TearDown() override { SetUp(); }
+    test::TestLevel level;
+    ObjCache& lists = level.Rules().lists;
+    RubbishMgr& records = level.Rules().records;
 };
 
 TEST_F(Pools, GetTakesTheMostRecentlyReturnedSpare) {
-    StepInfoList* a = ObjCache::GetStepInfoList();
-    StepInfoList* b = ObjCache::GetStepInfoList();
+    StepInfoList* a = lists.GetStepInfoList();
+    StepInfoList* b = lists.GetStepInfoList();
     a->push_back({});
     a->reserve(64);
-    ObjCache::Put(a);
-    ObjCache::Put(b);
-    EXPECT_EQ(ObjCache::GetStepInfoList(), b);
-    StepInfoList* again = ObjCache::GetStepInfoList();
+    lists.Put(a);
+    lists.Put(b);
+    EXPECT_EQ(lists.GetStepInfoList(), b);
+    StepInfoList* again = lists.GetStepInfoList();
     EXPECT_EQ(again, a);
     EXPECT_TRUE(again->empty());
     EXPECT_GE(again->capacity(), 64u);
-    ObjCache::Put(a);
-    ObjCache::Put(b);
+    lists.Put(a);
+    lists.Put(b);
 }
 
 TEST_F(Pools, PutBeyondTheBoundLetsTheListGo) {
-    std::vector<Vector2IntList*> lists;
-    for (int i = 0; i < 7; ++i) lists.push_back(ObjCache::GetVector2IntList());
-    for (auto* l : lists) ObjCache::Put(l);
+    std::vector<Vector2IntList*> taken;
+    for (int i = 0; i < 7; ++i) taken.push_back(lists.GetVector2IntList());
+    for (auto* l : taken) lists.Put(l);
     // Five spares are kept; taking six makes one new list.
     std::vector<Vector2IntList*> again;
-    for (int i = 0; i < 6; ++i) again.push_back(ObjCache::GetVector2IntList());
+    for (int i = 0; i < 6; ++i) again.push_back(lists.GetVector2IntList());
     int reused = 0;
-    for (auto* l : again) reused += std::count(lists.begin(), lists.begin() + 5, l) > 0;
+    for (auto* l : again) reused += std::count(taken.begin(), taken.begin() + 5, l) > 0;
     EXPECT_EQ(reused, 5);
-    for (auto* l : again) ObjCache::Put(l);
+    for (auto* l : again) lists.Put(l);
 }
 
 TEST_F(Pools, WindowTakesBackEverythingMadeInsideIt) {
-    HeapData* outside = RubbishMgr::CreateHeapData();
+    HeapData* outside = records.CreateHeapData();
     outside->values = {1, 2};
-    RubbishMgr::Begin();
-    EXPECT_TRUE(RubbishMgr::IsQuerying());
-    HeapData* inside = RubbishMgr::CreateHeapData();
+    records.Begin();
+    EXPECT_TRUE(records.IsQuerying());
+    HeapData* inside = records.CreateHeapData();
     inside->rowIndex = 4;
     inside->values = {3};
-    RubbishMgr::Put(inside);  // a window's record is left to the window
-    RubbishMgr::End();
-    EXPECT_FALSE(RubbishMgr::IsQuerying());
+    records.Put(inside);  // a window's record is left to the window
+    records.End();
+    EXPECT_FALSE(records.IsQuerying());
     EXPECT_EQ(inside->rowIndex, -1);
     EXPECT_TRUE(inside->values.empty());
     EXPECT_EQ(outside->values, (std::vector<int>{1, 2}));  // not the window's
 
     // The next window hands the same record out again.
-    RubbishMgr::Begin();
-    EXPECT_EQ(RubbishMgr::CreateHeapData(), inside);
-    RubbishMgr::End();
+    records.Begin();
+    EXPECT_EQ(records.CreateHeapData(), inside);
+    records.End();
 
-    RubbishMgr::Put(outside);
-    EXPECT_EQ(RubbishMgr::SpareHeapDataCount(), 1u);
-    EXPECT_EQ(RubbishMgr::CreateHeapData(), outside);
-    RubbishMgr::Put(outside);
+    records.Put(outside);
+    EXPECT_EQ(records.SpareHeapDataCount(), 1u);
+    EXPECT_EQ(records.CreateHeapData(), outside);
+    records.Put(outside);
 }
 
 TEST_F(Pools, RecycleGivesABoardCopyBackEarly) {
-    RubbishMgr::Begin();
-    BoardData* board = RubbishMgr::CreateBoardData();
-    HeapData* record = RubbishMgr::CreateHeapData();
+    records.Begin();
+    BoardData* board = records.CreateBoardData();
+    HeapData* record = records.CreateHeapData();
     record->values = {5};
     board->datas.push_back(record);
-    RubbishMgr::Recycle(board);
-    EXPECT_EQ(RubbishMgr::CreateHeapData(), record);
+    records.Recycle(board);
+    EXPECT_EQ(records.CreateHeapData(), record);
     EXPECT_TRUE(record->values.empty());
-    EXPECT_EQ(RubbishMgr::CreateBoardData(), board);
+    EXPECT_EQ(records.CreateBoardData(), board);
     EXPECT_TRUE(board->datas.empty());
-    RubbishMgr::End();
+    records.End();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "board/HexAlgAsync.h"
 #include "board/IHexLevel.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 #include "board/SlotOrderedMap.h"
 
 namespace hex {
@@ -39,7 +40,7 @@ struct TestHeap {
 
 class TestLevel : public IHexLevel {
 public:
-    TestLevel() { IHexLevel::SetCurrent(this); }
+    TestLevel() = default;
     ~TestLevel() override = default;
 
     // Cells of a hexagonal board of the given radius around (0, 0), all Normal.
@@ -71,6 +72,8 @@ public:
         return *this;
     }
 
+    HexAlg& Alg() { return Rules().alg; }
+
     // --- IHexLevel ---
     int GetNormalGroundCount() const override {
         int n = 0;
@@ -79,7 +82,7 @@ public:
     }
     void GetHeapDataListNoAlloc(std::vector<HeapData*>& result) override {
         heaps.ForEach([&](const Vector2Int& p, const TestHeap& h) {
-            HeapData* d = RubbishMgr::CreateHeapData();
+            HeapData* d = Rules().records.CreateHeapData();
             d->rowIndex = p.x, d->columnIndex = p.y, d->frozenRestCount = h.frozen;
             d->values.assign(h.values.begin(), h.values.end());
             result.push_back(d);
@@ -108,7 +111,7 @@ public:
         heaps.ForEach([&](const Vector2Int& p, const TestHeap& h) {
             if (h.frozen == 0) search.push_back(p);
         });
-        HexAlg::DoCheckAll(search);
+        Alg().DoCheckAll(search);
     }
     void DoRun(std::span<const StepInfo> steps) override {
         runs.emplace_back(steps.begin(), steps.end());
@@ -172,10 +175,10 @@ struct QueryOutcome {
 inline QueryOutcome RunQuery(TestLevel& level) {
     QueryOutcome out;
     level.onDoRun = [&](std::span<const StepInfo> steps) {
-        auto start = HexAlg::StartSteps();
+        auto start = level.Alg().StartSteps();
         out.start.assign(start.begin(), start.end());
-        for (std::size_t i = 0; i < HexAlg::sFinalPathList.size(); ++i) {
-            const auto& p = HexAlg::sFinalPathList[i];
+        for (std::size_t i = 0; i < level.Alg().mFinalPathList.size(); ++i) {
+            const auto& p = level.Alg().mFinalPathList[i];
             out.paths.push_back(*p.steps);
             if (p.steps->data() == steps.data()) out.chosen = static_cast<int>(i);
         }
@@ -195,15 +198,5 @@ inline StepInfo Step(int fr, int fc, int tr, int tc, int count = 0) {
     s.totalDismissCount = count;
     return s;
 }
-
-// Resets the rules' statics between tests.
-struct BoardRulesFixture {
-    BoardRulesFixture() { Reset(); }
-    ~BoardRulesFixture() { Reset(); }
-    static void Reset() {
-        HexAlg::Reset();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
-    }
-};
 
 }  // namespace hex::test

@@ -5,6 +5,7 @@
 
 #include "ContentTestSupport.h"
 #include "board/HexAlg.h"
+#include "board/RulesState.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelBot.h"
 #include "level/LevelScheduler.h"
@@ -73,14 +74,14 @@ TEST_F(RowBoard, LeavesTheLiveLevelAsItFoundIt) {
     mLevel.Selector().SetHeap(0, {5, 5, 5});
     mLevel.Selector().SetHeap(2, {6});
     Finish();
-    HexAlg::sDropList.Add(0, 0);
-    HexAlg::sDropList.Add(0, 3);
-    const std::vector<Vector2Int> drops = HexAlg::sDropList.dropList;
+    HexAlg& alg = mLevel.Rules().alg;
+    alg.mDropList.Add(0, 0);
+    alg.mDropList.Add(0, 3);
+    const std::vector<Vector2Int> drops = alg.mDropList.dropList;
 
     mBot.ChooseDrop(mLevel);
-    EXPECT_EQ(IHexLevel::Current(), &mLevel);
-    EXPECT_EQ(HexAlg::sDropList.dropList, drops);
-    EXPECT_FALSE(HexAlg::IsBusy());
+    EXPECT_EQ(alg.mDropList.dropList, drops);
+    EXPECT_FALSE(alg.IsBusy());
     ASSERT_EQ(mLevel.Heaps().Count(), 2u);
     EXPECT_EQ(mLevel.GetHexHeap(0, 0)->values, (std::vector<int>{5, 5}));
     EXPECT_EQ(mLevel.GetHexHeap(0, 3)->mFrozenRestCount, 2);

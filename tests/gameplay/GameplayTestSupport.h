@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "board/GameError.h"
-#include "board/HexAlg.h"
-#include "board/HexAlgAsync.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -186,8 +184,6 @@ public:
 
 protected:
     InputFixture() : harness(kStep) {
-        HexAlg::Reset();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());
         Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
@@ -200,7 +196,7 @@ protected:
         input = inputNode->AddComponent<HexGameInput>();
         input->Init(*level, inputHost, rewards);
     }
-    ~InputFixture() override { HexAlg::Reset(); }
+    ~InputFixture() override = default;
 
     // Builds the level text as level 1, deals its row, runs the first query and lets the row
     // slide in.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "board/RulesState.h"
 #include "level/GameArchieveData.h"
 #include "level/KeyValueStore.h"
 #include "ModelTestSupport.h"
@@ -78,7 +79,7 @@ TEST(GameArchieveData, RestoresBoardCountersAndSlots) {
 TEST(GameArchieveData, ARunInTheAirIsSavedAsLanded) {
     ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(3, 3)}, {Heap(0, 0, "[4,1,1]"), Heap(0, 1, "[3,1]")}));
     m->QueryAll();
-    ASSERT_TRUE(HexAlg::sHeapMoving);
+    ASSERT_TRUE(m->Rules().alg.mHeapMoving);
     MemoryKeyValueStore store;
     m->GameArchives(store);
     GameArchieveData save;

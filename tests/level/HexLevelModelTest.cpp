@@ -5,6 +5,7 @@
 
 #include "board/GameError.h"
 #include "board/RubbishMgr.h"
+#include "board/RulesState.h"
 #include "ModelTestSupport.h"
 
 namespace hex {
@@ -57,12 +58,11 @@ TEST(HexLevelModel, BuildsCellsAndHeapsByTheRules) {
     EXPECT_EQ(snapshot[0]->Pos(), (Vector2Int{0, 0}));
     EXPECT_EQ(snapshot[0]->frozenRestCount, 3);
     EXPECT_EQ(snapshot[1]->values, (std::vector<int>{3}));
-    for (HeapData* d : snapshot) RubbishMgr::Put(d);
+    for (HeapData* d : snapshot) m->Rules().records.Put(d);
 }
 
 TEST(HexLevelModel, UnknownPropTypeStopsTheBuild) {
     test::LogCapture log;
-    test::RulesReset reset;
     VirtualScheduler scheduler;
     SeededRandom random(1);
     HexLevelModel model(scheduler, random);
@@ -190,8 +190,8 @@ TEST(HexLevelModel, PathPlaysOnLaterFramesAfterTheWindowCloses) {
     m->QueryAll();
     // The first step has started; nothing of the path finished inside the driver's call.
     EXPECT_TRUE(m->IsMoving());
-    EXPECT_FALSE(RubbishMgr::IsQuerying());
-    EXPECT_TRUE(HexAlg::sHeapMoving);
+    EXPECT_FALSE(m->Rules().records.IsQuerying());
+    EXPECT_TRUE(m->Rules().alg.mHeapMoving);
     EXPECT_EQ(m->PlayedSteps().size(), 1u);
     EXPECT_TRUE(m.events.Of(E::MoveEnd).empty());
     ASSERT_EQ(m->PlayList().size(), 2u);
@@ -199,7 +199,7 @@ TEST(HexLevelModel, PathPlaysOnLaterFramesAfterTheWindowCloses) {
     EXPECT_EQ(m.events.Of(E::MoveEnd).size(), 1u);
     m.scheduler.RunUntilIdle();
     EXPECT_FALSE(m->IsMoving());
-    EXPECT_FALSE(HexAlg::sHeapMoving);
+    EXPECT_FALSE(m->Rules().alg.mHeapMoving);
     int ones = 0, heapsWithOnes = 0;
     m->Heaps().ForEach([&](const Vector2Int&, const HexHeapModel& h) {
         int n = 0;
@@ -219,9 +219,9 @@ TEST(HexLevelModel, DropDuringAPathCutsItAfterTheCurrentStep) {
     ASSERT_EQ(first.size(), 2u);
     m->Selector().SetHeap(1, {4, 1});
     m->DropHeap(1, {1, 2});
-    EXPECT_TRUE(HexAlg::sHasNewDrop);
+    EXPECT_TRUE(m->Rules().alg.mHasNewDrop);
     m.scheduler.Frame();  // the first step lands; the rest of the old path is dropped
-    EXPECT_FALSE(HexAlg::sHasNewDrop);
+    EXPECT_FALSE(m->Rules().alg.mHasNewDrop);
     ASSERT_EQ(m->PlayedSteps().size(), 2u);
     EXPECT_EQ(m->PlayedSteps()[1], m->PlayList()[0]);  // from the new query
     EXPECT_NE(m->PlayList(), first);

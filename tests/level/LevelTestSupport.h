@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared helpers of the level tests: a captured log, a scripted random source, an event
-// recorder and a fixture that resets the board rules' statics around each test.
+// recorder.
 
 #include <deque>
 #include <string>
@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "board/BoardLog.h"
-#include "board/HexAlg.h"
-#include "board/HexAlgAsync.h"
 #include "level/LevelEvents.h"
 #include "level/UniformRandom.h"
 
@@ -68,15 +66,6 @@ struct EventRecorder : ILevelObserver {
         return out;
     }
     std::vector<LevelEvent> events;
-};
-
-struct RulesReset {
-    RulesReset() { Reset(); }
-    ~RulesReset() { Reset(); }
-    static void Reset() {
-        HexAlg::Reset();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
-    }
 };
 
 inline std::string FixturesDir() { return HEX_FIXTURES_DIR; }

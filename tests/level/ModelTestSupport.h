@@ -16,7 +16,6 @@
 namespace hex::test {
 
 struct ModelHarness {
-    RulesReset reset;
     VirtualScheduler scheduler;
     SeededRandom random{7};
     ValueConfig tables;

@@ -11,6 +11,7 @@
 #include "board/IHexLevel.h"
 #include "board/HexAlg.h"
 #include "board/HexAlgAsync.h"
+#include "board/RulesState.h"
 #include "board/ObjCache.h"
 #include "board/RubbishMgr.h"
 #include "board/StepSet.h"
@@ -86,7 +87,6 @@ public:
         selector = in.selector;
         score = in.score;
         CreateIndexCache(keys);
-        SetCurrent(this);
     }
 
     std::span<const Vector2Int> Around(Vector2Int c) const {
@@ -100,7 +100,7 @@ public:
     }
     void GetHeapDataListNoAlloc(std::vector<HeapData*>& out) override {
         heaps.Each([&](Vector2Int k, RefHeap& h) {
-            HeapData* d = RubbishMgr::CreateHeapData();
+            HeapData* d = Rules().records.CreateHeapData();
             d->rowIndex = k.x, d->columnIndex = k.y, d->frozenRestCount = h.frozen;
             d->values.assign(h.values.begin(), h.values.end());
             out.push_back(d);
@@ -134,7 +134,8 @@ public:
 
     // One search over the unfrozen heaps; the chosen steps, or none.
     std::vector<StepInfo> Query() {
-        BoardData board;
+        RulesState& rules = Rules();
+        BoardData board(this);
         GetHeapDataListNoAlloc(board.datas);
         StepSet set;
         heaps.Each([&](Vector2Int k, RefHeap& h) {
@@ -143,17 +144,17 @@ public:
         std::vector<StepInfo> start, chosen;
         set.CopyTo(start);
         if (!start.empty()) {
-            RubbishMgr::Begin();
+            rules.records.Begin();
             std::vector<FinalPathInfo> paths;
             OnePath path;
-            HexAlgAsync::sWaitCount = HexAlgAsync::kFirstWaitCount;
-            bool done = HexAlgAsync::AsyncDoSelect(paths, start, board, path);
-            while (!done) done = HexAlgAsync::Resume();
-            chosen = HexAlg::FindSuitablePath(paths, board);
-            RubbishMgr::End();
-            for (FinalPathInfo& p : paths) ObjCache::Put(p.steps);
+            rules.search.mWaitCount = HexAlgAsync::kFirstWaitCount;
+            bool done = rules.search.AsyncDoSelect(paths, start, board, path);
+            while (!done) done = rules.search.Resume();
+            chosen = rules.alg.FindSuitablePath(paths, board);
+            rules.records.End();
+            for (FinalPathInfo& p : paths) rules.lists.Put(p.steps);
         }
-        for (HeapData* d : board.datas) RubbishMgr::Put(d);
+        for (HeapData* d : board.datas) rules.records.Put(d);
         return chosen;
     }
 
@@ -208,7 +209,7 @@ public:
             }
             for (std::size_t i = 0; i < path.size(); ++i) {
                 StepInfo s = path[i];
-                if (i + 1 == path.size() && HexAlg::JudgeLastStep(s)) s.Swap();
+                if (i + 1 == path.size() && Rules().alg.JudgeLastStep(s)) s.Swap();
                 Move(s);
                 if (s.totalDismissCount > 0) break;
             }
@@ -260,7 +261,6 @@ SettleInput RandomBoard(SeededRandom& rnd) {
 class SettleAgreement : public ::testing::TestWithParam<int> {};
 
 TEST_P(SettleAgreement, ModelMatchesReferenceOnRandomBoards) {
-    test::RulesReset reset;
     SeededRandom rnd(20240611u + static_cast<std::uint64_t>(GetParam()));
     int withMoves = 0, withClears = 0, withIce = 0, withBoards = 0, withScoreCells = 0;
     constexpr int kBoards = 500;
@@ -269,12 +269,10 @@ TEST_P(SettleAgreement, ModelMatchesReferenceOnRandomBoards) {
         SCOPED_TRACE("board " + std::to_string(i));
         const SettleResult got = SettleBoard(in);
 
-        test::RulesReset::Reset();
-        for (Vector2Int d : in.drops) HexAlg::sDropList.Add(d.x, d.y);
-        HexAlgAsync::sCurrentLimit = in.limit;
         ReferenceLevel ref(in);
+        for (Vector2Int d : in.drops) ref.Rules().alg.mDropList.Add(d.x, d.y);
+        ref.Rules().search.mCurrentLimit = in.limit;
         ref.Settle();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
 
         ASSERT_EQ(got.moves, ref.moves);
         ASSERT_EQ(got.clears, ref.clears);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/RulesState.h"
 #include "RuntimeTestSupport.h"
 #include "engine/scene/Collider.h"
 #include "level/LevelData.h"
@@ -82,6 +83,35 @@ TEST_F(CycleTest, ClearPassRunsWhenNoStepRemainsAndRequeriesHalfASecondLater) {
     EXPECT_NEAR(harness.Now() - cleared, 0.5, kSlack);
     ASSERT_TRUE(StepUntil([&] { return !model.IsBusy() && !level->IsPresentingStep(); }));
     EXPECT_EQ(Tiles(0, 0), (std::vector<int>{3, 3}));
+}
+
+// A host that keeps the rules state hands the one of a level that went to the next level, which
+// plays on it as on a fresh one.
+TEST_F(CycleTest, TheNextLevelRunsOnTheRulesStateThePreviousOneLeft) {
+    host->rulesSlot = std::make_shared<std::unique_ptr<RulesState>>();
+    const std::string text = Level(kSixCells, {Heap(0, 0, "[3,5,5,5,5,5]"), Heap(0, 1, "[5,5,5,5,5]"),
+                                               Heap(1, 0, "[3]"), Heap(1, 1, "[6]"), Heap(2, 0, "[6,6]")});
+    std::vector<std::vector<StepInfo>> played;
+    const RulesState* first = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        level->GetNode().Destroy();
+        harness.StepFrames(1);
+        if (round == 1) {
+            ASSERT_EQ(host->rulesSlot->get(), first);
+        }
+        level = harness.GetScene().CreateNode("Game")->AddComponent<HexLevel>();
+        level->Init(*host);
+        EXPECT_EQ(*host->rulesSlot, nullptr);  // taken by the level
+        if (round == 0) first = &level->Model().Rules();
+        EXPECT_EQ(&level->Model().Rules(), first);
+        Boot(text, false);
+        level->QueryAll();
+        ASSERT_TRUE(StepUntil([&] { return level->Model().PlayedSteps().size() == 3 &&
+                                           !level->Model().IsBusy() && !level->IsPresentingStep(); }));
+        played.push_back(level->Model().PlayedSteps());
+    }
+    EXPECT_EQ(played[0], played[1]);
 }
 
 // A top run of 10 vanishes top-down: tile k (from the top) shrinks from 0.1 + 0.04 k s for
@@ -163,7 +193,6 @@ TEST_F(CycleTest, EveryShippedLevelBuilds) {
         SCOPED_TRACE(n);
         level->GetNode().Destroy();
         harness.StepFrames(1);
-        HexAlg::Reset();
         level = harness.GetScene().CreateNode("Game")->AddComponent<HexLevel>();
         level->Init(*host);
         std::string error;

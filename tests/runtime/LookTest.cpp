@@ -15,11 +15,10 @@ namespace {
 class LookTest : public ::testing::Test {
 protected:
     LookTest() : harness(540, 960, 1.0 / 60.0) {
-        HexAlg::Reset();
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());
     }
-    ~LookTest() override { HexAlg::Reset(); }
+    
     testing::RenderHarness harness;
 };
 

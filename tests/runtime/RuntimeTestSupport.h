@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include "board/GameError.h"
-#include "board/HexAlg.h"
-#include "board/HexAlgAsync.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -117,6 +115,7 @@ public:
     DangerBreathe* GetDangerBreath() override { return danger.Get(); }
     void GameWin() override { ++wins; }
     void OnGameFailed() override { ++fails; }
+    RulesSlot RulesStateSlot() override { return rulesSlot; }
 
     // ---- Knobs and records ----
     bool expressionSkin = false;
@@ -135,6 +134,7 @@ public:
     int targetUpdates = 0;
     int wins = 0;
     int fails = 0;
+    RulesSlot rulesSlot;  // null: every level makes its own rules state
     std::vector<glm::vec3> effect1, effect2;
     struct RainbowCall {
         int value;
@@ -187,8 +187,6 @@ public:
 protected:
 
     LevelFixture() : harness(kStep) {
-        HexAlg::Reset();
-        HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());
         Node* camera = harness.GetScene().CreateNode("GameCamera");
@@ -200,7 +198,7 @@ protected:
         level = game->AddComponent<HexLevel>();
         level->Init(*host);
     }
-    ~LevelFixture() override { HexAlg::Reset(); }
+    ~LevelFixture() override = default;
 
     // Loads the level text as level 1 and builds it; `start` also deals the selector row and runs
     // the first query, as the start sequence does.

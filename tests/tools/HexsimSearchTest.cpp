@@ -79,6 +79,11 @@ TEST(HexsimSearch, BadInputIsOneLineOnStderrAndExitCodeTwo) {
         {"heap on a locked cell", R"({"grounds": [{"x": 0, "y": 0, "type": 3, "value": 20}], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}]})", "not Normal"},
         {"four selector slots", "{\"grounds\": [" + cell + R"(], "heaps": [], "selector": [[1], [], [], [2]]})", "selector"},
         {"empty heap", "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 0, "y": 0, "values": [], "frozen": 0}]})", "empty"},
+        {"number beyond a double", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e400}], "heaps": []})", "JSON"},
+        {"integer as 1e30", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e30}], "heaps": []})", "value"},
+        {"a cell nested 100,000 deep", "{\"grounds\": [" + std::string(100000, '[') + std::string(100000, ']') + R"(], "heaps": []})", "grounds[0]"},
+        {"a drop nested 30,000 deep", "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, )" + std::string(30000, '[') + std::string(30000, ']') + "]]}", "drops[0]"},
+        {"a drop of three", "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, 0, [[[1]]]]]})", "drops[0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,8 +91,9 @@ TEST(HexsimSearch, BadInputIsOneLineOnStderrAndExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.empty()) << r.out;
         ASSERT_FALSE(r.err.empty());
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err.substr(0, 300);
     }
 }
 

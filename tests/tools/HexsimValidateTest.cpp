@@ -110,6 +110,19 @@ TEST(HexsimValidate, WorkersDoNotChangeTheResult) {
     for (const auto& entry : j["levels"]) EXPECT_TRUE(entry["medianDrops"].is_number());
 }
 
+// The table of the game's first twenty levels over ten seeds, as the forked workers of the
+// earlier hexsim printed it: playing on threads changes nothing, byte for byte.
+TEST(HexsimValidate, ThreadsPrintTheTableOfTheProcessWorkersByteForByte) {
+    const std::string expected = Slurp(kFixtures + "/validate_levels1-20_seeds10.json");
+    ASSERT_FALSE(expected.empty());
+    for (const char* jobs : {"1", "4", "16"}) {
+        SCOPED_TRACE(jobs);
+        const Result r = RunValidate(std::string("--levels 1-20 --seeds 10 --jobs ") + jobs);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, expected);
+    }
+}
+
 // `hexsim play --bot validation` replays one play of the validation bot.
 TEST(HexsimValidate, PlayReplaysOneValidationPlay) {
     const Result r = RunHexsim("play --level 2 --seed 3 --bot validation --data " + kFixtures);

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/HexAlg.h"
-#include "board/HexAlgAsync.h"
+#include "level/LevelSettle.h"
 #include "tools/hexsim/Commands.h"
+#include "tools/hexsim/LevelCommandSupport.h"
 #include "tools/hexsim/Scenario.h"
 
 namespace hex {
@@ -23,6 +23,7 @@ nlohmann::ordered_json StepJson(const StepInfo& s, bool withCount) {
 }  // namespace
 
 int RunSearch(int argc, char** argv) {
+    QuietRulesLog();
     (void)argv;
     if (argc > 1) {
         std::fprintf(stderr, "hexsim search: takes no arguments (the scenario comes on stdin)\n");
@@ -35,31 +36,24 @@ int RunSearch(int argc, char** argv) {
         return 2;
     }
 
-    ScenarioLevel level(scenario);
-    HexAlg::Reset();
-    for (const Vector2Int& d : scenario.drops) HexAlg::sDropList.Add(d.x, d.y);
-    HexAlgAsync::sCurrentLimit = scenario.limit;
-
-    // DoRun sees the start list and the recorded paths while the search's window is open.
-    level.QueryAll();
-    level.PumpFrames();
+    const SearchResult result =
+        SearchBoard(ToSettleInput(scenario), scenario.search ? &*scenario.search : nullptr);
 
     nlohmann::ordered_json out;
     out["start"] = nlohmann::ordered_json::array();
     out["paths"] = nlohmann::ordered_json::array();
-    if (!level.ran) {
+    for (const auto& path : result.paths) {
+        nlohmann::ordered_json p = nlohmann::ordered_json::array();
+        for (const StepInfo& s : path) p.push_back(StepJson(s, true));
+        out["paths"].push_back(std::move(p));
+    }
+    if (result.chosen < 0) {
         out["chosen"] = nullptr;
     } else {
-        for (const auto& path : level.recordedPaths) {
-            nlohmann::ordered_json p = nlohmann::ordered_json::array();
-            for (const StepInfo& s : path) p.push_back(StepJson(s, true));
-            out["paths"].push_back(std::move(p));
-        }
-        out["chosen"] = level.chosenIndex;
+        out["chosen"] = result.chosen;
     }
-    for (const StepInfo& s : level.startSteps) out["start"].push_back(StepJson(s, false));
+    for (const StepInfo& s : result.start) out["start"].push_back(StepJson(s, false));
     std::cout << out.dump() << "\n";
-    HexAlg::Reset();  // gives the recorded paths' lists back to their pools
     return 0;
 }
 

@@ -29,15 +29,7 @@ int RunSettle(int argc, char** argv) {
         return 2;
     }
 
-    SettleInput input;
-    for (const auto& g : scenario.grounds) input.grounds.push_back({g.x, g.y, g.type, g.value});
-    for (const auto& h : scenario.heaps) input.heaps.push_back({h.x, h.y, h.values, h.frozen});
-    for (std::size_t i = 0; i < input.selector.size() && i < scenario.selector.size(); ++i)
-        input.selector[i] = scenario.selector[i];
-    input.drops = scenario.drops;
-    input.limit = scenario.limit;
-    input.score = scenario.score;
-    const SettleResult result = SettleBoard(input);
+    const SettleResult result = SettleBoard(ToSettleInput(scenario));
 
     using Json = nlohmann::ordered_json;
     Json out;

@@ -3,23 +3,18 @@
 // win rate and the medians of drops, dealt rows and tiles cleared; --chart also draws the win
 // rate by level as a PNG.
 //
-// The plays run in worker processes, one per core (or --jobs N). The board rules keep their
-// search state, pools and current level in process-wide statics, so plays cannot share one
-// process; each worker is a fork that takes the next play from a counter in shared memory and
-// writes its result into a shared table.
-
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// The plays run on worker threads, one per core (or --jobs N): every play builds its own levels,
+// each with its own rules state, so plays share nothing but the list of level contents (read
+// only). A worker takes the next play from a shared counter and writes its result into its own
+// slot of the table; the table is printed in play order, so the output does not depend on the
+// number of workers.
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <new>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -122,79 +117,34 @@ bool ParseArgs(int argc, char** argv, ValidateArgs& out, std::string& error) {
     return true;
 }
 
-// The table the workers share with the parent: a counter of handed-out plays, the first error,
-// and one result per play (level-major: play j is level first + j / seeds, seed j % seeds + 1).
-struct SharedResult {
-    std::int32_t done;  // 1 once written
-    std::int32_t win;
-    std::int32_t drops;
-    std::int32_t rows;
-    std::int32_t score;
-};
-struct SharedHeader {
-    std::atomic<std::int64_t> next;
-    std::atomic<std::int32_t> failed;
-    char error[512];
-};
-static_assert(std::atomic<std::int64_t>::is_always_lock_free &&
-                  std::atomic<std::int32_t>::is_always_lock_free,
-              "the work counter is shared between processes");
-
-class SharedTable {
-public:
-    explicit SharedTable(std::size_t plays)
-        : mBytes(sizeof(SharedHeader) + plays * sizeof(SharedResult)) {
-        mBase = mmap(nullptr, mBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (mBase == MAP_FAILED) {
-            mBase = nullptr;
-            return;
-        }
-        std::memset(mBase, 0, mBytes);
-        new (mBase) SharedHeader{};
-    }
-    ~SharedTable() {
-        if (mBase) munmap(mBase, mBytes);
-    }
-    SharedTable(const SharedTable&) = delete;
-    SharedTable& operator=(const SharedTable&) = delete;
-
-    bool Ok() const { return mBase != nullptr; }
-    SharedHeader& Header() { return *static_cast<SharedHeader*>(mBase); }
-    SharedResult& Result(std::size_t play) {
-        return reinterpret_cast<SharedResult*>(static_cast<char*>(mBase) +
-                                               sizeof(SharedHeader))[play];
-    }
-
-private:
-    std::size_t mBytes;
-    void* mBase = nullptr;
+// One result per play (level-major: play j is level first + j / seeds, seed j % seeds + 1), the
+// counter of handed-out plays and the first error.
+struct PlayTable {
+    std::vector<PlayResult> results;
+    std::atomic<std::int64_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    std::string error;
 };
 
-void RunWorker(SharedTable& table, const std::vector<BotLevelContent>& levels, int seeds) {
-    SharedHeader& header = table.Header();
+void RunWorker(PlayTable& table, const std::vector<BotLevelContent>& levels, int seeds) {
     const auto total = static_cast<std::int64_t>(levels.size()) * seeds;
     for (;;) {
-        if (header.failed.load()) return;
-        const std::int64_t play = header.next.fetch_add(1);
+        if (table.failed.load()) return;
+        const std::int64_t play = table.next.fetch_add(1);
         if (play >= total) return;
         const BotLevelContent& content = levels[static_cast<std::size_t>(play / seeds)];
         const auto seed = static_cast<std::uint64_t>(play % seeds + 1);
         PlayResult result;
         std::string error;
         if (!PlayLevelWithBot(content, seed, result, error)) {
-            if (header.failed.exchange(1) == 0) {
-                const std::string line = "level " + std::to_string(content.level) + " seed " +
-                                         std::to_string(seed) + ": " + error;
-                std::snprintf(header.error, sizeof header.error, "%s", line.c_str());
-            }
+            std::lock_guard lock(table.errorMutex);
+            if (!table.failed.exchange(true))
+                table.error = "level " + std::to_string(content.level) + " seed " +
+                              std::to_string(seed) + ": " + error;
             return;
         }
-        SharedResult& r = table.Result(static_cast<std::size_t>(play));
-        r.win = result.win;
-        r.drops = result.drops;
-        r.rows = result.rows;
-        r.score = result.score;
-        r.done = 1;
+        table.results[static_cast<std::size_t>(play)] = result;
     }
 }
 
@@ -236,45 +186,19 @@ int RunValidate(int argc, char** argv) {
         }
 
     const std::size_t plays = levels.size() * static_cast<std::size_t>(args.seeds);
-    SharedTable table(plays);
-    if (!table.Ok()) {
-        std::fprintf(stderr, "hexsim validate: cannot map %zu results\n", plays);
-        return 1;
-    }
+    PlayTable table;
+    table.results.resize(plays);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int workers = static_cast<int>(
         std::min<std::size_t>(plays, static_cast<std::size_t>(args.jobs ? args.jobs : cores)));
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::vector<pid_t> children;
-    for (int w = 0; w < workers; ++w) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            RunWorker(table, levels, args.seeds);
-            _exit(0);
-        }
-        if (pid < 0) {
-            // Fewer workers than asked for still finish the table.
-            if (children.empty()) RunWorker(table, levels, args.seeds);
-            break;
-        }
-        children.push_back(pid);
-    }
-    bool crashed = false;
-    for (pid_t pid : children) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        crashed = crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
-    if (table.Header().failed.load()) {
-        std::fprintf(stderr, "hexsim validate: %s\n", table.Header().error);
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&] { RunWorker(table, levels, args.seeds); });
+    for (std::thread& t : threads) t.join();
+    if (table.failed.load()) {
+        std::fprintf(stderr, "hexsim validate: %s\n", table.error.c_str());
         return 2;
-    }
-    for (std::size_t p = 0; p < plays && !crashed; ++p) crashed = !table.Result(p).done;
-    if (crashed) {
-        std::fprintf(stderr, "hexsim validate: a worker process died before finishing its plays\n");
-        return 1;
     }
 
     nlohmann::ordered_json out;
@@ -285,8 +209,8 @@ int RunValidate(int argc, char** argv) {
         int wins = 0;
         drops.clear(), rows.clear(), scores.clear();
         for (int s = 0; s < args.seeds; ++s) {
-            const SharedResult& r = table.Result(l * static_cast<std::size_t>(args.seeds) +
-                                                 static_cast<std::size_t>(s));
+            const PlayResult& r = table.results[l * static_cast<std::size_t>(args.seeds) +
+                                                static_cast<std::size_t>(s)];
             wins += r.win;
             drops.push_back(r.drops);
             rows.push_back(r.rows);

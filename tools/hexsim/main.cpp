@@ -17,19 +17,11 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"search", &hex::RunSearch, "search < scenario.json"},
-#ifdef HEXSIM_HAS_SETTLE
     {"settle", &hex::RunSettle, "settle < scenario.json"},
-#endif
-#ifdef HEXSIM_HAS_DEAL
     {"deal", &hex::RunDeal, "deal --level N --seed S [--rows K] [--data DIR]"},
-#endif
-#ifdef HEXSIM_HAS_PLAY
     {"play", &hex::RunPlay, "play --level N --seed S [--bot greedy|validation] [--data DIR]"},
-#endif
-#ifdef HEXSIM_HAS_VALIDATE
     {"validate", &hex::RunValidate,
      "validate --levels A-B --seeds K [--chart FILE.png] [--data DIR] [--jobs N]"},
-#endif
 };
 
 void Usage() {

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/SdlApp.h"
 
 #include "engine/audio/SilentAudio.h"
-#include "engine/audio/Synth.h"
 #include "engine/gfx/ImageCodec.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlMixerAudio.h"
@@ -46,8 +45,6 @@ std::unique_ptr<SdlApp> SdlApp::Create(const Options& options) {
         app->mClock = std::make_unique<VirtualClock>(options.stepSeconds);
     }
 
-    // The game's sounds are synthesised on load, as clips of whichever audio device runs.
-    RegisterSynthSounds(app->mAssets, *app->mAudio);
     app->mPreviousAssets = AssetLoader::Install(&app->mAssets);
     app->mPreviousDevice = GfxDevice::SetCurrent(app->mDevice.get());
     app->mPreviousFont = FontBackend::SetCurrent(app->mFont.get());

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "ScriptedPlayer.h"
-#include "board/HexAlg.h"
 #include "engine/gfx/ImageCodec.h"
 #include "tests/support/RenderHarness.h"
 
@@ -31,7 +30,6 @@ std::filesystem::path TempPath(const std::string& name) {
 // press on a selector heap, a drag and a release over a cell; the rules do the rest (merges,
 // clears, the win check). The hosts outlive the harness.
 TEST(LevelPlaythrough, FixtureLevelOneIsWonByInjectedDragsOnly) {
-    HexAlg::Reset();
     std::unique_ptr<LevelHostScene> host;
     testing::Harness harness(1.0 / 60.0);
     host = std::make_unique<LevelHostScene>(harness.Loop(), harness.Assets(), FixtureLevel(1, 3));
@@ -72,7 +70,6 @@ TEST(LevelPlaythrough, FixtureLevelOneIsWonByInjectedDragsOnly) {
 
 // The board turned by a drag comes to rest on 60 degrees and the picture shows it turned.
 TEST(LevelPlaythrough, TurnedBoardRendersTurned) {
-    HexAlg::Reset();
     std::unique_ptr<LevelHostScene> host;
     testing::RenderHarness harness(180, 320, 1.0 / 60.0);
     ASSERT_TRUE(harness.Ok());

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "ScriptedPlayer.h"
-#include "board/HexAlg.h"
 #include "tests/support/RenderHarness.h"
 
 namespace {
@@ -33,7 +32,6 @@ struct Run {
     std::unique_ptr<ScriptedPlayer> player;
 
     bool Start(const LevelHostOptions& o) {
-        hex::HexAlg::Reset();
         harness = std::make_unique<hex::testing::RenderHarness>(540, 960, 1.0 / 60.0);
         if (!harness->Ok()) return false;
         host = std::make_unique<LevelHostScene>(harness->Loop(), harness->Assets(), o);

@@ -9,7 +9,7 @@
 #include "RasterDevice.h"
 #include "board/HexItemTypeExt.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DemoBoard.h"
+#include "app/demo/DemoBoard.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/scene/Node.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLoader.h"
-#include "engine/audio/Synth.h"
+#include "services/sound/GameSounds.h"
 
 namespace hex {
 namespace {
@@ -27,13 +27,13 @@ protected:
 TEST_F(MixerAudio, FallsBackToTheDummyDriverAndDecodesSynthClips) {
     EXPECT_EQ(device->DriverName(), "dummy");
     EXPECT_EQ(SdlMixerAudio::Open(), nullptr) << "one device at a time";
-    const auto wav = Synth::Wav(Synth::kWin);
-    auto clip = device->LoadClip(std::string(Synth::kWin), wav);
+    const auto wav = GameSounds::Wav(GameSounds::kWin);
+    auto clip = device->LoadClip(std::string(GameSounds::kWin), wav);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->Name(), Synth::kWin);
+    EXPECT_EQ(clip->Name(), GameSounds::kWin);
     // Decoded to the mixer's rate and channels, the length is the file's.
     EXPECT_NEAR(clip->LengthSeconds(),
-                static_cast<double>(Synth::Samples(Synth::kWin).size()) / Synth::kSampleRate, 0.01);
+                static_cast<double>(GameSounds::Samples(GameSounds::kWin).size()) / GameSounds::kSampleRate, 0.01);
     const std::uint8_t junk[] = {1, 2, 3, 4};
     EXPECT_EQ(device->LoadClip("junk", junk), nullptr);
     EXPECT_EQ(device->LoadClip("empty", {}), nullptr);
@@ -41,11 +41,11 @@ TEST_F(MixerAudio, FallsBackToTheDummyDriverAndDecodesSynthClips) {
 
 TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlap) {
     AssetLoader loader;
-    RegisterSynthSounds(loader, *device);
+    RegisterGameSounds(loader, *device);
     std::shared_ptr<AudioClip> music, click;
-    loader.LoadAsync(std::string(Synth::kBgm),
+    loader.LoadAsync(std::string(GameSounds::kBgm),
                      [&](const LoadedAsset& a) { music = a.As<AudioClip>(); });
-    loader.LoadAsync(std::string(Synth::kBtn),
+    loader.LoadAsync(std::string(GameSounds::kBtn),
                      [&](const LoadedAsset& a) { click = a.As<AudioClip>(); });
     loader.Pump();
     ASSERT_NE(music, nullptr);
@@ -88,7 +88,7 @@ TEST_F(MixerAudio, PlayersBeyondTheHeldChannelsStillPlay) {
     std::vector<std::unique_ptr<AudioPlayer>> players;
     for (int i = 0; i < SdlMixerAudio::kHeldChannels + 2; ++i)
         players.push_back(device->CreatePlayer());
-    auto clip = device->LoadClip("bgm", Synth::Wav(Synth::kBgm));
+    auto clip = device->LoadClip("bgm", GameSounds::Wav(GameSounds::kBgm));
     ASSERT_NE(clip, nullptr);
     players.back()->SetClip(clip);
     players.back()->SetLoop(true);
@@ -108,7 +108,7 @@ TEST(AudioDeviceFallback, OpenAudioDeviceAlwaysAnswers) {
     ASSERT_NE(device, nullptr);
     auto player = device->CreatePlayer();
     ASSERT_NE(player, nullptr);
-    EXPECT_NE(device->LoadClip("btn", Synth::Wav(Synth::kBtn)), nullptr);
+    EXPECT_NE(device->LoadClip("btn", GameSounds::Wav(GameSounds::kBtn)), nullptr);
 }
 
 }  // namespace

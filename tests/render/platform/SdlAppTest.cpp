@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/SdlApp.h"
 
-#include "engine/audio/Synth.h"
 
 #include <cstdlib>
 
@@ -21,8 +20,7 @@ TEST(SdlApp, HeadlessRunsTheVirtualClockAndKeepsTheLastFrame) {
     EXPECT_TRUE(app->Headless());
     EXPECT_EQ(GfxDevice::Current(), &app->Device());
     EXPECT_EQ(AssetLoader::Current(), &app->Assets());
-    EXPECT_TRUE(app->Assets().CanLoad(Synth::kBgm));
-    EXPECT_TRUE(app->Assets().CanLoad(Synth::DismissKey(0)));
+    EXPECT_FALSE(app->Assets().CanLoad("Assets/Audio/bgm.wav")) << "the game registers its own sounds";
     app->Pipeline().SetClearColor(Rgba8{10, 200, 30, 255});
     app->RunFrames(4);
     EXPECT_DOUBLE_EQ(app->Loop().Time().unscaledTime, 1.0);

@@ -1,4 +1,4 @@
-#include "engine/audio/Synth.h"
+#include "services/sound/GameSounds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,15 +21,15 @@ std::uint16_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-TEST(Synth, EveryKeyIsAWellFormedPcmWav) {
-    ASSERT_EQ(Synth::Keys().front(), Synth::kBgm);
-    ASSERT_EQ(Synth::Keys().size(), 12u + 2u * Synth::kSeriesLength);
-    for (const std::string& key : Synth::Keys()) {
+TEST(GameSounds, EveryKeyIsAWellFormedPcmWav) {
+    ASSERT_EQ(GameSounds::Keys().front(), GameSounds::kBgm);
+    ASSERT_EQ(GameSounds::Keys().size(), 12u + 2u * GameSounds::kSeriesLength);
+    for (const std::string& key : GameSounds::Keys()) {
         SCOPED_TRACE(key);
         EXPECT_EQ(key.rfind("Assets/Audio/", 0), 0u);
         EXPECT_EQ(key.substr(key.size() - 4), ".wav");
-        const std::vector<std::int16_t> samples = Synth::Samples(key);
-        const std::vector<std::uint8_t> wav = Synth::Wav(key);
+        const std::vector<std::int16_t> samples = GameSounds::Samples(key);
+        const std::vector<std::uint8_t> wav = GameSounds::Wav(key);
         ASSERT_EQ(wav.size(), 44u + samples.size() * 2u);
         EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
         EXPECT_EQ(Le32(wav, 4), wav.size() - 8u);
@@ -49,7 +49,7 @@ TEST(Synth, EveryKeyIsAWellFormedPcmWav) {
         ASSERT_TRUE(info.has_value());
         EXPECT_EQ(info->frames, samples.size());
         const double seconds = info->LengthSeconds();
-        if (key == Synth::kBgm) {
+        if (key == GameSounds::kBgm) {
             EXPECT_NEAR(seconds, 16.0, 1e-3);  // eight bars at 120 BPM
         } else {
             EXPECT_GT(seconds, 0.05);
@@ -60,28 +60,28 @@ TEST(Synth, EveryKeyIsAWellFormedPcmWav) {
         for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 32767 * 3 / 10);
         EXPECT_LT(peak, 32767 * 9 / 10);
-        if (key != Synth::kBgm) {
+        if (key != GameSounds::kBgm) {
             EXPECT_LT(std::abs(samples.front()), 3000);
             EXPECT_LT(std::abs(samples.back()), 300);
         }
     }
 }
 
-TEST(Synth, OutputIsDeterministicAndEachSoundIsItsOwn) {
-    EXPECT_EQ(Synth::Wav(Synth::kWin), Synth::Wav(Synth::kWin));
-    EXPECT_EQ(Synth::Samples(Synth::kCaidai), Synth::Samples(Synth::kCaidai));
-    EXPECT_NE(Synth::Samples(Synth::DismissKey(0)), Synth::Samples(Synth::DismissKey(1)));
-    EXPECT_NE(Synth::Samples(Synth::AccKey(0)), Synth::Samples(Synth::AccKey(9)));
-    EXPECT_NE(Synth::Samples(Synth::kSelectorAppear), Synth::Samples(Synth::kBoomFly));
-    EXPECT_EQ(Synth::DismissKey(3), "Assets/Audio/dismiss_3.wav");
-    EXPECT_TRUE(Synth::Has(Synth::AccKey(Synth::kSeriesLength - 1)));
-    EXPECT_FALSE(Synth::Has(Synth::AccKey(Synth::kSeriesLength)));
-    EXPECT_TRUE(Synth::Samples("Assets/Audio/none.wav").empty());
-    EXPECT_TRUE(Synth::Wav("Assets/Audio/none.wav").empty());
+TEST(GameSounds, OutputIsDeterministicAndEachSoundIsItsOwn) {
+    EXPECT_EQ(GameSounds::Wav(GameSounds::kWin), GameSounds::Wav(GameSounds::kWin));
+    EXPECT_EQ(GameSounds::Samples(GameSounds::kCaidai), GameSounds::Samples(GameSounds::kCaidai));
+    EXPECT_NE(GameSounds::Samples(GameSounds::DismissKey(0)), GameSounds::Samples(GameSounds::DismissKey(1)));
+    EXPECT_NE(GameSounds::Samples(GameSounds::AccKey(0)), GameSounds::Samples(GameSounds::AccKey(9)));
+    EXPECT_NE(GameSounds::Samples(GameSounds::kSelectorAppear), GameSounds::Samples(GameSounds::kBoomFly));
+    EXPECT_EQ(GameSounds::DismissKey(3), "Assets/Audio/dismiss_3.wav");
+    EXPECT_TRUE(GameSounds::Has(GameSounds::AccKey(GameSounds::kSeriesLength - 1)));
+    EXPECT_FALSE(GameSounds::Has(GameSounds::AccKey(GameSounds::kSeriesLength)));
+    EXPECT_TRUE(GameSounds::Samples("Assets/Audio/none.wav").empty());
+    EXPECT_TRUE(GameSounds::Wav("Assets/Audio/none.wav").empty());
 }
 
-TEST(Synth, TheTuneLoopsWithoutAJump) {
-    const std::vector<std::int16_t> tune = Synth::Samples(Synth::kBgm);
+TEST(GameSounds, TheTuneLoopsWithoutAJump) {
+    const std::vector<std::int16_t> tune = GameSounds::Samples(GameSounds::kBgm);
     // The loop point joins the last sample to the first: no larger a step than the music makes
     // between neighbouring samples elsewhere.
     int largestStep = 0;
@@ -112,20 +112,20 @@ TEST(Wav, ReadsPastUnknownChunksAndRejectsBrokenFiles) {
     EXPECT_FALSE(ReadWavInfo(junk).has_value());
 }
 
-TEST(Synth, TheAssetLoaderMakesClipsByKey) {
+TEST(GameSounds, TheAssetLoaderMakesClipsByKey) {
     AssetLoader loader;
     SilentAudioDevice device;
-    RegisterSynthSounds(loader, device);
+    RegisterGameSounds(loader, device);
     std::shared_ptr<AudioClip> clip;
-    loader.LoadAsync(std::string(Synth::kBtn),
+    loader.LoadAsync(std::string(GameSounds::kBtn),
                      [&clip](const LoadedAsset& asset) { clip = asset.As<AudioClip>(); });
-    EXPECT_TRUE(loader.CanLoad(Synth::DismissKey(9)));
+    EXPECT_TRUE(loader.CanLoad(GameSounds::DismissKey(9)));
     EXPECT_FALSE(loader.CanLoad("Assets/Audio/none.wav"));
     loader.Pump();
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->Name(), Synth::kBtn);
+    EXPECT_EQ(clip->Name(), GameSounds::kBtn);
     EXPECT_NEAR(clip->LengthSeconds(),
-                static_cast<double>(Synth::Samples(Synth::kBtn).size()) / Synth::kSampleRate, 1e-9);
+                static_cast<double>(GameSounds::Samples(GameSounds::kBtn).size()) / GameSounds::kSampleRate, 1e-9);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(DataMgrTest, UnreadableRecordIsLoggedKeptAsideReportedAndReplacedByTheFre
     EXPECT_EQ(*DataMgr::GameData().bgSkinArr, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(events, (std::vector<std::string>{"load_gamedata_error"}));
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("not one JSON value"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("is not valid JSON"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], "====> gamedata kept aside under gamedata.unreadable");
     EXPECT_EQ(Store().GetString("gamedata.unreadable"), broken);
     // The first save replaces the record; the damaged text stays where it was put.

@@ -83,15 +83,15 @@ TEST(GameData, TextThatIsNotOneObjectLeavesTheRecordUntouched) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {"not json", "coin=5", "not one JSON value"},
-        {"truncated", R"({"coin":5,"level":)", "not one JSON value"},
-        {"empty object text", "", "empty text"},
-        {"number past a double", R"({"coin":5,"lastLaunchTimeMs":1e400})", "not one JSON value"},
-        {"array root", "[1,2]", "not a JSON object but an array of 2"},
+        {"not json", "coin=5", "is not valid JSON"},
+        {"truncated", R"({"coin":5,"level":)", "is not valid JSON"},
+        {"empty object text", "", "is not valid JSON"},
+        {"number past a double", R"({"coin":5,"lastLaunchTimeMs":1e400})", "is not valid JSON"},
+        {"array root", "[1,2]", "not a JSON object but an array"},
         {"null root", "null", "not a JSON object but null"},
         {"plain number", "5000", "not a JSON object but 5000"},
         {"deeply nested", std::string(100000, '[') + std::string(100000, ']'),
-         "not a JSON object but an array of 1"},
+         "not a JSON object but an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

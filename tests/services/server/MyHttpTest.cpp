@@ -309,13 +309,13 @@ TEST_F(MyHttpTest, LoginAnswersThatFailAndWhatTheyLog) {
     const Case cases[] = {
         {"other code", R"({"code":5})", "===> 2  Login Failed! code:5"},
         {"code as a string", R"({"code":"100","dbData":{}})",
-         "member \"code\" is not an integer (a string \"100\")"},
+         "member \"code\" is not an integer (\"100\")"},
         {"not json", "<html>", "answer is not a JSON object"},
         {"number past a double", R"({"code":100,"dbData":{"dataVersion":1e400}})",
          "answer is not a JSON object"},
         {"no dbData", R"({"code":100})", "login: member \"dbData\" is missing"},
         {"dbData of another type", R"({"code":100,"dbData":[[[[]]]]})",
-         "login: member \"dbData\" is not an object (an array of 1)"},
+         "login: member \"dbData\" is not an object (an array)"},
     };
     MyHttp& http = Create();
     for (const Case& c : cases) {

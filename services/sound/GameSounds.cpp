@@ -1,225 +1,24 @@
-#include "engine/audio/Synth.h"
+#include "services/sound/GameSounds.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <functional>
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/Synth.h"
 #include "engine/audio/Wav.h"
 
 namespace hex {
 
 // Contents:
-//   1. Building blocks: a float track, tones with partials and pitch sweeps, filtered noise.
-//   2. The effects, one generator each.
-//   3. The looping tune.
-//   4. The key table and the loader registration.
+//   1. The effects, one generator each.
+//   2. The looping tune.
+//   3. The key table and the loader registration.
 
 namespace {
 
-constexpr double kRate = Synth::kSampleRate;
-constexpr double kTwoPi = 6.283185307179586;
+using namespace synth;
 
-// ---- 1. Building blocks ----
-
-// A mono mix in floats. A looping track wraps what runs past its end back to its start, so the
-// tails of the last notes sound under the first ones and the loop point is seamless.
-class Track {
-public:
-    Track(double seconds, bool loop)
-        : mBuf(static_cast<std::size_t>(seconds * kRate + 0.5), 0.0f), mLoop(loop) {}
-
-    std::size_t Size() const { return mBuf.size(); }
-    void Add(std::size_t i, double v) {
-        if (mLoop)
-            mBuf[i % mBuf.size()] += static_cast<float>(v);
-        else if (i < mBuf.size())
-            mBuf[i] += static_cast<float>(v);
-    }
-    // Scales the mix so its loudest sample is `peak` and rounds it to 16 bits.
-    std::vector<std::int16_t> Finish(double peak) const {
-        float loudest = 0.0f;
-        for (float s : mBuf) loudest = std::max(loudest, std::fabs(s));
-        const double gain = loudest > 0.0f ? peak / loudest : 0.0;
-        std::vector<std::int16_t> out(mBuf.size());
-        for (std::size_t i = 0; i < mBuf.size(); ++i) {
-            const double v = std::clamp(mBuf[i] * gain, -1.0, 1.0) * 32767.0;
-            out[i] = static_cast<std::int16_t>(std::lround(v));
-        }
-        return out;
-    }
-
-private:
-    std::vector<float> mBuf;
-    bool mLoop;
-};
-
-// xorshift32: the same noise on every platform, unlike the standard distributions.
-class Noise {
-public:
-    explicit Noise(std::uint32_t seed) : mState(seed ? seed : 0x9E3779B9u) {}
-    double Next() {  // uniform in [-1, 1]
-        mState ^= mState << 13;
-        mState ^= mState >> 17;
-        mState ^= mState << 5;
-        return static_cast<double>(mState) / 2147483647.5 - 1.0;
-    }
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
-
-private:
-    std::uint32_t mState;
-};
-
-double MidiHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
-
-// Attack, then exponential decay with time constant `decay`; a short fade at `length` keeps the
-// end click-free.
-double Envelope(double t, double length, double attack, double decay) {
-    if (t < 0.0 || t >= length) return 0.0;
-    double a = attack > 0.0 && t < attack ? t / attack : std::exp(-(t - attack) / decay);
-    const double fade = 0.004;
-    if (length - t < fade) a *= (length - t) / fade;
-    return a;
-}
-
-enum class Wave { Sine, Triangle, Soft };  // Soft: a sine with a little of its odd harmonics
-
-double Oscillator(Wave wave, double phase) {
-    switch (wave) {
-        case Wave::Sine:
-            return std::sin(phase);
-        case Wave::Triangle: {
-            const double x = std::fmod(phase / kTwoPi, 1.0);
-            return 4.0 * std::fabs(x - 0.5) - 1.0;
-        }
-        case Wave::Soft:
-            return std::sin(phase) + 0.18 * std::sin(3.0 * phase);
-    }
-    return 0.0;
-}
-
-struct Partial {
-    double ratio;  // of the fundamental
-    double gain;
-    double decayScale;  // higher partials of bells die sooner
-};
-
-constexpr std::array<Partial, 1> kPure = {{{1.0, 1.0, 1.0}}};
-constexpr std::array<Partial, 4> kBell = {
-    {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.6}, {3.01, 0.18, 0.4}, {5.4, 0.08, 0.25}}};
-
-struct Tone {
-    double start = 0.0;   // seconds into the track
-    double length = 0.2;  // seconds
-    double f0 = 440.0;    // Hz at the start
-    double f1 = 0.0;      // Hz at the end (exponential sweep); 0 keeps f0
-    double gain = 1.0;
-    double attack = 0.002;
-    double decay = 0.1;
-    Wave wave = Wave::Sine;
-};
-
-template <std::size_t N>
-void AddTone(Track& track, const Tone& tone, const std::array<Partial, N>& partials) {
-    const double f1 = tone.f1 > 0.0 ? tone.f1 : tone.f0;
-    const auto first = static_cast<std::size_t>(tone.start * kRate);
-    const auto count = static_cast<std::size_t>(tone.length * kRate);
-    if (count == 0) return;
-    // Per-sample factors instead of pow and exp per sample: the sweep and the decays are
-    // geometric, so each step multiplies.
-    const double sweep = std::pow(f1 / tone.f0, 1.0 / static_cast<double>(count));
-    const auto attackSamples = static_cast<std::size_t>(tone.attack * kRate);
-    const auto fadeSamples = static_cast<std::size_t>(0.004 * kRate);
-    std::array<double, N> phase{}, level{}, fall{};
-    for (std::size_t p = 0; p < N; ++p) {
-        level[p] = 1.0;
-        fall[p] = std::exp(-1.0 / (tone.decay * partials[p].decayScale * kRate));
-    }
-    double f = tone.f0;
-    for (std::size_t i = 0; i < count; ++i) {
-        double shape = 1.0;
-        if (i < attackSamples) shape = static_cast<double>(i) / static_cast<double>(attackSamples);
-        if (count - i < fadeSamples)
-            shape *= static_cast<double>(count - i) / static_cast<double>(fadeSamples);
-        double v = 0.0;
-        for (std::size_t p = 0; p < N; ++p) {
-            const Partial& part = partials[p];
-            phase[p] += kTwoPi * f * part.ratio / kRate;
-            if (phase[p] > kTwoPi) phase[p] -= kTwoPi;
-            v += part.gain * Oscillator(tone.wave, phase[p]) * level[p];
-            if (i >= attackSamples) level[p] *= fall[p];
-        }
-        track.Add(first + i, v * shape * tone.gain);
-        f *= sweep;
-    }
-}
-
-void AddTone(Track& track, const Tone& tone) {
-    AddTone(track, tone, kPure);
-}
-
-enum class Filter { Low, Band, High };
-
-struct NoiseBurst {
-    double start = 0.0;
-    double length = 0.1;
-    double c0 = 1000.0;  // filter centre (Hz) at the start
-    double c1 = 0.0;     // at the end (exponential sweep); 0 keeps c0
-    double q = 1.0;
-    Filter filter = Filter::Band;
-    double gain = 1.0;
-    double attack = 0.001;
-    double decay = 0.05;
-    bool swell = false;  // a sin^2 rise and fall over the whole length instead of attack/decay
-    std::uint32_t seed = 1;
-};
-
-// White noise through a state-variable filter whose centre sweeps.
-void AddNoise(Track& track, const NoiseBurst& burst) {
-    Noise noise(burst.seed);
-    const double c1 = burst.c1 > 0.0 ? burst.c1 : burst.c0;
-    const auto first = static_cast<std::size_t>(burst.start * kRate);
-    const auto count = static_cast<std::size_t>(burst.length * kRate);
-    double low = 0.0, band = 0.0;
-    const double damping = 1.0 / burst.q;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double centre =
-            std::min(burst.c0 * std::pow(c1 / burst.c0, t / burst.length), 7000.0);
-        const double f = 2.0 * std::sin(kTwoPi * 0.5 * centre / kRate);
-        const double in = noise.Next();
-        low += f * band;
-        const double high = in - low - damping * band;
-        band += f * high;
-        double v = burst.filter == Filter::Low ? low : burst.filter == Filter::Band ? band : high;
-        double env;
-        if (burst.swell) {
-            const double s = std::sin(kTwoPi * 0.5 * t / burst.length);
-            env = s * s;
-        } else {
-            env = Envelope(t, burst.length, burst.attack, burst.decay);
-        }
-        track.Add(first + i, v * env * burst.gain);
-    }
-}
-
-// A bell-like chime of `note` (MIDI number).
-void AddChime(Track& track, double start, double note, double gain, double decay, double length) {
-    Tone t;
-    t.start = start;
-    t.length = length;
-    t.f0 = MidiHz(note);
-    t.gain = gain;
-    t.attack = 0.003;
-    t.decay = decay;
-    AddTone(track, t, kBell);
-}
-
-// ---- 2. Effects ----
+// ---- 1. Effects ----
 
 std::vector<std::int16_t> MakeClick() {
     Track track(0.07, false);
@@ -394,7 +193,7 @@ std::vector<std::int16_t> MakeBoom() {
     return track.Finish(0.85);
 }
 
-// ---- 3. The tune ----
+// ---- 2. The tune ----
 //
 // Eight bars at 120 BPM over C - Am - F - G, twice: a bell melody on the C major pentatonic
 // scale, a triangle bass, a soft pad and light percussion. 16 seconds that loop seamlessly.
@@ -477,10 +276,10 @@ std::vector<std::int16_t> MakeTune() {
     return track.Finish(0.6);
 }
 
-// ---- 4. Keys ----
+// ---- 3. Keys ----
 
 // C major pentatonic from E5 up: the clear chimes climb as a run clears.
-constexpr double kDismissNotes[Synth::kSeriesLength] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
+constexpr double kDismissNotes[GameSounds::kSeriesLength] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
 
 struct Entry {
     std::string key;
@@ -490,33 +289,33 @@ struct Entry {
 const std::vector<Entry>& Table() {
     static const std::vector<Entry> table = [] {
         std::vector<Entry> t;
-        t.push_back({std::string(Synth::kBgm), MakeTune});
-        t.push_back({std::string(Synth::kBtn), MakeClick});
+        t.push_back({std::string(GameSounds::kBgm), MakeTune});
+        t.push_back({std::string(GameSounds::kBtn), MakeClick});
         t.push_back(
-            {std::string(Synth::kSelectorAppear), [] { return MakeWhoosh(500, 3200, 0.35, 7); }});
-        t.push_back({std::string(Synth::kFrozenBroken), MakeIceCrack});
-        t.push_back({std::string(Synth::kDropHeap), MakeDropThud});
-        t.push_back({std::string(Synth::kBoardBroken), MakeWoodKnock});
-        t.push_back({std::string(Synth::kUnlockNewGrid), [] {
+            {std::string(GameSounds::kSelectorAppear), [] { return MakeWhoosh(500, 3200, 0.35, 7); }});
+        t.push_back({std::string(GameSounds::kFrozenBroken), MakeIceCrack});
+        t.push_back({std::string(GameSounds::kDropHeap), MakeDropThud});
+        t.push_back({std::string(GameSounds::kBoardBroken), MakeWoodKnock});
+        t.push_back({std::string(GameSounds::kUnlockNewGrid), [] {
                          return MakeArpeggio({84, 88, 91, 96}, 0.07, 0.6, 0.7);
                      }});
         t.push_back(
-            {std::string(Synth::kSelectHeap), [] { return MakePop(330, 900, 0.11, 0.75); }});
-        t.push_back({std::string(Synth::kWin), MakeFanfare});
-        t.push_back({std::string(Synth::kCaidai), MakeConfetti});
-        t.push_back({std::string(Synth::kBoom), MakeBoom});
-        t.push_back({std::string(Synth::kBoomFly), [] { return MakeWhoosh(2600, 300, 0.6, 13); }});
-        for (int i = 0; i < Synth::kSeriesLength; ++i) {
+            {std::string(GameSounds::kSelectHeap), [] { return MakePop(330, 900, 0.11, 0.75); }});
+        t.push_back({std::string(GameSounds::kWin), MakeFanfare});
+        t.push_back({std::string(GameSounds::kCaidai), MakeConfetti});
+        t.push_back({std::string(GameSounds::kBoom), MakeBoom});
+        t.push_back({std::string(GameSounds::kBoomFly), [] { return MakeWhoosh(2600, 300, 0.6, 13); }});
+        for (int i = 0; i < GameSounds::kSeriesLength; ++i) {
             const double note = kDismissNotes[i];
-            t.push_back({Synth::DismissKey(i), [note] {
+            t.push_back({GameSounds::DismissKey(i), [note] {
                              Track track(0.42, false);
                              AddChime(track, 0.0, note, 1.0, 0.16, 0.42);
                              return track.Finish(0.6);
                          }});
         }
-        for (int i = 0; i < Synth::kSeriesLength; ++i) {
+        for (int i = 0; i < GameSounds::kSeriesLength; ++i) {
             const double f = 420.0 * std::pow(2.0, i / 6.0);  // two semitones per step
-            t.push_back({Synth::AccKey(i), [f] { return MakePop(f * 0.8, f * 1.5, 0.08, 0.6); }});
+            t.push_back({GameSounds::AccKey(i), [f] { return MakePop(f * 0.8, f * 1.5, 0.08, 0.6); }});
         }
         return t;
     }();
@@ -532,15 +331,17 @@ const Entry* Find(std::string_view key) {
 
 }  // namespace
 
-std::string Synth::DismissKey(int index) {
+static_assert(GameSounds::kSampleRate == synth::kSampleRate, "one sample rate");
+
+std::string GameSounds::DismissKey(int index) {
     return "Assets/Audio/dismiss_" + std::to_string(index) + ".wav";
 }
 
-std::string Synth::AccKey(int index) {
+std::string GameSounds::AccKey(int index) {
     return "Assets/Audio/acc_" + std::to_string(index) + ".wav";
 }
 
-const std::vector<std::string>& Synth::Keys() {
+const std::vector<std::string>& GameSounds::Keys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
         for (const Entry& e : Table()) k.push_back(e.key);
@@ -549,26 +350,26 @@ const std::vector<std::string>& Synth::Keys() {
     return keys;
 }
 
-bool Synth::Has(std::string_view key) {
+bool GameSounds::Has(std::string_view key) {
     return Find(key) != nullptr;
 }
 
-std::vector<std::int16_t> Synth::Samples(std::string_view key) {
+std::vector<std::int16_t> GameSounds::Samples(std::string_view key) {
     const Entry* e = Find(key);
     return e ? e->make() : std::vector<std::int16_t>{};
 }
 
-std::vector<std::uint8_t> Synth::Wav(std::string_view key) {
+std::vector<std::uint8_t> GameSounds::Wav(std::string_view key) {
     const Entry* e = Find(key);
     if (e == nullptr) return {};
     const std::vector<std::int16_t> samples = e->make();
     return WriteWav(samples, kSampleRate);
 }
 
-void RegisterSynthSounds(AssetLoader& loader, AudioDevice& device) {
-    for (const std::string& key : Synth::Keys()) {
+void RegisterGameSounds(AssetLoader& loader, AudioDevice& device) {
+    for (const std::string& key : GameSounds::Keys()) {
         loader.Register(key, [&device](const std::string& k) {
-            const std::vector<std::uint8_t> wav = Synth::Wav(k);
+            const std::vector<std::uint8_t> wav = GameSounds::Wav(k);
             std::shared_ptr<const AudioClip> clip = device.LoadClip(k, wav);
             return LoadedAsset::Of(std::move(clip));
         });

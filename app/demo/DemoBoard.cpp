@@ -1,4 +1,4 @@
-#include "engine/render/DemoBoard.h"
+#include "app/demo/DemoBoard.h"
 
 #include <algorithm>
 #include <cmath>
