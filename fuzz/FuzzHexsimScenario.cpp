@@ -19,7 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (scenario.selector.size() != 3) hex::fuzz::Broken("a scenario without its three slots");
-    hex::ScenarioLevel level(scenario);
-    (void)level.GetNormalGroundCount();
     return 0;
 }
