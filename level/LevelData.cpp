@@ -104,6 +104,10 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error) {
     } catch (const DataError& e) {
         error = e.message;
         return false;
+    } catch (const Json::exception& e) {
+        // Whatever the JSON library raises on a broken text is bad data too.
+        error = "the level text cannot be read: " + std::string(e.what()).substr(0, 160);
+        return false;
     }
     return true;
 }

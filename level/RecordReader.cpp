@@ -24,7 +24,14 @@ std::string Shorten(std::string_view text, std::size_t max) {
     return std::string(text.substr(0, cut)) + "...";
 }
 
-std::string Describe(const Json& v) { return jsonstrict::Describe(v); }
+std::string Describe(const Json& v) {
+    if (v.is_array()) return v.empty() ? "[]" : "an array";
+    if (v.is_object()) return v.empty() ? "{}" : "an object";
+    // A string is cut at a character boundary before it is quoted: a cut inside a UTF-8
+    // sequence would make the quoting itself fail.
+    if (v.is_string()) return Json(Shorten(v.get_ref<const std::string&>(), 40)).dump();
+    return v.dump();  // a number, a boolean or null: short
+}
 
 MemberReader::MemberReader(const Json& object, std::string where)
     : mObject(object), mWhere(std::move(where)) {}
@@ -36,7 +43,8 @@ const Json* MemberReader::Find(const char* name) const {
 }
 
 void MemberReader::Problem(const char* name, const Json& value, std::string_view wanted) {
-    mProblems.push_back(mWhere + ": member " + jsonstrict::Key(name) + " is not " +
+    // The name may come from the text (a key of a map member): quoted and cut like a value.
+    mProblems.push_back(mWhere + ": member " + Json(Shorten(name, 40)).dump() + " is not " +
                         std::string(wanted) + " (" + Describe(value) + "); it keeps its default");
 }
 

@@ -25,7 +25,8 @@ using Json = nlohmann::json;
 // when it is not one: a syntax error, or a number past a double's range ("1e400").
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
-// A value for a log line (jsonstrict::Describe): containers by kind, scalars as short JSON text.
+// A value for a log line: containers by kind ("an array", "{}"), scalars as short JSON text
+// (a long string cut at a character boundary).
 std::string Describe(const Json& v);
 // `text` cut to `max` bytes (at a UTF-8 boundary) with "..." when it was longer.
 std::string Shorten(std::string_view text, std::size_t max = 80);

@@ -136,6 +136,7 @@ TEST(DifficuleInfo, AMemberThatDoesNotReadTakesItsDefaultAndTheOthersStay) {
         {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":1.5},"videoRate":0.25})", "12"},
         {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":[[[]]]},"videoRate":0.25})", "12"},
         {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":true})", "videoRate"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡":"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡"},"videoRate":0.25})", "x关卡"},
         {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":1e300})", "videoRate"},
     };
     for (const Case& c : cases) {
@@ -152,7 +153,7 @@ TEST(DifficuleInfo, AMemberThatDoesNotReadTakesItsDefaultAndTheOthersStay) {
         EXPECT_EQ(info.watchAdDict.count("12"), 0u);
         EXPECT_FLOAT_EQ(info.videoRate, bad == "videoRate" ? 0.0f : 0.25f);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_NE(log.Lines()[0].find("\"" + bad + "\""), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("\"" + bad), std::string::npos) << log.Lines()[0];
         EXPECT_TRUE(store.GetString("LocalDifficuleInfo.unreadable").empty());
     }
 }

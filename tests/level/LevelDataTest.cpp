@@ -82,6 +82,7 @@ TEST(LevelData, RejectsBadTextsWithAClearMessage) {
         {"no cells", R"({"target": {"score": 10}, "grounds": []})", "the level has no cells"},
         {"number past a double", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e400}]})", "the level text is not valid JSON"},
         {"float past an int", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e30}]})", "the level.grounds[0].value must be an integer, got 1e+30"},
+        {"long text of another script", R"({"grounds": ["x格子格子格子格子格子格子格子格子格子格子格子格子格子格子格子格子"]})", "the level"},
         {"four begins", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "begins": [[1], [], [], [2]]})", "the level.begins has 4 slots, at most 3"},
         {"begins not tiles", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "begins": [[1, "x"]]})", "the level.begins[0][1] must be an integer"},
     };

@@ -125,6 +125,8 @@ TEST(GameData, AMemberThatDoesNotReadTakesItsDefaultAndEveryOtherIsKept) {
         {"array as object", "bgSkinArr", R"({"0":1})"},
         {"skin past the skins", "skinHexIndex", "9"},
         {"unknown subscription", "subscribeState", "5"},
+        {"long text of another script", "coin",
+         R"("x五千金币五千金币五千金币五千金币五千金币五千金币五千金币五千金币")"},
         {"nested deep", "coin", nullptr},
     };
     // Every member away from its default, so that a lost member shows.
