@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include "level/LevelData.h"
+
 namespace hex {
 
 namespace {
@@ -68,8 +70,9 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             out.scene = v;
             out.sceneGiven = true;
         } else if (a == "--level") {
-            if (!ParseNumber(v, out.level) || out.level < 1) {
-                error = "--level needs a level number of 1 or more, not '" + v + "'";
+            if (!ParseNumber(v, out.level) || out.level < 1 || out.level > kMaxVirtualLevel) {
+                error = "--level needs a level number from 1 to " +
+                        std::to_string(kMaxVirtualLevel) + ", not '" + v + "'";
                 return false;
             }
         } else if (a == "--frames") {

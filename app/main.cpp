@@ -124,7 +124,8 @@ int RunTheGame(const HexgameArgs& args) {
         hex::FolderTextResources texts(dataDir);
         hex::LevelData data;
         std::string error;
-        if (!hex::LoadLevelFile(texts, hex::CalculateLoadedLevel(args.level), data, error)) {
+        if (!hex::LoadLevelFile(texts, hex::CalculateLoadedLevel(args.level), data, error) ||
+            !hex::CheckLevelCanBeBuilt(data, error)) {
             std::fprintf(stderr, "hexgame: level %d: %s\n", args.level, error.c_str());
             return 2;
         }

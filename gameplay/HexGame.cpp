@@ -213,11 +213,10 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     HexLevel* level = mLevel.Get();
     std::string error;
     if (level == nullptr || !level->LoadLevel(virtualLevel, resetGame, error)) {
-        MyLog::Error("====> HexGame.StartGame: level " + std::to_string(virtualLevel) +
-                     " cannot start: " + error);
-        // The player is not left on an empty board: the level goes and the home screen opens.
+        // The player is not left on an empty board: the level goes, a toast says why and the
+        // home screen opens.
         DestroyAll();
-        app->LoadHome();
+        app->OnLevelCannotStart(virtualLevel, level == nullptr ? "no level controller" : error);
         co_return;
     }
     co_await level->AsyncInitBg();
@@ -291,6 +290,7 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     AAItemPool::Put(skinItem);
     AAItemListPool::Put(gameList);
     mStarted = true;
+    MyLog::Info("====> HexGame: level " + std::to_string(curLevel) + " started");
 
     // The tutorial of this level, if it has one that is due. The tutorials themselves come with
     // their own components; the table is kept here so that they only need to fill it in.

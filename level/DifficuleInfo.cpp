@@ -1,9 +1,14 @@
 #include "level/DifficuleInfo.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "board/BoardLog.h"
 #include "board/GameError.h"
-#include "level/JsonStrict.h"
 #include "level/KeyValueStore.h"
+#include "level/LevelData.h"
+#include "level/RecordReader.h"
 
 namespace hex {
 
@@ -15,7 +20,9 @@ DifficultValue DifficuleInfo::CalculateDiffcultValue(int playerLevel, const Diff
         // The window moves to the levels L-9..L, keeping the counts still inside it.
         _tempDict.clear();
         std::swap(_tempDict, watchAdDict);
-        for (int i = playerLevel - (kWindowLevels - 1); i <= playerLevel; ++i) {
+        // Counted in 64 bits: a level number near the int limit must not wrap the loop.
+        for (std::int64_t i = std::int64_t{playerLevel} - (kWindowLevels - 1); i <= playerLevel;
+             ++i) {
             if (i <= 0) continue;
             const std::string key = std::to_string(i);
             auto it = _tempDict.find(key);
@@ -35,8 +42,13 @@ DifficultValue DifficuleInfo::Calculate(const DifficultyTuning& tuning) {
     return DifficultValue::Increase;
 }
 
+int DifficuleInfo::Saturate(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
 void DifficuleInfo::TrackUserWatchVideo(bool debug) {
-    ++watchVideoCount;
+    watchVideoCount = Saturate(std::int64_t{watchVideoCount} + 1);
     const std::string key = std::to_string(level);
     auto it = watchAdDict.find(key);
     if (it == watchAdDict.end()) {
@@ -48,13 +60,13 @@ void DifficuleInfo::TrackUserWatchVideo(bool debug) {
         watchAdDict[key] = 1;
         return;
     }
-    ++it->second;
+    it->second = Saturate(std::int64_t{it->second} + 1);
 }
 
 int DifficuleInfo::GetLatestWatchVideoCount() const {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (const auto& [key, count] : watchAdDict) sum += count;
-    return sum;
+    return Saturate(sum);
 }
 
 void DifficuleInfo::DebugShowInfo() const {
@@ -76,28 +88,40 @@ nlohmann::ordered_json DifficuleInfo::ToJson() const {
     return j;
 }
 
-bool DifficuleInfo::Parse(std::string_view text, DifficuleInfo& out, std::string& error) {
-    using namespace jsonstrict;
-    try {
-        const Json root = jsonstrict::Parse(text, "the difficulty record");
-        const std::string where = "the difficulty record";
-        Object(root, where);
-        DifficuleInfo info;
-        // Members absent from an older record keep their defaults; present ones must be typed.
-        info.level = IntOr(root, "level", where, 0);
-        info.watchVideoCount = IntOr(root, "watchVideoCount", where, 0);
-        info.reviveCount = IntOr(root, "reviveCount", where, 0);
-        if (const Json* dict = Optional(root, "watchAdDict")) {
-            Object(*dict, "watchAdDict");
-            for (const auto& [key, value] : dict->items())
-                info.watchAdDict[key] = Int(value, "watchAdDict[" + Key(key) + "]");
-        }
-        if (const Json* rate = Optional(root, "videoRate")) info.videoRate = Float(*rate, "videoRate");
-        out = std::move(info);
-    } catch (const DataError& e) {
-        error = e.message;
+bool DifficuleInfo::Parse(std::string_view text, DifficuleInfo& out, std::string& error,
+                          std::vector<std::string>* problems) {
+    const char* where = "the difficulty record";
+    std::string why;
+    const std::optional<record::Json> root = record::ParseJson(text, &why);
+    if (!root || !root->is_object()) {
+        error = std::string(where) + ": " + (root ? "not a JSON object but " + record::Describe(*root) : why);
         return false;
     }
+    DifficuleInfo info;
+    // Members absent from an older record keep their defaults, as do members that do not read.
+    record::MemberReader r(*root, where);
+    r.Int("level", info.level, 0, kMaxVirtualLevel);
+    r.Int("watchVideoCount", info.watchVideoCount, 0);
+    r.Int("reviveCount", info.reviveCount, 0);
+    if (const record::Json* dict = r.Find("watchAdDict")) {
+        if (!dict->is_object()) {
+            r.Problem("watchAdDict", *dict, "an object");
+        } else {
+            for (const auto& [key, value] : dict->items()) {
+                int count = 0;
+                record::MemberReader entry(*dict, std::string(where) + ".watchAdDict");
+                entry.Int(key.c_str(), count, 0);
+                if (entry.Problems().empty()) {
+                    info.watchAdDict[key] = count;
+                } else {
+                    for (const std::string& line : entry.Problems()) r.Problem(line);
+                }
+            }
+        }
+    }
+    r.Float("videoRate", info.videoRate);
+    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
+    out = std::move(info);
     return true;
 }
 
@@ -106,11 +130,15 @@ DifficuleInfo DifficuleInfo::LoadFromStore(IKeyValueStore& store) {
     DifficuleInfo info;
     if (text.empty()) return info;
     std::string error;
-    if (!Parse(text, info, error)) {
+    std::vector<std::string> problems;
+    if (!Parse(text, info, error, &problems)) {
         BoardLogError(error);
-        BoardLogError("解析 DifficuleInfo Failed!  difficuleInfo:" + text);
+        BoardLogError("解析 DifficuleInfo Failed!  difficuleInfo:" + record::Shorten(text, 200));
+        const std::string kept = record::KeepAside(store, kPrefsKey, text);
+        if (!kept.empty()) BoardLogError("===> the difficulty record is kept aside under " + kept);
         return DifficuleInfo{};
     }
+    for (const std::string& line : problems) BoardLogError(line);
     return info;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -38,7 +40,7 @@ public:
 
     // Refreshes the record for the player's current level, then evaluates it.
     DifficultValue CalculateDiffcultValue(int playerLevel, const DifficultyTuning& tuning);
-    void TrackUserRetry() { ++reviveCount; }
+    void TrackUserRetry() { reviveCount = Saturate(std::int64_t{reviveCount} + 1); }
     // One completed video or share on the current level. With `debug` on, a window without an
     // entry for the level is a programming error (logged and thrown); otherwise the entry is
     // made.
@@ -47,22 +49,29 @@ public:
     int GetLatestWatchVideoCount() const;
     // Replays past the easier threshold: 1 on the first easier start.
     int CalculateTimes(const DifficultyTuning& tuning) const {
-        return reviveCount - tuning.reduceDiffRetryCount + 1;
+        return Saturate(std::int64_t{reviveCount} - tuning.reduceDiffRetryCount + 1);
     }
     // One log line with the counters (debug builds).
     void DebugShowInfo() const;
 
     // Stored form: level, watchVideoCount, reviveCount, watchAdDict, videoRate.
     nlohmann::ordered_json ToJson() const;
-    // Strict reading of the stored form; false with one line in `error`.
-    static bool Parse(std::string_view text, DifficuleInfo& out, std::string& error);
+    // Reading of the stored form, member by member: a member that is missing keeps its default,
+    // one of the wrong type or out of range (a negative count, a level past kMaxVirtualLevel)
+    // takes its default with one line in `problems`, the others are kept. Only a text that is not
+    // one JSON object fails, with one line in `error`.
+    static bool Parse(std::string_view text, DifficuleInfo& out, std::string& error,
+                      std::vector<std::string>* problems = nullptr);
     // The record as the app creates it when the player data is ready: the stored text under
     // "LocalDifficuleInfo", a new record when it is empty, and a new record after logging
-    // "解析 DifficuleInfo Failed!  difficuleInfo:" + the text when it does not read.
+    // "解析 DifficuleInfo Failed!  difficuleInfo:" + the text (shortened) when it does not read;
+    // that text is kept aside (record::KeepAside). Members that do not read are logged.
     static DifficuleInfo LoadFromStore(IKeyValueStore& store);
     void SaveToStore(IKeyValueStore& store) const;
 
 private:
+    // Counters stop at the int limits instead of overflowing.
+    static int Saturate(std::int64_t value);
     DifficultValue Calculate(const DifficultyTuning& tuning);
     std::map<std::string, int> _tempDict;
 };

@@ -3,6 +3,7 @@
 #include "board/BoardLog.h"
 #include "level/JsonStrict.h"
 #include "level/KeyValueStore.h"
+#include "level/RecordReader.h"
 
 namespace hex {
 
@@ -17,25 +18,43 @@ nlohmann::ordered_json GameArchieveData::ToJson() const {
     return j;
 }
 
-bool GameArchieveData::Parse(std::string_view text, GameArchieveData& out, std::string& error) {
-    using namespace jsonstrict;
-    try {
-        const Json root = jsonstrict::Parse(text, "the saved level");
-        const std::string where = "the saved level";
-        Object(root, where);
-        GameArchieveData data;
-        data.levelData = LevelDataFromJson(Member(root, "levelData", where), "levelData");
-        data.level = Int(Member(root, "level", where), "level");
-        data.selectorAppearedCount =
-            Int(Member(root, "selectorAppearedCount", where), "selectorAppearedCount");
-        data.curScore = Int(Member(root, "curScore", where), "curScore");
-        data.curFrozen = Int(Member(root, "curFrozen", where), "curFrozen");
-        data.curBoard = Int(Member(root, "curBoard", where), "curBoard");
-        out = std::move(data);
-    } catch (const DataError& e) {
-        error = e.message;
+bool GameArchieveData::Parse(std::string_view text, GameArchieveData& out, std::string& error,
+                             std::vector<std::string>* problems) {
+    const std::string where = "the saved level";
+    std::string why;
+    const std::optional<record::Json> root = record::ParseJson(text, &why);
+    if (!root || !root->is_object()) {
+        error = where + ": " + (root ? "not a JSON object but " + record::Describe(*root) : why);
         return false;
     }
+    GameArchieveData data;
+    record::MemberReader r(*root, where);
+    // The board and the level it belongs to are the save itself: without them it cannot be
+    // restored, so they are read strictly.
+    try {
+        const record::Json* board = r.Find("levelData");
+        if (board == nullptr) jsonstrict::Fail("missing member \"levelData\" in " + where);
+        data.levelData = LevelDataFromJson(*board, "levelData");
+        const record::Json* level = r.Find("level");
+        if (level == nullptr) jsonstrict::Fail("missing member \"level\" in " + where);
+        data.level = jsonstrict::Int(*level, "level");
+        if (data.level < 1 || data.level > kMaxVirtualLevel)
+            jsonstrict::Fail("level " + std::to_string(data.level) + " is outside 1.." +
+                             std::to_string(kMaxVirtualLevel));
+    } catch (const jsonstrict::DataError& e) {
+        error = e.message;
+        return false;
+    } catch (const record::Json::exception& e) {
+        error = where + ": " + record::Shorten(e.what());
+        return false;
+    }
+    // The counters only continue the level's progress: one that does not read starts from 0.
+    r.Int("selectorAppearedCount", data.selectorAppearedCount, 0);
+    r.Int("curScore", data.curScore, 0);
+    r.Int("curFrozen", data.curFrozen, 0);
+    r.Int("curBoard", data.curBoard, 0);
+    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
+    out = std::move(data);
     return true;
 }
 
@@ -55,12 +74,16 @@ std::optional<GameArchieveData> LoadGameArchieveData(IKeyValueStore& store, int 
     if (!text.empty()) {
         GameArchieveData data;
         std::string error;
-        if (!GameArchieveData::Parse(text, data, error)) {
+        std::vector<std::string> problems;
+        if (!GameArchieveData::Parse(text, data, error, &problems)) {
             BoardLogError(error);
             BoardLogError("===> 解析游戏存档数据失败!");
+            const std::string kept = record::KeepAside(store, GameArchieveData::kPrefsKey, text);
+            if (!kept.empty()) BoardLogError("===> the saved level is kept aside under " + kept);
         } else if (data.level != curLevel) {
             return std::nullopt;  // waits for its own level
         } else {
+            for (const std::string& line : problems) BoardLogError(line);
             taken = std::move(data);
         }
     }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -26,8 +27,11 @@ struct GameArchieveData {
 
     // Keys in this order: levelData, level, selectorAppearedCount, curScore, curFrozen, curBoard.
     nlohmann::ordered_json ToJson() const;
-    // Strict reading: every key present and typed, `levelData` a valid level.
-    static bool Parse(std::string_view text, GameArchieveData& out, std::string& error);
+    // Reading of the stored form: `levelData` must be a valid level and `level` a level number
+    // (without them nothing can be restored; `error` gets one line); a counter that is missing,
+    // of the wrong type or negative starts from 0 with one line in `problems`.
+    static bool Parse(std::string_view text, GameArchieveData& out, std::string& error,
+                      std::vector<std::string>* problems = nullptr);
 };
 
 // Tutorial progress that decides whether a save is ignored.
@@ -43,8 +47,8 @@ bool IgnoreGameArchiveData(int virtualLevel, const TutorialFlags& flags);
 
 // Reads the save for the level being started (`curLevel`, the player's number):
 //   - empty: nothing (the store is set to empty);
-//   - not readable: the parser's message and "===> 解析游戏存档数据失败!" are logged, the save
-//     is deleted, nothing is returned;
+//   - not readable: the parser's message and "===> 解析游戏存档数据失败!" are logged, the text
+//     is kept aside (record::KeepAside) and the save deleted, nothing is returned;
 //   - another level's save: nothing, and the save stays stored;
 //   - this level's save: returned, and the save is consumed (set to empty).
 std::optional<GameArchieveData> LoadGameArchieveData(IKeyValueStore& store, int curLevel);

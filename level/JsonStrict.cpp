@@ -11,12 +11,23 @@ void Fail(const std::string& message) {
     throw DataError{message};
 }
 
+std::string_view Utf8Prefix(std::string_view text, std::size_t max) {
+    if (text.size() <= max) return text;
+    std::size_t cut = max;
+    // Back up to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 namespace {
 
 std::string Shorten(std::string text, std::size_t limit) {
-    if (text.size() > limit) text = text.substr(0, limit - 3) + "...";
+    if (text.size() > limit) text = std::string(Utf8Prefix(text, limit - 3)) + "...";
     return text;
 }
+
+// JSON text of a value for a message; bytes that are not UTF-8 are replaced, never thrown over.
+std::string Dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace
 
@@ -26,18 +37,16 @@ std::string Describe(const Json& v) {
     if (v.is_array()) return v.empty() ? "[]" : "an array";
     if (v.is_object()) return v.empty() ? "{}" : "an object";
     if (v.is_string()) {
-        // Only the head of a long text is printed (and escaped).
+        // Only the head of a long text is printed (and escaped), cut between characters.
         const std::string& text = v.get_ref<const std::string&>();
         if (text.size() > kDescribeLimit)
-            return Shorten(Json(text.substr(0, kDescribeLimit)).dump(), kDescribeLimit);
+            return Shorten(Dump(Json(std::string(Utf8Prefix(text, kDescribeLimit)))), kDescribeLimit);
     }
-    return Shorten(v.dump(), kDescribeLimit);
+    return Shorten(Dump(v), kDescribeLimit);
 }
 
 std::string Key(std::string_view key) {
-    if (key.size() > kDescribeLimit)
-        return Shorten(Json(std::string(key.substr(0, kDescribeLimit))).dump(), kDescribeLimit);
-    return Shorten(Json(std::string(key)).dump(), kDescribeLimit);
+    return Shorten(Dump(Json(std::string(Utf8Prefix(key, kDescribeLimit)))), kDescribeLimit);
 }
 
 Json Parse(std::string_view text, std::string_view what) {

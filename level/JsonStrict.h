@@ -50,6 +50,9 @@ int IntOr(const Json& obj, const char* key, const std::string& where, int fallba
 // A list of tile colours 1..8.
 std::vector<int> Tiles(const Json& v, const std::string& what);
 
+// The longest head of `text` of at most `max` bytes that ends between two UTF-8 characters.
+std::string_view Utf8Prefix(std::string_view text, std::size_t max);
+
 // A member name from the text for a message: quoted, shortened to kDescribeLimit characters.
 std::string Key(std::string_view key);
 

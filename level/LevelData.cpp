@@ -57,6 +57,8 @@ LevelData LevelDataFromJson(const Json& root, const std::string& where) {
     if (const Json* t = Optional(root, "target")) level.target = TargetFromJson(*t, where + ".target");
 
     const Json& grounds = Array(Member(root, "grounds", where), where + ".grounds");
+    // A board without cells cannot be played (nor lost): it would count as won at once.
+    if (grounds.empty()) Fail(where + " has no cells");
     level.grounds.reserve(grounds.size());
     for (std::size_t i = 0; i < grounds.size(); ++i) {
         const std::string at = where + ".grounds[" + std::to_string(i) + "]";
@@ -102,6 +104,35 @@ bool ParseLevelData(std::string_view text, LevelData& out, std::string& error) {
     } catch (const DataError& e) {
         error = e.message;
         return false;
+    } catch (const Json::exception& e) {
+        // Whatever the JSON library raises on a broken text is bad data too.
+        error = "the level text cannot be read: " + std::string(e.what()).substr(0, 160);
+        return false;
+    }
+    return true;
+}
+
+bool CheckLevelCanBeBuilt(const LevelData& level, std::string& error) {
+    auto at = [](int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
+    if (level.grounds.empty()) {
+        error = "the level has no cells";
+        return false;
+    }
+    for (const InitItem& h : level.inits) {
+        const bool onCell = std::any_of(level.grounds.begin(), level.grounds.end(),
+                                        [&](const GroundData& g) { return g.x == h.x && g.y == h.y; });
+        if (!onCell) {
+            error = "heap on " + at(h.x, h.y) + " which is not a cell of the level";
+            return false;
+        }
+        if (h.propType != 1 && h.propType != 2) {
+            error = "heap on " + at(h.x, h.y) + " has the unknown propType " + std::to_string(h.propType);
+            return false;
+        }
+        if (h.values.empty()) {
+            error = "empty heap on " + at(h.x, h.y);
+            return false;
+        }
     }
     return true;
 }

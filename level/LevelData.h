@@ -69,11 +69,18 @@ private:
 
 // Reads a level text strictly: it must be a JSON object with an array `grounds`; every member
 // present must have its type (integers are integers, tiles are colours 1..8, cells fit in
-// -128..127, at most 3 `begins`). Returns false with one line naming the problem in `error`.
+// -128..127, at most 3 `begins`, at least one cell). Returns false with one line naming the
+// problem in `error`.
 bool ParseLevelData(std::string_view text, LevelData& out, std::string& error);
 // The same over an already parsed value (used by the in-level save); throws
 // jsonstrict::DataError.
 LevelData LevelDataFromJson(const nlohmann::json& value, const std::string& where);
+
+// Whether the board of a parsed level (from its file or an in-level save) can be built: every
+// starting heap stands on a cell of the level and has a known propType. The board builder raises
+// a programming error for these; a loader checks first and treats them as bad data, with one line
+// in `error`.
+bool CheckLevelCanBeBuilt(const LevelData& level, std::string& error);
 
 // The level in its file form, keys in file order (target, grounds, inits, begins).
 nlohmann::ordered_json ToJson(const TargetInfo& target);
@@ -82,6 +89,10 @@ nlohmann::ordered_json ToJson(const LevelData& level);
 // The level file a player's level number plays: itself up to kMaxLevel, then the files from
 // `repeatStartLevel` to kMaxLevel in a cycle (181 -> 11, 350 -> 180, 351 -> 11 with the default).
 constexpr int kMaxLevel = 180;
+// The highest player's level number anything accepts (a command line, a stored record, the level
+// launcher): far past any real progress, and far enough from the int limit that arithmetic on
+// level numbers never overflows.
+constexpr int kMaxVirtualLevel = 1000000;
 int CalculateLoadedLevel(int virtualLevel, int repeatStartLevel = 11);
 
 // The map bounds of a level's cells in the board's plane and the size of the board's rotation

@@ -57,14 +57,27 @@ bool HexLevel::LoadLevel(int virtualLevel, bool resetGame, std::string& error) {
     // 2-3. The level file of the real level.
     const int real = CalculateLoadedLevel(virtualLevel);
     LevelData data;
+    // A saved board that cannot be built is dropped (it was consumed): the level starts afresh.
+    if (saved && !CheckLevelCanBeBuilt(saved->levelData, error)) {
+        MyLog::Error("===> the saved level " + std::to_string(virtualLevel) + " cannot be built: " + error);
+        saved.reset();
+        error.clear();
+    }
     if (saved) {
         data = saved->levelData;
         model.ApplyGameArchieveData(*saved);
-    } else if (!LoadLevelFile(mHost->TextResources(), real, data, error)) {
+    } else if (!LoadLevelFile(mHost->TextResources(), real, data, error) ||
+               !CheckLevelCanBeBuilt(data, error)) {
         return false;
     }
-    // 4. The colour table goes by the level number, for a restored level too.
-    model.SetLevelValueConfig(mHost->GetValueConfig().GetConfig(real));
+    // 4. The colour table goes by the level number, for a restored level too; a level without
+    // one is bad content, reported like a broken file.
+    try {
+        model.SetLevelValueConfig(mHost->GetValueConfig().GetConfig(real));
+    } catch (const GameError& e) {
+        error = e.what();
+        return false;
+    }
     model.SetLevelData(data);
 
     // 5-6. Board frame, camera and the board centre.

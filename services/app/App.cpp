@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/log/MyLog.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@
 #include "services/app/ILevelLauncher.h"
 #include "services/app/PendingRankAward.h"
 #include "services/components/MyComponentExt.h"
+#include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SSReport.h"
@@ -105,6 +107,12 @@ void App::ExecutePopLogic() {
 // ---- Levels ----
 
 void App::LoadLevel(int virtualLevel, bool resetGame) {
+    // Level numbers stay in the range every part of the game is built for.
+    if (virtualLevel < 1 || virtualLevel > kMaxVirtualLevel) {
+        MyLog::Error("====> App.LoadLevel: level " + std::to_string(virtualLevel) +
+                     " is outside 1.." + std::to_string(kMaxVirtualLevel));
+        virtualLevel = std::clamp(virtualLevel, 1, kMaxVirtualLevel);
+    }
     if (DataMgr* data = DataMgr::Instance; data != nullptr && data->GetLevel() != virtualLevel)
         data->SetLevel(virtualLevel);
     if (sLevelLauncher == nullptr) {
@@ -113,6 +121,13 @@ void App::LoadLevel(int virtualLevel, bool resetGame) {
         return;
     }
     sLevelLauncher->LaunchLevel(*this, virtualLevel, resetGame);
+}
+
+void App::OnLevelCannotStart(int virtualLevel, const std::string& error) {
+    MyLog::Error("====> level " + std::to_string(virtualLevel) + " cannot start: " + error);
+    if (Camera* camera = mGameCamera.Get()) camera->GetNode().SetActive(true);
+    if (ToastUtils* toast = ToastUtils::Instance()) toast->Tips(kLevelCannotStartTips);
+    LoadHome();
 }
 
 void App::SetLevelLauncher(ILevelLauncher* launcher) {

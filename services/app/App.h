@@ -67,6 +67,10 @@ public:
     // The level file that plays for a player level: 1..180 as they are, beyond that the levels
     // from `repeatStartLevel` to 180 again and again.
     static int CalculateLoadedLevel(int virtualLevel, int repeatStartLevel = 11);
+    // A level that cannot be built (a broken level file or save, no colour table): logs why,
+    // tells the player with a toast and goes back to the home screen, hiding the loading overlay.
+    void OnLevelCannotStart(int virtualLevel, const std::string& error);
+    static constexpr const char* kLevelCannotStartTips = "关卡数据异常，已返回首页";
 
     // ---- Screens and dialogs ----
     void LoadHome();                        // "HomePanel" on the panels; then hides the overlay

@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/audio/SilentAudio.h"
 #include "services/sound/GameSounds.h"
 #include "engine/assets/AssetLoader.h"
@@ -23,6 +21,7 @@
 #include "services/platform/MyAndroid.h"
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SocialCommon.h"
+#include "services/platform/UserInfoMessage.h"
 #include "services/res/AssetRefMgrString.h"
 #include "services/res/ManualCache.h"
 #include "services/res/ResCache.h"
@@ -55,12 +54,6 @@ SoundRefs GameSoundRefs() {
         refs.fxHexItemAccArr.push_back(GameSounds::AccKey(i));
     }
     return refs;
-}
-
-// A JSON member as text; empty when it is missing or not a string.
-std::string StringMember(const nlohmann::json& object, const char* name) {
-    const auto it = object.find(name);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -244,19 +237,14 @@ void DontDestroy::OnDisable() {
 // ---- Messages of the companion layer ----
 
 void DontDestroy::OnUserInfo(std::string_view msg) {
-    nlohmann::json info;
-    try {
-        info = nlohmann::json::parse(msg);
-    } catch (const nlohmann::json::exception& e) {
-        MyLog::Error(e.what());
+    UserInfoMessage info;
+    std::string error;
+    if (!ReadUserInfoMessage(msg, info, error)) {
+        MyLog::Error(error);
         return;
     }
-    if (!info.is_object()) {
-        MyLog::Error("====> OnUserInfo: not a JSON object: " + std::string(msg));
-        return;
-    }
-    const std::string nickName = StringMember(info, "nickName");
-    const std::string avatarUrl = StringMember(info, "avatarUrl");
+    const std::string& nickName = info.nickName;
+    const std::string& avatarUrl = info.avatarUrl;
     if (nickName.empty()) {
         SocialCommon::Report1("host_userinfo_fail");
     } else {

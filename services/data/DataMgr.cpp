@@ -6,6 +6,7 @@
 #include "board/GameError.h"
 #include "engine/log/MyLog.h"
 #include "engine/prefs/PrefStore.h"
+#include "level/RecordReader.h"
 #include "services/data/DataAnalytics.h"
 #include "services/data/PrefsKeyValueStore.h"
 #include "services/data/TempLocalData.h"
@@ -17,6 +18,19 @@
 namespace hex {
 
 namespace {
+
+// The text form of a value stored under `key` as an int or a float; "" when it is text or absent.
+std::string StoredNonText(std::string_view key) {
+    if (!MyPlatformUtils::HasKey(key)) return "";
+    constexpr std::string_view kProbe = "\x01";  // never a stored text: a probe for "not text"
+    if (MyPlatformUtils::GetString(key, kProbe) != kProbe) return "";
+    // A read of the wrong kind gives the default: two defaults that agree reveal the value.
+    if (MyPlatformUtils::GetInt(key, 0) == MyPlatformUtils::GetInt(key, 1))
+        return std::to_string(MyPlatformUtils::GetInt(key, 0));
+    if (MyPlatformUtils::GetFloat(key, 0.0f) == MyPlatformUtils::GetFloat(key, 1.0f))
+        return std::to_string(MyPlatformUtils::GetFloat(key, 0.0f));
+    return "";
+}
 
 [[noreturn]] void Fail(const std::string& message) {
     MyLog::Error(message);
@@ -91,15 +105,30 @@ bool DataMgr::InitLocalDataVersion() {
 void DataMgr::LoadGameData() {
     const std::string text = MyPlatformUtils::GetString(kPrefGameData, "");
     mGameData = ::hex::GameData{};
-    if (!text.empty()) {
+    if (text.empty()) {
+        // Nothing stored is a first start; a value of another kind (a number) is a damaged
+        // record and is kept aside like any other.
+        if (const std::string other = StoredNonText(kPrefGameData); !other.empty())
+            SetAsideUnreadable("gamedata: stored as the number " + other + ", not as text", other);
+    } else {
         std::string error;
-        if (!::hex::GameData::Parse(text, mGameData, error)) {
-            MyLog::Error(error);
+        std::vector<std::string> problems;
+        if (::hex::GameData::Parse(text, mGameData, error, &problems)) {
+            for (const std::string& line : problems) MyLog::Error(line);
+        } else {
             mGameData = ::hex::GameData{};
-            DataAnalytics::Report("load_gamedata_error");
+            SetAsideUnreadable(error, text);
         }
     }
     CheckGameData();
+}
+
+void DataMgr::SetAsideUnreadable(const std::string& error, std::string_view text) {
+    MyLog::Error(error);
+    PrefsKeyValueStore store;
+    const std::string kept = record::KeepAside(store, kPrefGameData, text);
+    if (!kept.empty()) MyLog::Error("====> gamedata kept aside under " + kept);
+    DataAnalytics::Report("load_gamedata_error");
 }
 
 void DataMgr::CheckGameData() {
@@ -296,7 +325,9 @@ std::string DataMgr::GetGameDataString() const {
 void DataMgr::SyncServerData(std::string_view gameDataString) {
     ::hex::GameData synced;
     std::string error;
-    if (::hex::GameData::Parse(gameDataString, synced, error)) {
+    std::vector<std::string> problems;
+    if (::hex::GameData::Parse(gameDataString, synced, error, &problems)) {
+        for (const std::string& line : problems) MyLog::Error(line);
         mGameData = std::move(synced);
     } else {
         MyLog::Error(error);

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "engine/json/JsonStrict.h"
+#include "level/LevelData.h"
+#include "level/RecordReader.h"
 #include "services/data/DataAnalytics.h"
 
 namespace hex {
@@ -19,59 +20,6 @@ void FitSkinArray(std::optional<std::vector<int>>& arr, std::size_t fullLength) 
         arr->resize(fullLength, 0);
     }
 }
-
-// Reads the members of the stored form into a record; the first member of a wrong type stops
-// the reading with a message naming it.
-class Reader {
-public:
-    explicit Reader(const Json& root) : mRoot(root) {}
-
-    const std::string& Error() const { return mError; }
-    bool Ok() const { return mError.empty(); }
-
-    void Int(const char* name, int& field) {
-        if (const Json* m = Find(name)) Take(name, *m, json::AsInt(*m), field, "an int");
-    }
-    void Long(const char* name, std::int64_t& field) {
-        if (const Json* m = Find(name)) Take(name, *m, json::AsLong(*m), field, "a long");
-    }
-    void Bool(const char* name, bool& field) {
-        if (const Json* m = Find(name)) Take(name, *m, json::AsBool(*m), field, "a bool");
-    }
-    void IntArray(const char* name, std::optional<std::vector<int>>& field) {
-        const Json* m = Find(name);
-        if (m == nullptr || m->is_null()) return;  // null: no array, as in a new record
-        if (!m->is_array()) return Fail(name, *m, "an int array");
-        std::vector<int> values;
-        values.reserve(m->size());
-        for (const Json& item : *m) {
-            const std::optional<int> v = json::AsInt(item);
-            if (!v) return Fail(name, item, "an int array");
-            values.push_back(*v);
-        }
-        field = std::move(values);
-    }
-
-private:
-    const Json* Find(const char* name) const { return Ok() ? json::Member(mRoot, name) : nullptr; }
-    template <class T>
-    void Take(const char* name, const Json& m, const std::optional<T>& value, T& field,
-              const char* what) {
-        if (value) {
-            field = *value;
-        } else {
-            Fail(name, m, what);
-        }
-    }
-    void Fail(const char* name, const Json& value, const char* what) {
-        std::string shown = value.dump();
-        if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
-        mError = std::string("gamedata: member \"") + name + "\" is not " + what + ": " + shown;
-    }
-
-    const Json& mRoot;
-    std::string mError;
-};
 
 }  // namespace
 
@@ -120,22 +68,22 @@ nlohmann::ordered_json GameData::ToJson() const {
     return j;
 }
 
-bool GameData::Parse(std::string_view text, GameData& out, std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = e.what();
+bool GameData::Parse(std::string_view text, GameData& out, std::string& error,
+                     std::vector<std::string>* problems) {
+    std::string why;
+    const std::optional<Json> root = record::ParseJson(text, &why);
+    if (!root) {
+        error = "gamedata: " + why;
         return false;
     }
-    if (!root.is_object()) {
-        error = "gamedata: not a JSON object";
+    if (!root->is_object()) {
+        error = "gamedata: not a JSON object but " + record::Describe(*root);
         return false;
     }
     GameData data;
-    Reader r(root);
+    record::MemberReader r(*root, "gamedata");
     r.Int("coin", data.coin);
-    r.Int("level", data.level);
+    r.Int("level", data.level, 1, kMaxVirtualLevel);
     r.Long("lastLaunchTimeMs", data.lastLaunchTimeMs);
     r.Int("watchedVideoCount", data.watchedVideoCount);
     r.Bool("setting_music", data.setting_music);
@@ -147,19 +95,17 @@ bool GameData::Parse(std::string_view text, GameData& out, std::string& error) {
     r.Int("pp_refresher", data.pp_refresher);
     r.IntArray("bgSkinArr", data.bgSkinArr);
     r.IntArray("hexSkinArr", data.hexSkinArr);
-    r.Int("skinBgIndex", data.skinBgIndex);
-    r.Int("skinHexIndex", data.skinHexIndex);
-    r.Int("dailyVideoOrShareIndex", data.dailyVideoOrShareIndex);
+    // An applied skin must be one that exists; the skin screens index their lists by it.
+    r.Int("skinBgIndex", data.skinBgIndex, 0, static_cast<int>(kBgSkinCount) - 1);
+    r.Int("skinHexIndex", data.skinHexIndex, 0, static_cast<int>(kHexSkinCount) - 1);
+    r.Int("dailyVideoOrShareIndex", data.dailyVideoOrShareIndex, 0);
     r.Bool("claimedDailyLoginAward", data.claimedDailyLoginAward);
     r.Bool("claimedDailyYXQAward", data.claimedDailyYXQAward);
-    r.Int("subscribeState", data.subscribeState);
+    r.Int("subscribeState", data.subscribeState, 0, 2);
     r.Bool("claimedInviteFriend1", data.claimedInviteFriend1);
     r.Bool("claimedInviteFriend3", data.claimedInviteFriend3);
     r.Bool("claimedInviteFriend5", data.claimedInviteFriend5);
-    if (!r.Ok()) {
-        error = r.Error();
-        return false;
-    }
+    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
     out = std::move(data);
     return true;
 }

@@ -54,11 +54,14 @@ struct GameData {
     // The stored form, members in the order above (a missing skin array is written as null).
     nlohmann::ordered_json ToJson() const;
     std::string ToJsonString() const;
-    // Strict reading of the stored form: `text` must be one JSON object; members it lacks keep
-    // their defaults and members the record does not know are ignored, but a known member of
-    // another JSON type (or an integer out of range) makes the whole text unreadable. A null skin
-    // array counts as missing. On failure `out` is untouched and `error` holds one line.
-    static bool Parse(std::string_view text, GameData& out, std::string& error);
+    // Reading of the stored form, member by member: members it lacks keep their defaults,
+    // members the record does not know are ignored, and a known member of another JSON type or
+    // out of range (an int past the int limit, a level outside 1..kMaxVirtualLevel, a skin index
+    // past the skins) takes its default with one line in `problems`, the others being kept.
+    // Only a text that is not one JSON object fails: then `out` is untouched and `error` holds
+    // one line.
+    static bool Parse(std::string_view text, GameData& out, std::string& error,
+                      std::vector<std::string>* problems = nullptr);
 
     bool operator==(const GameData&) const = default;
 };

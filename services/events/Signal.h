@@ -91,16 +91,22 @@ private:
     std::uint64_t mLastId = 0;
     std::size_t mDead = 0;
     int mEmitting = 0;
+    // Expires with the signal; a scoped connection that outlives it has nothing to remove.
+    std::shared_ptr<const bool> mAlive = std::make_shared<const bool>(true);
+
+    friend class ScopedConnection;
 };
 
-// Removes its listener when it goes out of scope (or on Reset). The signal must outlive it;
-// move-only.
+// Removes its listener when it goes out of scope (or on Reset); once the signal itself is gone
+// there is nothing left to remove and it does nothing. Move-only.
 class ScopedConnection {
 public:
     ScopedConnection() = default;
     template <class... Args>
     ScopedConnection(Signal<Args...>& signal, Connection c)
-        : mDisconnect([&signal, c] { signal.Remove(c); }) {}
+        : mDisconnect([&signal, c, alive = std::weak_ptr<const bool>(signal.mAlive)] {
+              if (!alive.expired()) signal.Remove(c);
+          }) {}
     ~ScopedConnection() { Reset(); }
     ScopedConnection(ScopedConnection&& other) noexcept
         : mDisconnect(std::move(other.mDisconnect)) {

@@ -48,7 +48,11 @@ std::string JavaValueToString(const JavaValue& value) {
             } else if constexpr (std::is_same_v<T, std::int64_t>) {
                 return std::to_string(v) + "L";
             } else if constexpr (std::is_same_v<T, std::string>) {
-                return "\"" + v + "\"";
+                // A log line names a value; a long text from the companion is cut.
+                constexpr std::size_t kMaxShown = 80;
+                if (v.size() <= kMaxShown) return "\"" + v + "\"";
+                return "\"" + v.substr(0, kMaxShown) + "...\" (" + std::to_string(v.size()) +
+                       " bytes)";
             } else if constexpr (std::is_same_v<T, JavaRef>) {
                 return "obj#" + std::to_string(v.id);
             } else {

@@ -106,6 +106,11 @@ void MyPlatformUtils::ClearKey(std::string_view key) {
     if (PrefStore* store = Store(key)) store->DeleteKey(key);
 }
 
+bool MyPlatformUtils::HasKey(std::string_view key) {
+    PrefStore* store = Store(key);
+    return store != nullptr && store->HasKey(key);
+}
+
 // ---- Companion layer ----
 
 void MyPlatformUtils::Init() {

@@ -50,6 +50,7 @@ public:
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void ClearKey(std::string_view key);  // deletes the key; no effect on a missing key
+    static bool HasKey(std::string_view key);    // a value of any kind is stored under `key`
 
     // ---- Companion layer ----
     static void Init();               // companion "InitAndroid"

@@ -3,9 +3,12 @@
 #include <memory>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/TextResources.h"
 #include "engine/log/MyLog.h"
 #include "engine/render/Material.h"
+#include "level/RecordReader.h"
 #include "services/components/MyComponentExt.h"
 #include "services/data/DataMgr.h"
 #include "services/data/TempLocalData.h"
@@ -58,9 +61,18 @@ void ResCache::InitResCache() {
     if (!valueText) {
         MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\": " +
                      TextResources::FileName(kValuePath) + " is missing or unreadable");
-    } else if (!ParseValueConfig(*valueText, mValueConfig, error)) {
-        MyLog::Error(TextResources::FileName(kValuePath) + ": " + error);
-        mValueConfig = ValueConfig{};
+    } else {
+        bool read = false;
+        try {
+            read = ParseValueConfig(*valueText, mValueConfig, error);
+        } catch (const nlohmann::json::exception& e) {
+            // The JSON library's own errors (a number past a double's range) are bad data too.
+            error = std::string(e.what()).substr(0, 120);
+        }
+        if (!read) {
+            MyLog::Error(TextResources::FileName(kValuePath) + ": " + record::Shorten(error, 300));
+            mValueConfig = ValueConfig{};
+        }
     }
 
     StartLoadResQueue();

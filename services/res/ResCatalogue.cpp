@@ -15,14 +15,20 @@ bool ResCatalogue::Parse(std::string_view text, std::string& error) {
         return false;
     }
     std::string skipped;
+    std::size_t skippedCount = 0;
     for (const auto& [alias, value] : root->items()) {
         if (!value.is_string()) {
-            skipped += skipped.empty() ? alias : ", " + alias;
+            // The line names the first few; a broken catalogue may have any number.
+            if (++skippedCount <= 5) {
+                const std::string shown = alias.size() > 40 ? alias.substr(0, 40) + "..." : alias;
+                skipped += skipped.empty() ? shown : ", " + shown;
+            }
             continue;
         }
         mIndex.emplace(alias, mEntries.size());
         mEntries.emplace_back(alias, value.get<std::string>());
     }
+    if (skippedCount > 5) skipped += " and " + std::to_string(skippedCount - 5) + " more";
     if (!skipped.empty()) error = "catalogue members that are not strings: " + skipped;
     return true;
 }

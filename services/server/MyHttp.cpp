@@ -275,6 +275,7 @@ void MyHttp::InternelLogin(const std::string& url, const std::string& reqStr,
 
 void MyHttp::OnLoginAnswer(const std::string& text, LoginCallback& callback) {
     const server::LoginAnswer answer = server::ReadLoginAnswer(text);
+    for (const std::string& line : answer.problems) MyLog::Error(line);
     if (answer.kind == server::AnswerKind::Unreadable) {
         MyLog::Error(answer.error);
         if (callback) callback(false);
@@ -378,6 +379,7 @@ void MyHttp::PostRank(const RankQuery& query, RankCallback callback) {
              const std::string ownAvatar = PlayerAvatarUrl();
              server::RankAnswer answer = server::ReadRankAnswer(
                  text, {query.scoreName, query.scoreMinusOne, ownName, ownAvatar});
+             for (const std::string& line : answer.problems) MyLog::Error(line);
              switch (answer.kind) {
                  case server::AnswerKind::Success:
                      if (cb) cb(true, std::move(answer.data));
@@ -444,6 +446,7 @@ void MyHttp::GetRankAward(RankAwardCallback callback) {
                  return;
              }
              const server::RankAwardAnswer answer = server::ReadRankAwardAnswer(text);
+             for (const std::string& line : answer.problems) MyLog::Error(line);
              if (answer.kind == server::AnswerKind::Success) {
                  if (cb) cb(true, answer.day, answer.week);
                  return;

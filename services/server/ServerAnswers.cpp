@@ -4,67 +4,31 @@
 #include <optional>
 
 #include "engine/json/JsonStrict.h"
+#include "level/RecordReader.h"
 
 namespace hex::server {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = record::Json;
 
-// Reads members of one object and remembers the first that failed.
-class Reader {
-public:
-    explicit Reader(std::string& error) : mError(error) {}
-
-    const Json* Object(const Json& parent, std::string_view name, std::string_view where) {
-        const Json* m = json::Member(parent, name);
-        if (m == nullptr || !m->is_object()) {
-            Fail(where, name, "an object");
-            return nullptr;
-        }
-        return m;
-    }
-    std::optional<int> Int(const Json& obj, std::string_view name, std::string_view where) {
-        std::optional<int> v = json::GetInt(obj, name);
-        if (!v) Fail(where, name, "an integer");
-        return v;
-    }
-    std::optional<std::int64_t> Long(const Json& obj, std::string_view name,
-                                     std::string_view where) {
-        std::optional<std::int64_t> v = json::GetLong(obj, name);
-        if (!v) Fail(where, name, "an integer");
-        return v;
-    }
-    std::optional<std::string> String(const Json& obj, std::string_view name,
-                                      std::string_view where) {
-        std::optional<std::string> v = json::GetString(obj, name);
-        if (!v) Fail(where, name, "a string");
-        return v;
-    }
-
-private:
-    void Fail(std::string_view where, std::string_view name, std::string_view wanted) {
-        if (!mError.empty()) return;
-        mError = "member \"";
-        if (!where.empty()) mError.append(where).append(".");
-        mError.append(name).append("\" missing or not ").append(wanted);
-    }
-    std::string& mError;
-};
-
-// Parses the answer and reads its code. Fills `answer` and returns the root while the rest of
-// the answer should be read (code 100); nothing otherwise.
+// Parses the answer and reads its code, which must be an integer: without it nothing of the
+// answer can be trusted. Fills `answer` and returns the root while the rest of the answer should
+// be read (code 100); nothing otherwise.
 std::optional<Json> Begin(std::string_view text, CodeAnswer& answer) {
-    std::optional<Json> root = json::Parse(text);
+    std::optional<Json> root = record::ParseJson(text);
     if (!root || !root->is_object()) {
         answer.kind = AnswerKind::Unreadable;
-        answer.error = "answer is not a JSON object";
+        answer.error = root ? "answer is not a JSON object but " + record::Describe(*root)
+                            : "answer is not a JSON object";
         return std::nullopt;
     }
-    Reader r(answer.error);
-    const std::optional<int> code = r.Int(*root, "code", "");
+    const std::optional<int> code = json::GetInt(*root, "code");
     if (!code) {
         answer.kind = AnswerKind::Unreadable;
+        const Json* m = json::Member(*root, "code");
+        answer.error = m == nullptr ? "member \"code\" missing"
+                                    : "member \"code\" is not an integer (" + record::Describe(*m) + ")";
         return std::nullopt;
     }
     answer.code = *code;
@@ -75,20 +39,36 @@ std::optional<Json> Begin(std::string_view text, CodeAnswer& answer) {
     return root;
 }
 
+// The object member `name`, or nothing with a problem noted (an object is a container: without it
+// its members cannot be read at all).
+const Json* ObjectMember(const Json& parent, const char* name, std::string_view where,
+                         std::vector<std::string>& problems) {
+    const Json* m = json::Member(parent, name);
+    if (m != nullptr && m->is_object()) return m;
+    problems.push_back(std::string(where) + ": member \"" + name + "\" is " +
+                       (m == nullptr ? std::string("missing") : "not an object (" + record::Describe(*m) + ")"));
+    return nullptr;
+}
+
+void Keep(std::vector<std::string>& problems, const record::MemberReader& r) {
+    problems.insert(problems.end(), r.Problems().begin(), r.Problems().end());
+}
+
 int ShownScore(int score, bool minusOne) {
     return minusOne ? std::max(score - 1, 0) : score;
 }
 
-bool ReadAward(Reader& r, const Json& award, std::string_view name, RankAwardVO& out) {
-    const std::string where = "award." + std::string(name);
-    const Json* vo = r.Object(award, name, "award");
-    if (!vo) return false;
-    const auto value = r.Int(*vo, "value", where);
-    const auto rank = r.Int(*vo, "rank", where);
-    const auto time = r.Long(*vo, "time", where);
-    if (!value || !rank || !time) return false;
-    out = RankAwardVO{*time, *value, *rank};
-    return true;
+// One award record; a member that does not read takes its default (value 0: no award waiting).
+RankAwardVO ReadAward(const Json& award, const char* name, std::vector<std::string>& problems) {
+    RankAwardVO vo;
+    const Json* m = ObjectMember(award, name, "award", problems);
+    if (m == nullptr) return vo;
+    record::MemberReader r(*m, "award." + std::string(name));
+    r.Int("value", vo.value);
+    r.Int("rank", vo.rank);
+    r.Long("time", vo.timeMs);
+    Keep(problems, r);
+    return vo;
 }
 
 }  // namespace
@@ -103,18 +83,25 @@ LoginAnswer ReadLoginAnswer(std::string_view text) {
     LoginAnswer answer;
     const std::optional<Json> root = Begin(text, answer);
     if (!root) return answer;
-    answer.kind = AnswerKind::Unreadable;
-    Reader r(answer.error);
-    const Json* db = r.Object(*root, "dbData", "");
-    if (!db) return answer;
-    const auto openid = r.String(*db, "openid", "dbData");
-    const auto dataVersion = r.Int(*db, "dataVersion", "dbData");
-    const auto gameData = r.String(*db, "gameData", "dbData");
-    const auto nickName = r.String(*db, "nickName", "dbData");
-    const auto avatarUrl = r.String(*db, "avatarUrl", "dbData");
-    const auto isAuth = r.Int(*db, "isAuth", "dbData");
-    if (!openid || !dataVersion || !gameData || !nickName || !avatarUrl || !isAuth) return answer;
-    answer.dbData = LoginDbData{*openid, *dataVersion, *gameData, *nickName, *avatarUrl, *isAuth};
+    const Json* db = ObjectMember(*root, "dbData", "login", answer.problems);
+    if (db == nullptr) {
+        answer.kind = AnswerKind::Unreadable;
+        answer.error = std::move(answer.problems.back());
+        answer.problems.pop_back();
+        return answer;
+    }
+    record::MemberReader r(*db, "dbData");
+    LoginDbData& out = answer.dbData;
+    r.String("openid", out.openid);
+    r.Int("dataVersion", out.dataVersion);
+    r.String("nickName", out.nickName);
+    r.String("avatarUrl", out.avatarUrl);
+    r.Int("isAuth", out.isAuth);
+    const std::size_t before = r.Problems().size();
+    r.String("gameData", out.gameData);
+    // Without the record its version means nothing: no sync is asked for.
+    if (r.Problems().size() != before || json::Member(*db, "gameData") == nullptr) out.dataVersion = 0;
+    Keep(answer.problems, r);
     answer.kind = AnswerKind::Success;
     return answer;
 }
@@ -123,25 +110,26 @@ RankAnswer ReadRankAnswer(std::string_view text, const RankReading& reading) {
     RankAnswer answer;
     const std::optional<Json> root = Begin(text, answer);
     if (!root) return answer;
+    answer.kind = AnswerKind::Success;
 
     const Json* list = json::Member(*root, "rank");
-    if (list == nullptr || !list->is_array() || list->empty()) {
-        answer.kind = AnswerKind::Success;
-        return answer;
-    }
+    if (list == nullptr || !list->is_array() || list->empty()) return answer;
 
-    answer.kind = AnswerKind::Unreadable;
-    Reader r(answer.error);
-    const auto selfRank = r.Int(*root, "selfRank", "");
-    if (!selfRank) return answer;
-    const Json* selfData = r.Object(*root, "selfData", "");
-    if (!selfData) return answer;
-    const auto selfScore = r.Int(*selfData, reading.scoreName, "selfData");
-    if (!selfScore) return answer;
-
+    const std::string scoreName(reading.scoreName);
     RankItemData own;
-    own.rank = *selfRank;
-    own.score = ShownScore(*selfScore, reading.scoreMinusOne);
+    own.rank = -1;  // not ranked, unless the answer says otherwise
+    int selfScore = 0;
+    {
+        record::MemberReader r(*root, "rank answer");
+        r.Int("selfRank", own.rank);
+        Keep(answer.problems, r);
+    }
+    if (const Json* selfData = ObjectMember(*root, "selfData", "rank answer", answer.problems)) {
+        record::MemberReader r(*selfData, "selfData");
+        r.Int(scoreName.c_str(), selfScore);
+        Keep(answer.problems, r);
+    }
+    own.score = ShownScore(selfScore, reading.scoreMinusOne);
     own.name = std::string(reading.ownName);
     own.avatarUrl = std::string(reading.ownAvatarUrl);
 
@@ -150,26 +138,27 @@ RankAnswer ReadRankAnswer(std::string_view text, const RankReading& reading) {
     for (std::size_t i = 0; i < list->size(); ++i) {
         const Json& e = (*list)[i];
         const std::string where = "rank[" + std::to_string(i) + "]";
-        if (!e.is_object()) {
-            answer.error = "member \"" + where + "\" is not an object";
-            return answer;
-        }
-        const auto score = r.Int(e, reading.scoreName, where);
-        const auto avatarUrl = r.String(e, "avatarUrl", where);
-        const auto nickName = r.String(e, "nickName", where);
-        if (!score || !avatarUrl || !nickName) return answer;
-        const int rank = static_cast<int>(i) + 1;
+        const int rank = static_cast<int>(std::min<std::size_t>(i + 1, 1u << 30));
         RankItemData row;
-        row.score = ShownScore(*score, reading.scoreMinusOne);
-        row.avatarUrl = *avatarUrl;
-        row.name = *selfRank == rank ? std::string(reading.ownName) : *nickName;
+        int score = 0;
+        std::string nickName;
+        if (e.is_object()) {
+            record::MemberReader r(e, where);
+            r.Int(scoreName.c_str(), score);
+            r.String("avatarUrl", row.avatarUrl);
+            r.String("nickName", nickName);
+            Keep(answer.problems, r);
+        } else {
+            answer.problems.push_back(where + " is not an object (" + record::Describe(e) + ")");
+        }
+        row.score = ShownScore(score, reading.scoreMinusOne);
+        row.name = own.rank == rank ? std::string(reading.ownName) : nickName;
         row.rank = rank;
-        row.index = static_cast<int>(i);
+        row.index = static_cast<int>(rows.size());
         rows.push_back(std::move(row));
     }
     answer.data.myRankItemData = std::move(own);
     answer.data.rankList = std::move(rows);
-    answer.kind = AnswerKind::Success;
     return answer;
 }
 
@@ -177,12 +166,15 @@ RankAwardAnswer ReadRankAwardAnswer(std::string_view text) {
     RankAwardAnswer answer;
     const std::optional<Json> root = Begin(text, answer);
     if (!root) return answer;
-    answer.kind = AnswerKind::Unreadable;
-    Reader r(answer.error);
-    const Json* award = r.Object(*root, "award", "");
-    if (!award) return answer;
-    if (!ReadAward(r, *award, "day", answer.day) || !ReadAward(r, *award, "week", answer.week))
+    const Json* award = ObjectMember(*root, "award", "rank award", answer.problems);
+    if (award == nullptr) {
+        answer.kind = AnswerKind::Unreadable;
+        answer.error = std::move(answer.problems.back());
+        answer.problems.pop_back();
         return answer;
+    }
+    answer.day = ReadAward(*award, "day", answer.problems);
+    answer.week = ReadAward(*award, "week", answer.problems);
     answer.kind = AnswerKind::Success;
     return answer;
 }

@@ -2,15 +2,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "services/server/RankAwardVO.h"
 #include "services/server/RankData.h"
 
 namespace hex {
 
-// Strict readers of the game server's answers. Every answer is a JSON object with an integer
-// "code"; a member that is missing or of another JSON type (a code sent as the string "100")
-// makes the whole answer unreadable, with one line naming the problem in `error`.
+// Readers of the game server's answers. Every answer is a JSON object with an integer "code"; a
+// text that is not one, or a code that is not an integer (the string "100"), makes the answer
+// unreadable with one line in `error`, and so does a missing or non-object "dbData" of a login or
+// "award" of a rank award. Every other member is read on its own: one that is missing or of the
+// wrong type takes its default (0, "", not ranked, no award waiting), the rest of the answer is
+// kept, and `problems` gets one line for each that was of the wrong type.
 namespace server {
 
 enum class AnswerKind {
@@ -23,9 +27,11 @@ struct CodeAnswer {
     AnswerKind kind = AnswerKind::Unreadable;
     int code = 0;
     std::string error;
+    std::vector<std::string> problems;  // members that took their default; the caller logs them
 };
 
-// The "dbData" of a successful login.
+// The "dbData" of a successful login. A "gameData" that is not a string leaves `dataVersion` 0, so
+// that no sync is asked for without a record.
 struct LoginDbData {
     std::string openid;
     int dataVersion = 0;
@@ -64,7 +70,7 @@ struct RankReading {
 };
 
 // A "rank" member that is not an array, or is empty, reads as success with no own entry and an
-// empty list.
+// empty list. An entry that is not an object is a row with defaults (it keeps its rank).
 RankAnswer ReadRankAnswer(std::string_view text, const RankReading& reading);
 
 RankAwardAnswer ReadRankAwardAnswer(std::string_view text);

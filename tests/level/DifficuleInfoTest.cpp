@@ -1,5 +1,7 @@
 // The difficulty record: window of the last 10 levels, the verdicts, the stored form.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -91,30 +93,97 @@ TEST(DifficuleInfo, StoredFormRoundTrips) {
     EXPECT_FLOAT_EQ(back.videoRate, info.videoRate);
 }
 
-TEST(DifficuleInfo, UnreadableRecordsAreLoggedAndReplaced) {
-    const char* texts[] = {
+TEST(DifficuleInfo, UnreadableRecordsAreLoggedKeptAsideAndReplaced) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string texts[] = {
         R"({"level": 12, "watchVideoCount": 1, "reviveCo)",
         "not json",
-        R"({"level": "12"})",
-        R"({"level": 12, "watchAdDict": {"11": 1.5}})",
-        R"({"level": 12, "watchAdDict": [1, 2]})",
-        R"({"level": 12, "videoRate": true})",
         "[]",
+        "7",
+        R"({"level": 12, "videoRate": 1e400})",
+        deep,
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
         test::LogCapture log;
         MemoryKeyValueStore store;
         store.SetString("LocalDifficuleInfo", text);
         DifficuleInfo info = DifficuleInfo::LoadFromStore(store);
         EXPECT_EQ(info.level, 0);
         EXPECT_TRUE(info.watchAdDict.empty());
-        EXPECT_TRUE(log.Has(std::string("E 解析 DifficuleInfo Failed!  difficuleInfo:") + text));
+        EXPECT_TRUE(log.Has(std::string("E 解析 DifficuleInfo Failed!  difficuleInfo:") +
+                            (text.size() > 200 ? text.substr(0, 200) + "..." : text)));
+        EXPECT_EQ(store.GetString("LocalDifficuleInfo.unreadable"), text);
+        for (const std::string& line : log.Lines()) EXPECT_LT(line.size(), 400u);
     }
     MemoryKeyValueStore empty;
     test::LogCapture log;
     EXPECT_EQ(DifficuleInfo::LoadFromStore(empty).level, 0);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(DifficuleInfo, AMemberThatDoesNotReadTakesItsDefaultAndTheOthersStay) {
+    struct Case {
+        const char* text;
+        const char* member;  // named in the one logged problem
+    };
+    const Case cases[] = {
+        {R"({"level":"12","watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "level"},
+        {R"({"level":12,"watchVideoCount":3.5,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "watchVideoCount"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":1e30,"watchAdDict":{"11":1},"videoRate":0.25})", "reviveCount"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":-4,"watchAdDict":{"11":1},"videoRate":0.25})", "reviveCount"},
+        {R"({"level":3000000000,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "level"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":1.5},"videoRate":0.25})", "12"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":[[[]]]},"videoRate":0.25})", "12"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":true})", "videoRate"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡":"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡"},"videoRate":0.25})", "x关卡"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":1e300})", "videoRate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::LogCapture log;
+        MemoryKeyValueStore store;
+        store.SetString("LocalDifficuleInfo", c.text);
+        const DifficuleInfo info = DifficuleInfo::LoadFromStore(store);
+        const std::string bad = c.member;
+        EXPECT_EQ(info.level, bad == "level" ? 0 : 12);
+        EXPECT_EQ(info.watchVideoCount, bad == "watchVideoCount" ? 0 : 3);
+        EXPECT_EQ(info.reviveCount, bad == "reviveCount" ? 0 : 2);
+        EXPECT_EQ(info.watchAdDict.at("11"), 1);
+        EXPECT_EQ(info.watchAdDict.count("12"), 0u);
+        EXPECT_FLOAT_EQ(info.videoRate, bad == "videoRate" ? 0.0f : 0.25f);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("\"" + bad), std::string::npos) << log.Lines()[0];
+        EXPECT_TRUE(store.GetString("LocalDifficuleInfo.unreadable").empty());
+    }
+}
+
+TEST(DifficuleInfo, CountersAndTheWindowStayInRangeNearTheIntLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    DifficuleInfo info;
+    DifficultyTuning tuning;
+    EXPECT_EQ(info.CalculateDiffcultValue(kMax, tuning), DifficultValue::Increase);
+    EXPECT_EQ(info.watchAdDict.size(), 10u);
+    EXPECT_EQ(info.watchAdDict.count(std::to_string(kMax)), 1u);
+    info.reviveCount = kMax;
+    info.watchVideoCount = kMax;
+    info.watchAdDict[std::to_string(kMax)] = kMax;
+    info.watchAdDict[std::to_string(kMax - 1)] = kMax;
+    info.TrackUserRetry();
+    info.TrackUserWatchVideo();
+    EXPECT_EQ(info.reviveCount, kMax);
+    EXPECT_EQ(info.watchVideoCount, kMax);
+    EXPECT_EQ(info.watchAdDict.at(std::to_string(kMax)), kMax);
+    EXPECT_EQ(info.GetLatestWatchVideoCount(), kMax);
+    tuning.reduceDiffRetryCount = -5;
+    EXPECT_EQ(info.CalculateTimes(tuning), kMax);
+    // A stored record at the limit loads and evaluates the same way.
+    MemoryKeyValueStore store;
+    info.SaveToStore(store);
+    DifficuleInfo back = DifficuleInfo::LoadFromStore(store);
+    EXPECT_EQ(back.reviveCount, kMax);
+    back.TrackUserRetry();
+    EXPECT_EQ(back.reviveCount, kMax);
 }
 
 }  // namespace

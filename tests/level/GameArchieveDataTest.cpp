@@ -91,25 +91,55 @@ TEST(GameArchieveData, ARunInTheAirIsSavedAsLanded) {
     m.scheduler.RunUntilIdle();
 }
 
-TEST(GameArchieveData, UnreadableSavesAreLoggedAndDeleted) {
-    const char* texts[] = {
+TEST(GameArchieveData, UnreadableSavesAreLoggedKeptAsideAndDeleted) {
+    const std::string texts[] = {
         R"({"levelData":{"grounds":[]},"level":7,"selectorAppea)",
         "{{{{",
         R"({"levelData":{"target":{}},"level":7,"selectorAppearedCount":0,"curScore":0,"curFrozen":0,"curBoard":0})",
         R"({"levelData":{"grounds":[]},"level":"7","selectorAppearedCount":0,"curScore":0,"curFrozen":0,"curBoard":0})",
         R"({"levelData":{"grounds":[]},"level":7,"selectorAppearedCount":0,"curScore":0,"curFrozen":0})",
         R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1}],"inits":[{"x":0,"y":0,"propType":1,"values":[0]}]},"level":7,"selectorAppearedCount":0,"curScore":0,"curFrozen":0,"curBoard":0})",
+        R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1e400}]},"level":7})",
+        R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1}]},"level":3000000000})",
+        R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1}]}})",
+        R"(12)",
+        std::string(100000, '[') + std::string(100000, ']'),
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
         test::LogCapture log;
         MemoryKeyValueStore store;
         store.SetString(kKey, text);
         EXPECT_FALSE(LoadGameArchieveData(store, 7).has_value());
         EXPECT_TRUE(log.Has("E ===> 解析游戏存档数据失败!"));
-        EXPECT_EQ(log.Lines().size(), 2u);  // the parser's message first
+        // The parser's message, the failure, where the text was kept.
+        ASSERT_EQ(log.Lines().size(), 3u);
+        EXPECT_LT(log.Lines()[0].size(), 300u);
         EXPECT_TRUE(store.GetString(kKey).empty());
+        EXPECT_EQ(store.GetString(std::string(kKey) + ".unreadable"), text);
     }
+}
+
+TEST(GameArchieveData, ACounterThatDoesNotReadStartsFromZeroAndTheBoardIsRestored) {
+    const char* text =
+        R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1},{"x":0,"y":1,"type":1}],)"
+        R"("inits":[{"x":0,"y":1,"propType":1,"values":[2,2]}]},"level":7,)"
+        R"("selectorAppearedCount":4,"curScore":"30","curFrozen":-1,"curBoard":1})";
+    test::LogCapture log;
+    MemoryKeyValueStore store;
+    store.SetString(kKey, text);
+    const std::optional<GameArchieveData> save = LoadGameArchieveData(store, 7);
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->levelData.grounds.size(), 2u);
+    EXPECT_EQ(save->levelData.inits.at(0).values, (std::vector<int>{2, 2}));
+    EXPECT_EQ(save->selectorAppearedCount, 4);
+    EXPECT_EQ(save->curScore, 0);
+    EXPECT_EQ(save->curFrozen, 0);
+    EXPECT_EQ(save->curBoard, 1);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].find("\"curScore\""), std::string::npos);
+    EXPECT_NE(log.Lines()[1].find("\"curFrozen\""), std::string::npos);
+    EXPECT_TRUE(store.GetString(kKey).empty());
 }
 
 TEST(GameArchieveData, TutorialLevelsIgnoreTheSaveUntilTheirTutorialIsDone) {

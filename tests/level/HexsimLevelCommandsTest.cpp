@@ -113,6 +113,11 @@ TEST(HexsimPlay, PlaysAFixtureLevelToItsEnd) {
 TEST(HexsimLevelCommands, BadArgumentsAndDataAreRejected) {
     ExpectBadInput(Hexsim("deal --seed 1" + kData), "--level and --seed are required");
     ExpectBadInput(Hexsim("deal --level x --seed 1" + kData), "--level must be a level number");
+    // Level numbers are bounded well below the int limit (that one used to loop for ever).
+    ExpectBadInput(Hexsim("play --level 2147483647 --seed 1" + kData), "--level must be a level number from 1 to 1000000");
+    ExpectBadInput(Hexsim("deal --level 1000001 --seed 1" + kData), "--level must be a level number from 1 to 1000000");
+    ExpectBadInput(Hexsim("validate --levels 2147483647-2147483647 --seeds 1" + kData), "--levels must be a range A-B");
+    ExpectBadInput(Hexsim("validate --levels 999999-1000001 --seeds 1" + kData), "--levels must be a range A-B");
     ExpectBadInput(Hexsim("deal --level 1 --seed -4" + kData), "--seed must be a non-negative integer");
     ExpectBadInput(Hexsim("deal --level 1 --seed 1 --rows" + kData), "--rows must be an integer");
     ExpectBadInput(Hexsim("deal --level 1 --seed 1 --data"), "--data needs a value");

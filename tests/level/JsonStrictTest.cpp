@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "level/DifficuleInfo.h"
 #include "level/GameArchieveData.h"
@@ -21,6 +22,19 @@ std::string Nested(std::size_t depth) {
 }
 
 using Reader = std::function<bool(const std::string&, std::string&)>;
+
+// The difficulty record and the saved level keep what they can: a member that does not read is a
+// problem line and takes its default, the rest of the record is read. Either way the value is
+// bad data named in one short line; this reads such a problem as a refusal.
+template <class Record>
+bool ReadStrictly(const std::string& text, std::string& error) {
+    Record record;
+    std::vector<std::string> problems;
+    if (!Record::Parse(text, record, error, &problems)) return false;
+    if (problems.empty()) return true;
+    error = problems.front();
+    return false;
+}
 
 struct NamedReader {
     const char* name;
@@ -46,17 +60,9 @@ std::vector<NamedReader> Readers() {
              return ParseValueConfig(t, c, e);
          },
          [](const std::string& v) { return R"({"colorConfigs":[{"whiteItem":)" + v + "}]}"; }},
-        {"difficulty record",
-         [](const std::string& t, std::string& e) {
-             DifficuleInfo d;
-             return DifficuleInfo::Parse(t, d, e);
-         },
+        {"difficulty record", ReadStrictly<DifficuleInfo>,
          [](const std::string& v) { return R"({"level":)" + v + "}"; }},
-        {"saved level",
-         [](const std::string& t, std::string& e) {
-             GameArchieveData d;
-             return GameArchieveData::Parse(t, d, e);
-         },
+        {"saved level", ReadStrictly<GameArchieveData>,
          [](const std::string& v) { return R"({"selectorAppearedCount":)" + v + "}"; }},
     };
 }
@@ -113,22 +119,36 @@ TEST(JsonStrict, DescribeNamesContainersAndShortensScalars) {
     EXPECT_EQ(shown.substr(shown.size() - 3), "...");
 }
 
+// Long Chinese texts are cut between characters, wherever the limit falls: a cut inside a
+// character would make the quoting itself throw.
+TEST(JsonStrict, LongTextsAreCutBetweenCharacters) {
+    using jsonstrict::Json;
+    for (const char* head : {"", "x", "xy"}) {
+        SCOPED_TRACE(head);
+        std::string text = head;
+        for (int i = 0; i < 40; ++i) text += "格";
+        for (const std::string& shown : {jsonstrict::Describe(Json(text)), jsonstrict::Key(text)}) {
+            EXPECT_LE(shown.size(), jsonstrict::kDescribeLimit);
+            EXPECT_NO_THROW((void)Json(shown).dump()) << "not valid UTF-8: " << shown;
+        }
+    }
+    EXPECT_EQ(jsonstrict::Utf8Prefix("a格", 2), "a");
+    EXPECT_EQ(jsonstrict::Utf8Prefix("a格", 4), "a格");
+}
+
 TEST(JsonStrict, LongKeysAreShortenedInMessages) {
-    DifficuleInfo info;
     std::string error;
     const std::string key(1 << 20, 'k');
-    EXPECT_FALSE(DifficuleInfo::Parse(R"({"watchAdDict": {")" + key + R"(": "x"}})", info, error));
+    EXPECT_FALSE(ReadStrictly<DifficuleInfo>(R"({"watchAdDict": {")" + key + R"(": "x"}})", error));
     ExpectOneShortLine(error);
-    EXPECT_NE(error.find("watchAdDict[\"kkk"), std::string::npos) << error;
+    EXPECT_NE(error.find("watchAdDict: member \"kkk"), std::string::npos) << error;
 }
 
 TEST(JsonStrict, FloatsOutsideFloatRangeAreRejected) {
-    DifficuleInfo info;
     std::string error;
     for (const char* rate : {"1e39", "1e400"}) {
         SCOPED_TRACE(rate);
-        EXPECT_FALSE(
-            DifficuleInfo::Parse(std::string(R"({"videoRate":)") + rate + "}", info, error));
+        EXPECT_FALSE(ReadStrictly<DifficuleInfo>(std::string(R"({"videoRate":)") + rate + "}", error));
         ExpectOneShortLine(error);
     }
 

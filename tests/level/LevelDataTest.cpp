@@ -73,14 +73,18 @@ TEST(LevelData, RejectsBadTextsWithAClearMessage) {
         {"missing type", R"({"grounds": [{"x": 0, "y": 0}]})", "missing member \"type\" in the level.grounds[0]"},
         {"coordinate range", R"({"grounds": [{"x": 200, "y": 0, "type": 1}]})", "the level.grounds[0].x 200 is outside -128..127"},
         {"huge int", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 99999999999}]})", "the level.grounds[0].value is out of range"},
-        {"target type", R"({"target": {"score": "10"}, "grounds": []})", "the level.target.score must be an integer"},
-        {"tile colour", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "propType": 1, "values": [9]}]})", "tile colour 9 in the level.inits[0].values is outside 1..8"},
-        {"empty heap", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "propType": 1, "values": []}]})", "the level.inits[0].values is empty"},
-        {"no propType", R"({"grounds": [], "inits": [{"x": 0, "y": 0, "values": [1]}]})", "missing member \"propType\""},
+        {"target type", R"({"target": {"score": "10"}, "grounds": [{"x": 0, "y": 0, "type": 1}]})", "the level.target.score must be an integer"},
+        {"tile colour", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 0, "y": 0, "propType": 1, "values": [9]}]})", "tile colour 9 in the level.inits[0].values is outside 1..8"},
+        {"empty heap", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 0, "y": 0, "propType": 1, "values": []}]})", "the level.inits[0].values is empty"},
+        {"no propType", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 0, "y": 0, "values": [1]}]})", "missing member \"propType\""},
         {"deeply nested", "{\"grounds\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
          "the level.grounds[0] must be an object, got an array"},
-        {"four begins", R"({"grounds": [], "begins": [[1], [], [], [2]]})", "the level.begins has 4 slots, at most 3"},
-        {"begins not tiles", R"({"grounds": [], "begins": [[1, "x"]]})", "the level.begins[0][1] must be an integer"},
+        {"no cells", R"({"target": {"score": 10}, "grounds": []})", "the level has no cells"},
+        {"number past a double", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e400}]})", "the level text is not valid JSON"},
+        {"float past an int", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e30}]})", "the level.grounds[0].value must be an integer, got 1e+30"},
+        {"long text of another script", R"({"grounds": ["x格子格子格子格子格子格子格子格子格子格子格子格子格子格子格子格子"]})", "the level"},
+        {"four begins", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "begins": [[1], [], [], [2]]})", "the level.begins has 4 slots, at most 3"},
+        {"begins not tiles", R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "begins": [[1, "x"]]})", "the level.begins[0][1] must be an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +93,12 @@ TEST(LevelData, RejectsBadTextsWithAClearMessage) {
         EXPECT_FALSE(ParseLevelData(c.text, level, error));
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
     }
+    // The parser quotes the text it stopped at; a long broken string is cut in the message.
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(ParseLevelData("{\"grounds\": \"" + std::string(50000, 'x') + "\n", level, error));
+    EXPECT_EQ(error.rfind("the level text is not valid JSON", 0), 0u) << error;
+    EXPECT_LE(error.size(), 303u);
 }
 
 TEST(LevelData, LoadedLevelCyclesAfterTheLast) {

@@ -181,6 +181,33 @@ TEST_F(HeapTest, EnteringTheBackgroundSavesTheLevel) {
     EXPECT_EQ(host->prefs.GetString(GameArchieveData::kPrefsKey), "");
 }
 
+// A level that cannot be built is refused by the load, as bad content, before anything is built:
+// a heap outside the cells, a level without a colour table. A saved board that cannot be built is
+// dropped and the level starts from its file.
+TEST_F(HeapTest, ALevelThatCannotBeBuiltIsRefusedAndABrokenSaveIsDropped) {
+    std::string error;
+    host->texts.texts["levels/level1"] = Level({Cell(0, 0)}, {Heap(5, 5, "[1]")});
+    EXPECT_FALSE(level->LoadLevel(1, true, error));
+    EXPECT_EQ(error, "heap on (5, 5) which is not a cell of the level");
+    host->texts.texts["levels/level2"] = Level({Cell(0, 0)}, {Heap(0, 0, "[1]", 7)});
+    EXPECT_FALSE(level->LoadLevel(2, true, error));
+    EXPECT_EQ(error, "heap on (0, 0) has the unknown propType 7");
+    // The fixture tables cover levels 1 to 3 only.
+    host->texts.texts["levels/level4"] = Level({Cell(0, 0)}, {});
+    EXPECT_FALSE(level->LoadLevel(4, true, error));
+    EXPECT_EQ(error, "no colour table for level 4");
+
+    host->texts.texts["levels/level2"] = Level({Cell(0, 0), Cell(0, 1)}, {Heap(0, 1, "[3,3]")});
+    host->prefs.SetString(GameArchieveData::kPrefsKey,
+                          R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1}],)"
+                          R"("inits":[{"x":9,"y":9,"propType":1,"values":[1]}]},"level":2})");
+    ASSERT_TRUE(level->LoadLevel(2, false, error)) << error;
+    EXPECT_TRUE(harness.LogContains("===> the saved level 2 cannot be built: heap on (9, 9)"));
+    EXPECT_EQ(host->prefs.GetString(GameArchieveData::kPrefsKey), "");
+    level->DoInit();
+    EXPECT_EQ(Tiles(0, 1), (std::vector<int>{3, 3}));
+}
+
 // The mover's operations keep the objects where the model has its heaps, in the same registry
 // slots.
 TEST_F(HeapTest, MoverOperationsFollowTheModel) {

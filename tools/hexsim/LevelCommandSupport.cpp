@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/BoardLog.h"
+#include "level/LevelData.h"
 
 namespace hex {
 namespace {
@@ -44,8 +45,9 @@ bool ParseLevelCommandArgs(int argc, char** argv, const std::string& allowed, Le
         const std::string value = argv[++i];
         if (flag == "--level") {
             int n = 0;
-            if (!ParseNumber(value, n) || n < 1) {
-                error = "--level must be a level number (1 or more), got \"" + value + "\"";
+            if (!ParseNumber(value, n) || n < 1 || n > kMaxVirtualLevel) {
+                error = "--level must be a level number from 1 to " +
+                        std::to_string(kMaxVirtualLevel) + ", got \"" + value + "\"";
                 return false;
             }
             out.level = n;

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/LevelBot.h"
+#include "level/LevelData.h"
 #include "level/TextResource.h"
 #include "level/ValueConfig.h"
 #include "tools/hexsim/ChartSupport.h"
@@ -72,9 +73,10 @@ bool ParseArgs(int argc, char** argv, ValidateArgs& out, std::string& error) {
             const bool range = dash != std::string::npos &&
                                ParseNumber(std::string_view(value).substr(0, dash), a) &&
                                ParseNumber(std::string_view(value).substr(dash + 1), b);
-            if ((!single && !range) || a < 1 || b < a || b - a >= kMaxLevels) {
-                error = "--levels must be a range A-B of level numbers with 1 <= A <= B, got \"" +
-                        value + "\"";
+            if ((!single && !range) || a < 1 || b < a || b > kMaxVirtualLevel ||
+                b - a >= kMaxLevels) {
+                error = "--levels must be a range A-B of level numbers with 1 <= A <= B <= " +
+                        std::to_string(kMaxVirtualLevel) + ", got \"" + value + "\"";
                 return false;
             }
             out.first = a, out.last = b;

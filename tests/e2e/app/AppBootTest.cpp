@@ -13,11 +13,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "level/LevelData.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
 #include "services/app/GlobalLoading.h"
 #include "services/app/LoadingUI.h"
 #include "services/app/PendingRankAward.h"
+#include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
@@ -197,6 +199,21 @@ TEST_F(AppBoot, ReturningPlayerSeesHomeAndAtMostOnePopUpHalfASecondLater) {
         EXPECT_TRUE(mLauncher.launches.empty());
         EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
     }
+}
+
+TEST_F(AppBoot, ALevelThatCannotStartSendsTheNewPlayerHomeWithAMessage) {
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return Launched(); }));
+    EXPECT_EQ(PanelChild("HomePanel"), nullptr);
+    App::Instance()->OnLevelCannotStart(1, "heap on (5, 5) which is not a cell of the level");
+    ASSERT_TRUE(StepUntil([&] { return PanelChild("HomePanel") != nullptr; }));
+    ASSERT_NE(ToastUtils::Instance(), nullptr);
+    EXPECT_EQ(ToastUtils::Instance()->Text(), App::kLevelCannotStartTips);
+    EXPECT_TRUE(ToastUtils::Instance()->bAniming);
+    EXPECT_TRUE(H().LogContains("====> level 1 cannot start: heap on (5, 5)"));
+    // The level numbers every launch gets stay within the bound.
+    App::Instance()->LoadLevel(2147483647);
+    EXPECT_EQ(mLauncher.launches.back().level, kMaxVirtualLevel);
 }
 
 TEST_F(AppBoot, BackgroundBeforeTheLoginSavesNothingButTellsTheCompanion) {

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameTestBed.h"
+#include "services/components/ToastUtils.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
 #include "gameplay/HexInfoLayer.h"
@@ -300,7 +301,9 @@ TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
     Launch();
     ASSERT_TRUE(Tap("PlayButton", 15.0));
     ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
-    EXPECT_TRUE(H().LogContains("====> HexGame.StartGame: level 3 cannot start"));
+    EXPECT_TRUE(H().LogContains("====> level 3 cannot start"));
+    ASSERT_NE(ToastUtils::Instance(), nullptr);  // the player is told why
+    EXPECT_EQ(ToastUtils::Instance()->Text(), App::kLevelCannotStartTips);
     EXPECT_EQ(FindNode("infoLayer"), nullptr);
     EXPECT_FALSE(App::Instance()->m_GlobalLoading->IsShowing());
 }

@@ -141,7 +141,9 @@ TEST_F(HexgameProgram, BadArgumentsExitTwoWithOneLine) {
         {"--bogus", "hexgame: unknown argument '--bogus'\n"},
         {"--headless", "hexgame: --headless needs --screenshot FILE\n"},
         {"--headless --screenshot x.png --level 0",
-         "hexgame: --level needs a level number of 1 or more, not '0'\n"},
+         "hexgame: --level needs a level number from 1 to 1000000, not '0'\n"},
+        {"--headless --screenshot x.png --level 2147483647",
+         "hexgame: --level needs a level number from 1 to 1000000, not '2147483647'\n"},
         {"--headless --screenshot x.png --scene demo --level 3",
          "hexgame: --scene and --level exclude each other\n"},
         {"--headless --screenshot x.png --frames -4", nullptr},
@@ -187,6 +189,42 @@ TEST_F(HexgameProgram, GameAndLevelRunHeadless) {
     EXPECT_EQ(image.height, 160);
     EXPECT_EQ(Run("--headless --screenshot " + level.string() + " --level 5 --data " + dir.string()),
               2);
+}
+
+// A new player's whole session: start-up, level 1 built and running, and the shutdown while it
+// runs (the sanitized suite runs this too, so a use after free at teardown fails it).
+TEST_F(HexgameProgram, ANewPlayersSessionRunsLevelOneAndShutsDownCleanly) {
+    const fs::path png = dir / "session.png";
+    ASSERT_EQ(Run("--headless --screenshot " + png.string() + " --frames 400 --size 90x160 --prefs " +
+                  (dir / "prefs.db").string()),
+              0)
+        << Read("err.txt");
+    const std::string err = Read("err.txt");
+    EXPECT_NE(err.find("====> HexGame: level 1 started"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
+    EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
+}
+
+// A level 1 that cannot be built (a heap outside its cells) sends the player home with a
+// message, where it used to abort the game.
+TEST_F(HexgameProgram, ALevelThatCannotBeBuiltGoesBackHomeWithAMessage) {
+    const fs::path data = dir / "data";
+    fs::copy(fs::path(HEX_SOURCE_DIR) / "data", data, fs::copy_options::recursive);
+    std::ofstream(data / "levels" / "level1.json")
+        << R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 5, "y": 5, "propType": 1, "values": [1]}]})";
+    const fs::path png = dir / "broken.png";
+    ASSERT_EQ(Run("--headless --screenshot " + png.string() + " --frames 300 --size 90x160 --data " +
+                  data.string() + " --prefs " + (dir / "prefs.db").string()),
+              0)
+        << Read("err.txt");
+    const std::string err = Read("err.txt");
+    EXPECT_NE(err.find("====> level 1 cannot start: heap on (5, 5) which is not a cell of the level"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("terminate"), std::string::npos) << err;
+    // The one-level runner reports the same level as bad input.
+    EXPECT_EQ(Run("--headless --screenshot " + png.string() + " --level 1 --data " + data.string()), 2);
+    EXPECT_NE(Read("err.txt").find("heap on (5, 5)"), std::string::npos);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
 TEST_F(PersistentRoot, ProfileMessageUploadsAndAuthorisesOnlyWithANickname) {
     struct Case {
         const char* name;
-        const char* msg;
+        std::string msg;
         bool authorised;
         int authEvents;
         bool error;
@@ -42,6 +42,9 @@ TEST_F(PersistentRoot, ProfileMessageUploadsAndAuthorisesOnlyWithANickname) {
         {"nickname not a string", R"({"nickName":7})", false, 1, false},
         {"not JSON", R"({"nickName":"阿明")", false, 0, true},
         {"not an object", R"(["阿明"])", false, 0, true},
+        {"number past a double", R"({"nickName":"阿明","age":1e400})", false, 0, true},
+        {"nested deep", std::string(100000, '[') + std::string(100000, ']'), false, 0, true},
+        {"long garbage", std::string(50000, 'x'), false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,6 +55,7 @@ TEST_F(PersistentRoot, ProfileMessageUploadsAndAuthorisesOnlyWithANickname) {
         EXPECT_EQ(DontDestroy::sPlayerInfo.isAuth, c.authorised);
         EXPECT_EQ(*auth, c.authEvents);
         EXPECT_EQ(!H().ErrorLines().empty(), c.error);
+        for (const std::string& line : H().ErrorLines()) EXPECT_LT(line.size(), 200u) << line;
         if (c.authorised) {
             EXPECT_EQ(DontDestroy::sPlayerInfo.GetNickName(), "阿明");
             EXPECT_EQ(DontDestroy::sPlayerInfo.GetAvastarUrl(), "https://a.example/1.png");

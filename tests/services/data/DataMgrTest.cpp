@@ -136,29 +136,68 @@ TEST_F(DataMgrTest, ANewDayResetsTheDailyFlagsAndTheSameDayKeepsThem) {
     EXPECT_EQ(later.GetDailyVideoOrShareIndex(), 1);
 }
 
-TEST_F(DataMgrTest, CorruptedRecordIsLoggedReportedAndReplacedByTheFreshOne) {
-    Store().SetString("gamedata", R"({"coin":5000,"level":)");
+TEST_F(DataMgrTest, UnreadableRecordIsLoggedKeptAsideReportedAndReplacedByTheFreshOne) {
+    const std::string broken = R"({"coin":5000,"level":)";
+    Store().SetString("gamedata", broken);
     DataMgr& data = Boot();
     EXPECT_EQ(data.GetCoin(), 0);
     EXPECT_EQ(data.GetLevel(), 1);
     EXPECT_EQ(*DataMgr::GameData().bgSkinArr, (std::vector<int>{1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(events, (std::vector<std::string>{"load_gamedata_error"}));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("parse error"), std::string::npos) << errors[0];
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("is not valid JSON"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "====> gamedata kept aside under gamedata.unreadable");
+    EXPECT_EQ(Store().GetString("gamedata.unreadable"), broken);
+    // The first save replaces the record; the damaged text stays where it was put.
+    data.Save();
+    EXPECT_EQ(Store().GetString("gamedata.unreadable"), broken);
 
-    // A record of the right shape with a member of the wrong type is just as unreadable.
+    // Failing again on the next start keeps it once; another damaged text goes beside it.
     events.clear();
-    Store().SetString("gamedata", R"({"coin":"5000"})");
+    Store().SetString("gamedata", broken);
+    Boot();
+    Store().SetString("gamedata", "[[[[");
+    Boot();
+    EXPECT_EQ(Store().GetString("gamedata.unreadable"), broken);
+    EXPECT_EQ(Store().GetString("gamedata.unreadable.2"), "[[[[");
+
+    // A record stored as a number, not as text, is no first start: it is logged and kept too.
+    events.clear();
+    errors.clear();
+    Store().SetInt("gamedata", 5000);
     EXPECT_EQ(Boot().GetCoin(), 0);
     EXPECT_EQ(events, (std::vector<std::string>{"load_gamedata_error"}));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("stored as the number 5000"), std::string::npos) << errors[0];
+    EXPECT_EQ(Store().GetString("gamedata.unreadable.3"), "5000");
+}
+
+TEST_F(DataMgrTest, AMemberOfTheWrongTypeKeepsEveryOtherMemberOfTheRecord) {
+    Store().SetString("gamedata", R"({"coin":"5000","level":37,"pp_hammer":1e400})");
+    // 1e400 is past a double: the text is not JSON, so the whole record is set aside.
+    EXPECT_EQ(Boot().GetLevel(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"load_gamedata_error"}));
+
+    events.clear();
+    errors.clear();
+    Store().SetString("gamedata", R"({"coin":"5000","level":37,"pp_hammer":1e30,"pp_mover":2})");
+    DataMgr& data = Boot();
+    EXPECT_EQ(data.GetCoin(), 0);
+    EXPECT_EQ(data.GetLevel(), 37);
+    EXPECT_EQ(data.GetPropCount(PropType::Hammer), 0);
+    EXPECT_EQ(data.GetPropCount(PropType::Mover), 2);
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("\"coin\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("\"pp_hammer\""), std::string::npos) << errors[1];
 
     // A stored record of a short skin array loads grown, with its unlocked entries kept.
-    events.clear();
+    errors.clear();
     Store().SetString("gamedata", R"({"coin":30,"bgSkinArr":[1,1,0,0,0]})");
     DataMgr& grown = Boot();
     EXPECT_EQ(*DataMgr::GameData().bgSkinArr, (std::vector<int>{1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(grown.UseCoin(50), -20);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DataMgrTest, DataReadyDecidesNewUserAndHandlesAnAppUpdate) {

@@ -4,6 +4,7 @@
 #include "services/data/GameData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ TEST(GameData, WritesEveryMemberByNameInOrder) {
     full.pp_refresher = -3;
     full.bgSkinArr = std::vector<int>{1, 1, 0, 0, 0, 0, 0, 1, 0, 0};
     full.hexSkinArr = std::vector<int>{1, 0, 0, 1, 0, 0, 0, 0, 0};
-    full.skinBgIndex = 7;
+    full.skinBgIndex = 6;
     full.skinHexIndex = 3;
     full.dailyVideoOrShareIndex = 4;
     full.claimedDailyLoginAward = true;
@@ -75,26 +76,22 @@ TEST(GameData, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     EXPECT_EQ(*data.hexSkinArr, (std::vector<int>(9, 0)));  // present but empty: only grown
 }
 
-TEST(GameData, UnreadableTextLeavesTheRecordUntouched) {
+TEST(GameData, TextThatIsNotOneObjectLeavesTheRecordUntouched) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* errorPart;
     };
     const Case cases[] = {
-        {"not json", "coin=5", "parse error"},
-        {"truncated", R"({"coin":5,"level":)", "parse error"},
-        {"empty object text", "", "parse error"},
-        {"array root", "[1,2]", "not a JSON object"},
-        {"null root", "null", "not a JSON object"},
-        {"int as string", R"({"coin":"5"})", "\"coin\" is not an int"},
-        {"int with fraction", R"({"level":2.5})", "\"level\" is not an int"},
-        {"int out of range", R"({"coin":3000000000})", "\"coin\" is not an int"},
-        {"bool as int", R"({"setting_music":1})", "\"setting_music\" is not a bool"},
-        {"null int", R"({"pp_mover":null})", "\"pp_mover\" is not an int"},
-        {"long as string", R"({"lastLaunchTimeMs":"17"})", "\"lastLaunchTimeMs\" is not a long"},
-        {"array of strings", R"({"hexSkinArr":[1,"0"]})", "\"hexSkinArr\" is not an int array"},
-        {"array as object", R"({"bgSkinArr":{"0":1}})", "\"bgSkinArr\" is not an int array"},
+        {"not json", "coin=5", "is not valid JSON"},
+        {"truncated", R"({"coin":5,"level":)", "is not valid JSON"},
+        {"empty object text", "", "is not valid JSON"},
+        {"number past a double", R"({"coin":5,"lastLaunchTimeMs":1e400})", "is not valid JSON"},
+        {"array root", "[1,2]", "not a JSON object but an array"},
+        {"null root", "null", "not a JSON object but null"},
+        {"plain number", "5000", "not a JSON object but 5000"},
+        {"deeply nested", std::string(100000, '[') + std::string(100000, ']'),
+         "not a JSON object but an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +100,81 @@ TEST(GameData, UnreadableTextLeavesTheRecordUntouched) {
         std::string error;
         EXPECT_FALSE(GameData::Parse(c.text, data, error));
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u);
         EXPECT_EQ(data.coin, 77);
+    }
+}
+
+TEST(GameData, AMemberThatDoesNotReadTakesItsDefaultAndEveryOtherIsKept) {
+    struct Case {
+        const char* name;
+        const char* member;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"int as string", "coin", R"("5000")"},
+        {"int with fraction", "level", "2.5"},
+        {"int out of range", "coin", "3000000000"},
+        {"float past an int", "pp_hammer", "1e30"},
+        {"level below 1", "level", "0"},
+        {"level past the bound", "level", "2147483647"},
+        {"bool as int", "setting_music", "1"},
+        {"null int", "pp_mover", "null"},
+        {"long as string", "lastLaunchTimeMs", R"("17")"},
+        {"array of strings", "hexSkinArr", R"([1,"0"])"},
+        {"array as object", "bgSkinArr", R"({"0":1})"},
+        {"skin past the skins", "skinHexIndex", "9"},
+        {"unknown subscription", "subscribeState", "5"},
+        {"long text of another script", "coin",
+         R"("x五千金币五千金币五千金币五千金币五千金币五千金币五千金币五千金币")"},
+        {"nested deep", "coin", nullptr},
+    };
+    // Every member away from its default, so that a lost member shows.
+    GameData full;
+    full.coin = 5000;
+    full.level = 42;
+    full.lastLaunchTimeMs = 1'710'000'000'123;
+    full.setting_music = false;
+    full.pp_hammer = 3;
+    full.pp_mover = 4;
+    full.bgSkinArr = std::vector<int>{1, 1, 0, 0, 0, 0, 0};
+    full.hexSkinArr = std::vector<int>{1, 0, 1, 0, 0, 0, 0, 0, 0};
+    full.skinHexIndex = 2;
+    full.subscribeState = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::ordered_json j = full.ToJson();
+        std::string text;
+        if (c.value != nullptr) {
+            j[c.member] = nlohmann::json::parse(c.value);
+            text = j.dump();
+        } else {
+            j[c.member] = 0;
+            text = j.dump();
+            text.replace(text.find("\"coin\":0"), 8,
+                         "\"coin\":" + std::string(100000, '[') + std::string(100000, ']'));
+        }
+        GameData data;
+        std::string error;
+        std::vector<std::string> problems;
+        ASSERT_TRUE(GameData::Parse(text, data, error, &problems)) << error;
+        GameData expected = full;
+        const GameData defaults;
+        const std::string m = c.member;
+        if (m == "coin") expected.coin = defaults.coin;
+        if (m == "level") expected.level = defaults.level;
+        if (m == "pp_hammer") expected.pp_hammer = defaults.pp_hammer;
+        if (m == "pp_mover") expected.pp_mover = defaults.pp_mover;
+        if (m == "setting_music") expected.setting_music = defaults.setting_music;
+        if (m == "lastLaunchTimeMs") expected.lastLaunchTimeMs = defaults.lastLaunchTimeMs;
+        if (m == "hexSkinArr") expected.hexSkinArr = defaults.hexSkinArr;
+        if (m == "bgSkinArr") expected.bgSkinArr = defaults.bgSkinArr;
+        if (m == "skinHexIndex") expected.skinHexIndex = defaults.skinHexIndex;
+        if (m == "subscribeState") expected.subscribeState = defaults.subscribeState;
+        EXPECT_EQ(data, expected);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("\"" + m + "\""), std::string::npos) << problems[0];
+        EXPECT_LT(problems[0].size(), 200u);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,6 +59,19 @@ TEST(Signal, NestedEmissionAndThrowingListener) {
     EXPECT_ANY_THROW(t.Emit());
     EXPECT_TRUE(t.Remove(c));  // the list is usable after the throw
     EXPECT_TRUE(t.Empty());
+}
+
+TEST(ScopedConnection, OutlivingItsSignalIsHarmless) {
+    // A handler torn down after its hub (a shutdown in the wrong order) has nothing to remove.
+    auto signal = std::make_unique<Signal<>>();
+    int calls = 0;
+    ScopedConnection c = Subscribe(*signal, [&] { ++calls; });
+    signal->Emit();
+    signal.reset();
+    EXPECT_TRUE(c.Connected());
+    c.Reset();
+    EXPECT_FALSE(c.Connected());
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(ScopedConnection, RemovesItsListenerWhenGone) {

@@ -84,6 +84,28 @@ TEST_F(ResCacheTest, APreloadAliasMissingStopsTheQueueThere) {
     EXPECT_EQ(mainSceneLoads, 1);  // the login does not wait for the preload
 }
 
+TEST_F(ResCacheTest, BrokenColourTablesAndCataloguesAreLoggedAndTheStartGoesOn) {
+    const std::filesystem::path dir = mDir / "data";
+    std::filesystem::create_directories(dir / "cfgs");
+    // A number past a double's range in the colour tables; a catalogue with many broken members.
+    std::ofstream(dir / "cfgs/value.json")
+        << R"({"colorConfigs": [[1e400]], "colorProbabilities": []})";
+    std::string queue = R"({"HomePanel": "Assets/Prefabs/HomePanel.prefab")";
+    for (int i = 0; i < 200; ++i) queue += ",\"bad" + std::to_string(i) + "\": [[[[1]]]]";
+    std::ofstream(dir / "cfgs/resQueue.json") << queue + "}";
+    TextResources texts(dir);
+    TextResources* previous = TextResources::Install(&texts);
+    Boot();
+    TextResources::Install(previous);
+    EXPECT_TRUE(harness.LogContains("value.json: "));
+    EXPECT_TRUE(resCache->Values().colorConfigs.empty());
+    EXPECT_TRUE(harness.LogContains("catalogue members that are not strings: bad0, bad1, bad2, bad3, "
+                                    "bad4 and 195 more"));
+    for (const std::string& line : harness.ErrorLines()) EXPECT_LT(line.size(), 300u) << line;
+    harness.StepFrames(3);
+    EXPECT_EQ(mainSceneLoads, 1);
+}
+
 TEST_F(ResCacheTest, TheLoginStepDecidesWhetherTheGameGoesOn) {
     struct Case {
         const char* name;

@@ -309,16 +309,13 @@ TEST_F(MyHttpTest, LoginAnswersThatFailAndWhatTheyLog) {
     const Case cases[] = {
         {"other code", R"({"code":5})", "===> 2  Login Failed! code:5"},
         {"code as a string", R"({"code":"100","dbData":{}})",
-         "member \"code\" missing or not an integer"},
+         "member \"code\" is not an integer (\"100\")"},
         {"not json", "<html>", "answer is not a JSON object"},
-        {"member missing",
-         R"({"code":100,"dbData":{"openid":"o","dataVersion":1,"gameData":"{}","nickName":"n",)"
-         R"("avatarUrl":"a"}})",
-         "member \"dbData.isAuth\" missing or not an integer"},
-        {"member of another type",
-         R"({"code":100,"dbData":{"openid":"o","dataVersion":1,"gameData":"{}","nickName":"n",)"
-         R"("avatarUrl":"a","isAuth":true}})",
-         "member \"dbData.isAuth\" missing or not an integer"},
+        {"number past a double", R"({"code":100,"dbData":{"dataVersion":1e400}})",
+         "answer is not a JSON object"},
+        {"no dbData", R"({"code":100})", "login: member \"dbData\" is missing"},
+        {"dbData of another type", R"({"code":100,"dbData":[[[[]]]]})",
+         "login: member \"dbData\" is not an object (an array)"},
     };
     MyHttp& http = Create();
     for (const Case& c : cases) {
@@ -334,6 +331,26 @@ TEST_F(MyHttpTest, LoginAnswersThatFailAndWhatTheyLog) {
     }
     EXPECT_EQ(http.LoginRetryCount(), 0);  // readable transport, no retry
     EXPECT_EQ(TempLocalData::LocalOpenId(), "");
+}
+
+TEST_F(MyHttpTest, ALoginMemberThatDoesNotReadTakesItsDefaultAndTheLoginGoesOn) {
+    MyHttp& http = Create();
+    harness.ClearLog();
+    Script(kLoginPath,
+           {{200, R"({"code":100,"dbData":{"openid":"o-7","dataVersion":3,"gameData":{"coin":5},)"
+                  R"("nickName":"n","avatarUrl":"a","isAuth":true}})"}});
+    std::optional<bool> result;
+    http.LoginWithCode("c", [&](bool ok) { result = ok; });
+    Pump([&] { return result.has_value(); });
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(TempLocalData::LocalOpenId(), "o-7");
+    EXPECT_EQ(data->Player().GetNickName(), "n");
+    EXPECT_FALSE(data->Player().isAuth);
+    // A record that is not text asks for no sync: the local record and its version stay.
+    EXPECT_EQ(TempLocalData::LocalDataVersion(), 0);
+    ASSERT_EQ(harness.ErrorLines().size(), 2u);
+    EXPECT_NE(harness.ErrorLines()[0].find("\"isAuth\""), std::string::npos) << harness.ErrorLines()[0];
+    EXPECT_NE(harness.ErrorLines()[1].find("\"gameData\""), std::string::npos) << harness.ErrorLines()[1];
 }
 
 TEST_F(MyHttpTest, LeaderboardQueriesSendTheirKindToTheirPath) {
@@ -423,19 +440,6 @@ TEST_F(MyHttpTest, LeaderboardFailuresGiveFalseAndLogOnlyUnreadableAnswers) {
          &MyHttp::GetDailyRankData,
          {200, R"({"code":"100","rank":[]})"},
          "解析排行榜数据失败!"},
-        {"row without its score",
-         &MyHttp::GetWorldRankData,
-         {200, R"({"code":100,"selfRank":1,"selfData":{"score":3},)"
-               R"("rank":[{"avatarUrl":"","nickName":"x"}]})"},
-         "解析排行榜数据失败!"},
-        {"weekly logs the message",
-         &MyHttp::GetWeeklyRankData,
-         {200, R"({"code":100,"selfRank":1,"selfData":{"weekScore":"3"},"rank":[{}]})"},
-         "解析排行榜数据失败! msg:member \"selfData.weekScore\" missing or not an integer"},
-        {"win streak logs the message",
-         &MyHttp::GetWinStreakRankData,
-         {200, R"({"code":100,"rank":[1]})"},
-         "解析排行榜数据失败! msg:member \"selfRank\" missing or not an integer"},
     };
     MyHttp& http = Create();
     for (const Case& c : cases) {
@@ -457,6 +461,55 @@ TEST_F(MyHttpTest, LeaderboardFailuresGiveFalseAndLogOnlyUnreadableAnswers) {
         } else {
             EXPECT_TRUE(harness.ErrorLines().empty());
         }
+    }
+}
+
+TEST_F(MyHttpTest, LeaderboardMembersThatDoNotReadTakeTheirDefaultsAndTheRestShows) {
+    data->Player().SetNickName("me");
+    struct Case {
+        const char* name;
+        void (MyHttp::*op)(MyHttp::RankCallback);
+        const char* answer;
+        int ownRank, ownScore;
+        std::vector<std::pair<std::string, int>> rows;  // name and shown score
+        std::vector<std::string> logged;                // parts of the lines, in order
+    };
+    const Case cases[] = {
+        {"row without its score", &MyHttp::GetWorldRankData,
+         R"({"code":100,"selfRank":2,"selfData":{"score":3},"rank":[{"avatarUrl":"","nickName":"x"},{"score":9}]})",
+         2, 2, {{"x", 0}, {"me", 8}}, {}},
+        {"own score as a string", &MyHttp::GetWeeklyRankData,
+         R"({"code":100,"selfRank":1,"selfData":{"weekScore":"3"},"rank":[{"weekScore":4,"nickName":"y"}]})",
+         1, 0, {{"me", 4}}, {"\"weekScore\""}},
+        {"rows that are not objects", &MyHttp::GetWinStreakRankData,
+         R"({"code":100,"rank":[1,{"winningStreakMax":1e30,"nickName":"z"}]})",
+         -1, 0, {{"", 0}, {"z", 0}}, {"selfData", "rank[0] is not an object", "\"winningStreakMax\""}},
+    };
+    MyHttp& http = Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.ClearLog();
+        Script("/gw/release/UnRank", {{200, c.answer}});
+        std::optional<bool> result;
+        std::optional<RankData> got;
+        (http.*c.op)([&](bool ok, std::optional<RankData> d) {
+            result = ok;
+            got = std::move(d);
+        });
+        Pump([&] { return result.has_value(); });
+        ASSERT_TRUE(*result);
+        ASSERT_TRUE(got && got->myRankItemData);
+        EXPECT_EQ(got->myRankItemData->rank, c.ownRank);
+        EXPECT_EQ(got->myRankItemData->score, c.ownScore);
+        ASSERT_EQ(got->rankList.size(), c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(got->rankList[i].name, c.rows[i].first) << i;
+            EXPECT_EQ(got->rankList[i].score, c.rows[i].second) << i;
+            EXPECT_EQ(got->rankList[i].rank, static_cast<int>(i) + 1);
+        }
+        ASSERT_EQ(harness.ErrorLines().size(), c.logged.size());
+        for (std::size_t i = 0; i < c.logged.size(); ++i)
+            EXPECT_NE(harness.ErrorLines()[i].find(c.logged[i]), std::string::npos) << harness.ErrorLines()[i];
     }
 }
 
@@ -483,10 +536,14 @@ TEST_F(MyHttpTest, RankAwardReadsDayAndWeek) {
     ASSERT_TRUE(got[0].ok);
     EXPECT_EQ(*got[0].day, (RankAwardVO{1710300000000, 1, 3}));
     EXPECT_EQ(*got[0].week, (RankAwardVO{0, 0, 0}));
-    EXPECT_FALSE(got[1].ok);
-    EXPECT_FALSE(got[1].day.has_value());
+    // A time that does not read and a missing week: the day's award still shows.
+    ASSERT_TRUE(got[1].ok);
+    EXPECT_EQ(*got[1].day, (RankAwardVO{0, 1, 3}));
+    EXPECT_EQ(*got[1].week, (RankAwardVO{}));
     EXPECT_FALSE(got[2].ok);
-    EXPECT_EQ(harness.ErrorLines(), (std::vector<std::string>{"解析排行榜数据失败!"}));
+    ASSERT_EQ(harness.ErrorLines().size(), 2u);
+    EXPECT_NE(harness.ErrorLines()[0].find("award.day: member \"time\""), std::string::npos);
+    EXPECT_EQ(harness.ErrorLines()[1], "award: member \"week\" is missing");
     EXPECT_EQ(Requests()[0].body, R"({"openid":"me-2","platform":"KeloMgA"})");
 }
 
