@@ -44,7 +44,7 @@ TEST_F(GameFlow, ALevelOpensWithTheLoadingOverlayForASecondThenTheBossOnTenthLev
         SCOPED_TRACE(level);
         SeedPlayer(level);
         Launch();
-        ASSERT_TRUE(Tap("PlayButton", 15.0));
+        ASSERT_TRUE(Tap("Btn_Play", 15.0));
         OpeningTimes t;
         ASSERT_TRUE(StepUntil([&] {
             const double now = H().Now();

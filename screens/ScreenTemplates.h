@@ -1,0 +1,17 @@
+#pragma once
+
+namespace hex {
+
+// The screens around the game as templates under their asset keys: the home screen with its
+// level map, the settings panel and the pause dialog.
+namespace ScreenTemplates {
+
+inline constexpr const char* kHomePanel = "Assets/Prefabs/HomePanel.prefab";
+inline constexpr const char* kSettingPanel = "Assets/Prefabs/SettingPanel.prefab";
+inline constexpr const char* kPauseDialog = "Assets/Prefabs/PauseDialog.prefab";
+
+void Register();  // (replacing earlier registrations of the keys)
+void Unregister();
+
+}  // namespace ScreenTemplates
+}  // namespace hex
