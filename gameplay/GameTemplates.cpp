@@ -127,11 +127,11 @@ void BuildInfoLayer(Node& root) {
     info.m_rtPackTop = top.GetNode().Handle();
     Node& t = top.GetNode();
 
-    Button& pause = IconButton(t, "Btn_Pause", VectorArt::Pause({255, 255, 255, 255}), {-300.0f, -62.0f},
+    Button& pause = IconButton(t, "Btn_Pause", VectorArt::Pause({255, 255, 255, 255}), {-298.0f, 84.0f},
                                {255, 160, 64, 255}, {255, 236, 200, 255});
     info.m_btnPause = pause.GetNode().Handle();
     Button& skin = IconButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}, {0, 0, 0, 0}, 0.0f),
-                              {300.0f, -62.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
+                              {298.0f, 84.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
     info.m_btnSkin = skin.GetNode().Handle();
     // The skin screen comes with the skins; until then its button waits greyed.
     skin.SetInteractable(false);
@@ -146,7 +146,7 @@ void BuildInfoLayer(Node& root) {
     }
 
     // The level title on a ribbon.
-    Image& ribbon = Panel(t, "LevelRibbon", {250.0f, 84.0f}, {0.0f, -62.0f}, {255, 176, 64, 255},
+    Image& ribbon = Panel(t, "LevelRibbon", {250.0f, 84.0f}, {0.0f, 84.0f}, {255, 176, 64, 255},
                           {255, 236, 196, 255}, 42.0f);
     Text& level = Label(ribbon.GetNode(), "Level", "第1关", 46, {240.0f, 70.0f}, {0.0f, 2.0f});
     level.SetOutline(kTitleOutline, 4.0f);
@@ -158,7 +158,7 @@ void BuildInfoLayer(Node& root) {
 
     // The targets.
     RectTransform& targets = Ui::CreateRect(t, "Targets", {600.0f, 150.0f});
-    targets.SetAnchoredPosition({0.0f, -190.0f});
+    targets.SetAnchoredPosition({0.0f, -44.0f});
     LevelTargetComp& tc = *targets.GetNode().AddComponent<LevelTargetComp>();
     info.mLevelTargetComp = &tc;
 
@@ -273,6 +273,10 @@ void BuildOpeningPanel(Node& root) {
     RectTransform::Of(root).Stretch();
     root.AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     OpeningPanel& panel = *root.AddComponent<OpeningPanel>();
+    // The board dims behind the banner while it shows.
+    Image& dim = Ui::CreateImage(root, "Dim", {0.05f, 0.07f, 0.12f, 0.35f});
+    dim.Rect().Stretch();
+    dim.SetRaycastTarget(false);
 
     Image& card = Panel(root, "Pack", {600.0f, 330.0f}, {0.0f, 80.0f}, kPanel, kPanelEdge, 48.0f);
     panel.m_pack = card.GetNode().Handle();

@@ -215,7 +215,9 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     if (level == nullptr || !level->LoadLevel(virtualLevel, resetGame, error)) {
         MyLog::Error("====> HexGame.StartGame: level " + std::to_string(virtualLevel) +
                      " cannot start: " + error);
-        app->HideLoadingLayer();
+        // The player is not left on an empty board: the level goes and the home screen opens.
+        DestroyAll();
+        app->LoadHome();
         co_return;
     }
     co_await level->AsyncInitBg();

@@ -384,32 +384,49 @@ void HexInfoLayer::PlayParticle_1() {
     });
 }
 
+// The flying tile, the bursts and the unlock are particle effects of the game world: they play
+// there, at the board points, on the paths the display asks for (the tile's curve is laid out on
+// the screen, as the display sees it, and followed just above the board).
+namespace {
+
+constexpr float kFlightHeight = 1.2f;  // the plane the flying tile follows, above the heaps
+
+// The point of the plane at height `h` seen at a screen point.
+glm::vec3 WorldAtScreen(const Camera& camera, glm::vec2 screen, float h) {
+    const Ray ray = camera.ScreenPointToRay(screen);
+    if (std::fabs(ray.direction.y) < 1e-6f) return ray.origin;
+    return ray.origin + ray.direction * ((h - ray.origin.y) / ray.direction.y);
+}
+
+}  // namespace
+
 void HexInfoLayer::PlayRainbowMoveAnim(int topValue, const glm::vec3& worldPos) {
     HexGame* game = Game();
     LevelTargetComp* targets = mLevelTargetComp.Get();
-    if (game == nullptr || targets == nullptr || game->mPrefabs.pf_Rainbow == nullptr) return;
-    const glm::vec2 start = game->ConvertGameWorldPosToInfoLayerLocalPos(worldPos);
-    Node& tile = Instantiate(*game->mPrefabs.pf_Rainbow, &GetNode());
+    App* app = App::Instance();
+    Camera* camera = app != nullptr ? app->mGameCamera.Get() : nullptr;
+    Node* icon = targets != nullptr ? targets->m_rtScoreIcon.Get() : nullptr;
+    if (game == nullptr || camera == nullptr || icon == nullptr || game->mPrefabs.pf_Rainbow == nullptr) return;
+    // The curve of the display's space, in screen pixels (y down): start, start + d, end, end + d.
+    const glm::vec3 s3 = camera->WorldToScreenPoint(worldPos);
+    const glm::vec2 start(s3.x, s3.y);
+    const glm::vec2 end = RectTransform::Of(*icon).ScreenCenter();
+    const glm::vec2 local = game->ConvertGameWorldPosToInfoLayerLocalPos(worldPos);
+    // The bulge (±100, −100) of the display's units, outward on the side of the clear, as pixels.
+    const glm::vec2 bulge(local.x > 0.0f ? 100.0f : -100.0f, -100.0f);
+    const glm::vec2 d = RT().LocalToScreen(bulge) - RT().LocalToScreen(glm::vec2(0.0f));
+    Node& tile = Instantiate(*game->mPrefabs.pf_Rainbow, &game->GetNode());
     if (Rainbow* rainbow = tile.GetComponent<Rainbow>()) rainbow->InitByValue(topValue);
-    RectTransform* rect = tile.GetComponent<RectTransform>();
-    glm::vec2 end(0.0f);
-    RT().WorldToLocal(targets->GetScoreIconWorldPosition(), end);
-    const glm::vec2 d = start.x > 0.0f ? glm::vec2(100.0f, -100.0f) : glm::vec2(-100.0f, -100.0f);
+    tile.SetPosition(worldPos);
     const NodeHandle node = tile.Handle();
-    auto place = [node, rect = rect != nullptr](glm::vec2 p) {
+    const Ref<Camera> cam(camera);
+    Tweens::Value(0.0f, 1.0f, 1.0, [node, cam, start, d, end](float t) {
         Node* n = node.Get();
-        if (n == nullptr) return;
-        if (rect) {
-            RectTransform::Of(*n).SetAnchoredPosition(p);
-        } else {
-            n->SetLocalPosition({p.x, p.y, 0.0f});
-        }
-    };
-    place(start);
-    Tweens::Value(0.0f, 1.0f, 1.0, [place, start, d, end](float t) {
+        Camera* c = cam.Get();
+        if (n == nullptr || c == nullptr) return;
         const glm::vec3 p = CubicBezierPoint(glm::vec3(start, 0.0f), glm::vec3(start + d, 0.0f),
                                              glm::vec3(end, 0.0f), glm::vec3(end + d, 0.0f), t);
-        place(glm::vec2(p));
+        n->SetPosition(WorldAtScreen(*c, glm::vec2(p), kFlightHeight));
     })
         .SetLink(node)
         .OnComplete([node] {
@@ -420,23 +437,13 @@ void HexInfoLayer::PlayRainbowMoveAnim(int topValue, const glm::vec3& worldPos) 
 void HexInfoLayer::PlayEffect1(const glm::vec3& gameWorldPosition) {
     HexGame* game = Game();
     if (game == nullptr || game->mPrefabs.pf_Effect1 == nullptr) return;
-    const glm::vec2 at = game->ConvertGameWorldPosToInfoLayerLocalPos(gameWorldPosition);
-    Node& fx = Instantiate(*game->mPrefabs.pf_Effect1, &GetNode());
-    if (RectTransform* rect = fx.GetComponent<RectTransform>()) rect->SetAnchoredPosition(at);
+    Node& fx = Instantiate(*game->mPrefabs.pf_Effect1, &game->GetNode());
+    fx.SetPosition(gameWorldPosition);
     fx.SetLocalScale(glm::vec3(0.4f));
     const NodeHandle node = fx.Handle();
     Tweens::NewSequence()
         .Append(Tweens::Scale(fx, 1.0f, 0.3).SetEase(Ease::Linear))
-        .Append(Tweens::Value(1.0f, 0.0f, 0.3,
-                              [node](float a) {
-                                  Node* n = node.Get();
-                                  Graphic* g = n != nullptr ? n->GetComponentInChildren<Graphic>(true) : nullptr;
-                                  if (g == nullptr) return;
-                                  glm::vec4 c = g->Color();
-                                  c.a = a;
-                                  g->SetColor(c);
-                              })
-                    .SetEase(Ease::Linear))
+        .AppendInterval(0.7)
         .AppendCallback([node] {
             if (Node* n = node.Get()) n->Destroy();
         })
@@ -444,32 +451,20 @@ void HexInfoLayer::PlayEffect1(const glm::vec3& gameWorldPosition) {
 }
 
 void HexInfoLayer::PlayEffect2(const glm::vec3& gameWorldPosition) {
-    HexGame* game = Game();
-    if (game == nullptr || game->mPrefabs.pf_Effect2 == nullptr) return;
-    const glm::vec2 at = game->ConvertGameWorldPosToInfoLayerLocalPos(gameWorldPosition);
     const Ref<HexInfoLayer> self(this);
-    auto burst = [self, at] {
-        HexInfoLayer* info = self.Get();
+    auto burst = [self, gameWorldPosition] {
         HexGame* g = Game();
-        if (info == nullptr || g == nullptr || g->mPrefabs.pf_Effect2 == nullptr) return;
-        Node& fx = Instantiate(*g->mPrefabs.pf_Effect2, &info->GetNode());
-        if (RectTransform* rect = fx.GetComponent<RectTransform>()) rect->SetAnchoredPosition(at);
+        if (self.Get() == nullptr || g == nullptr || g->mPrefabs.pf_Effect2 == nullptr) return;
+        Node& fx = Instantiate(*g->mPrefabs.pf_Effect2, &g->GetNode());
+        fx.SetPosition(gameWorldPosition);
         const NodeHandle node = fx.Handle();
-        Tweens::Scale(fx, glm::vec3(3.5f, 3.5f, 1.0f), 0.5).SetEase(Ease::Linear).SetLink(node);
-        Tweens::Value(1.0f, 0.0f, 0.5,
-                      [node](float a) {
-                          Node* n = node.Get();
-                          Graphic* gr = n != nullptr ? n->GetComponentInChildren<Graphic>(true) : nullptr;
-                          if (gr == nullptr) return;
-                          glm::vec4 c = gr->Color();
-                          c.a = a;
-                          gr->SetColor(c);
-                      })
-            .SetEase(Ease::Linear)
-            .SetLink(node)
-            .OnComplete([node] {
+        Tweens::NewSequence()
+            .Append(Tweens::Scale(fx, glm::vec3(1.6f), 0.5).SetEase(Ease::Linear))
+            .AppendInterval(0.5)
+            .AppendCallback([node] {
                 if (Node* n = node.Get()) n->Destroy();
-            });
+            })
+            .SetLink(node);
     };
     MyComponentExt::DelayRun(*this, 0.0, burst);
     MyComponentExt::DelayRun(*this, 0.3, burst);

@@ -4,6 +4,9 @@
 // progress kept across a restart.
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,17 @@ TEST_F(GameFlow, TargetsFillAsTilesClearAndTheLevelIsWonTheMomentTheLastIsMet) {
     H().StepSeconds(0.5);
     EXPECT_EQ(Level()->Model().PlayedSteps().size(), steps);
     EXPECT_NE(FindNode("Confetti"), nullptr);
+    // No heap can be picked up any more.
+    int slot = 0;
+    while (slot < 3 && Level()->GetSelectorHexHeap(slot) == nullptr) ++slot;
+    if (slot < 3) {
+        const glm::vec3 rest = Level()->GetSelectorHexHeap(slot)->GetNode().Position();
+        H().Press(HeapScreen(slot));
+        H().StepFrames(1);
+        EXPECT_EQ(Level()->GetSelectorHexHeap(slot)->GetNode().Position(), rest);
+        H().Release();
+        H().StepFrames(1);
+    }
     // Then the win screen.
     EXPECT_TRUE(StepUntil([&] { return FindNode("WinLayer") != nullptr; }, 5.0));
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
@@ -242,6 +256,53 @@ TEST_F(GameFlow, AVideoCellOpensAfterTheCompanionsRewardedVideo) {
     ASSERT_TRUE(StepUntil([&] { return Level()->Model().GetHexGround(video)->mGroundType == GroundType::Normal; },
                           8.0));
     EXPECT_FALSE(Session().Companion()->BreakShowing());
+}
+
+// The board turned by a drag comes to rest a sixth of a turn on and the picture shows it turned.
+class RenderedGame : public GameFlow {
+protected:
+    RenderedGame() {
+        mRender = true;
+        mRenderSize = {180, 320};
+    }
+};
+
+TEST_F(RenderedGame, ATurnedBoardComesToRestASixthOfATurnOnAndIsDrawnTurned) {
+    SeedPlayer(4);
+    Launch(5);
+    ASSERT_TRUE(PlayFromHome());
+    ASSERT_TRUE(WaitSettled());
+    const Bitmap before = DrawFrame();
+    std::vector<Vector2Int> cells;
+    Level()->Model().Grounds().Keys(cells);
+    Vector2Int start = cells.front();
+    for (const Vector2Int& c : cells)  // an empty cell near the middle of the list
+        if (!Level()->Model().HasHexHeap(c.x, c.y)) start = c;
+    TurnBoard(60.0f, start);
+    H().StepSeconds(0.5);
+    // A sixth of a turn, its sense by the side of the centre the drag ran on.
+    const float angle = Level()->GroundParent()->LocalEulerAngles().y;
+    EXPECT_LT(std::min(std::fabs(angle - 60.0f), std::fabs(angle - 300.0f)), 1e-2f) << angle;
+    const Bitmap& after = DrawFrame();
+    ASSERT_EQ(after.width, before.width);
+    int changed = 0;
+    for (int y = 0; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x)
+            if (!(after.At(x, y) == before.At(x, y))) ++changed;
+    EXPECT_GT(changed, after.width * after.height / 20);
+}
+
+TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
+    mDataDir = mDir / "data";
+    std::filesystem::copy(HEX_DATA_DIR, mDataDir, std::filesystem::copy_options::recursive);
+    std::ofstream(mDataDir / "levels" / "level3.json") << "{ not a level";
+    SeedPlayer(3);
+    Launch();
+    ASSERT_TRUE(Tap("PlayButton", 15.0));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
+    EXPECT_TRUE(H().LogContains("====> HexGame.StartGame: level 3 cannot start"));
+    EXPECT_EQ(FindNode("infoLayer"), nullptr);
+    EXPECT_FALSE(App::Instance()->m_GlobalLoading->IsShowing());
 }
 
 TEST_F(GameFlow, ACoinChangeSavesThePlayerRecordAtOnce) {

@@ -1,6 +1,6 @@
 // Not a test: plays levels through the whole app by injected input and saves the pictures of the
 // docs into $HEX_SHOTS_DIR (default docs/screenshots of the source tree): a level mid-game with
-// its display, the opening banner, the boss banner, and the celebration of a won level.
+// its display, the opening banner, the boss banner, a clear, and the celebration of a won level.
 
 #include <cstdlib>
 #include <string>
@@ -48,10 +48,21 @@ TEST_F(GameScreenshots, OpeningBossMidGameAndWin) {
     SeedPlayer(2);
     Launch(11);
     ASSERT_TRUE(PlayFromHome());
+    bool clearShot = false;
     for (int i = 0; i < 60 && !Level()->Model().Progress().gameWin; ++i) {
         ASSERT_TRUE(WaitSettled());
         if (Level()->Model().Progress().gameWin) break;
+        const int before = Level()->Model().Progress().curFinishedScore;
         ASSERT_TRUE(PlayOneDrop());
+        if (!clearShot) {
+            // The first clear: its burst and the tile flying to the score icon.
+            const bool cleared = StepUntil([&] { return Level()->Model().Progress().curFinishedScore > before; }, 3.0);
+            if (cleared) {
+                H().StepSeconds(0.9);
+                ASSERT_TRUE(Shot(Out("level-clear.png")));
+                clearShot = true;
+            }
+        }
     }
     ASSERT_TRUE(StepUntil([&] { return Level()->Model().Progress().gameWin; }));
     H().StepSeconds(0.8);

@@ -74,7 +74,7 @@ protected:
         Shutdown();
         Random::Shared().Seed(seed);
         if (mRender) {
-            mRenderHarness = std::make_unique<testing::RenderHarness>(540, 960);
+            mRenderHarness = std::make_unique<testing::RenderHarness>(mRenderSize.x, mRenderSize.y);
             mRenderHarness->SetKeepFrames(false);
             mHarness = mRenderHarness.get();
         } else {
@@ -82,7 +82,7 @@ protected:
             mHarness = mPlainHarness.get();
         }
         GameSession::Options options;
-        options.dataDir = HEX_DATA_DIR;
+        options.dataDir = mDataDir;
         options.prefsFile = mPrefsFile;
         options.synthesiseSounds = false;
         mSession = std::make_unique<GameSession>(mHarness->Loop(), mHarness->Assets(), options);
@@ -104,6 +104,13 @@ protected:
         mPlainHarness.reset();
     }
 
+    // The next frame drawn and kept (with mRender set before Launch).
+    const Bitmap& DrawFrame() {
+        mRenderHarness->SetKeepFrames(true);
+        mHarness->StepFrames(1);
+        mRenderHarness->SetKeepFrames(false);
+        return mRenderHarness->LastFrame();
+    }
     // The next frame drawn and saved (with mRender set before Launch).
     bool Shot(const std::string& png) {
         if (mRenderHarness == nullptr) return false;
@@ -188,6 +195,22 @@ protected:
         mHarness->Release(to);
         mHarness->StepFrames(1);
     }
+    // Turns the board by `degrees` (positive is clockwise) with a horizontal drag that starts on
+    // a cell, in 10-pixel events, and releases.
+    void TurnBoard(float degrees, Vector2Int startCell) {
+        const float pixels = std::fabs(degrees) / HexGameInput::kRotFactor;
+        const glm::vec2 dir(degrees >= 0.0f ? 1.0f : -1.0f, 0.0f);
+        glm::vec2 p = CellScreen(startCell);
+        mHarness->Press(p);
+        mHarness->StepFrames(1);
+        for (float done = 0.0f; done < pixels - 1e-3f; done += 10.0f) {
+            p += dir * 10.0f;
+            mHarness->DragTo(p);
+            mHarness->StepFrames(1);
+        }
+        mHarness->Release();
+        mHarness->StepFrames(1);
+    }
     bool Busy() const {
         const HexLevel* level = Level();
         return level != nullptr &&
@@ -219,8 +242,10 @@ protected:
 
     std::filesystem::path mDir;
     std::filesystem::path mPrefsFile;
+    std::filesystem::path mDataDir = HEX_DATA_DIR;
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
-    bool mRender = false;                // draw (in software, 540 × 960) for screenshots
+    bool mRender = false;                // draw (in software) for screenshots
+    glm::ivec2 mRenderSize{540, 960};
 
 private:
     // The harness is one of the two (the render harness is not deleted through its base).
