@@ -29,6 +29,7 @@
 #include "screens/HomePanel.h"
 #include "services/app/App.h"
 #include "screens/PauseDialog.h"
+#include "screens/RewardTemplates.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScrollLevelTemplate.h"
 #include "screens/ScrollListParam.h"
@@ -320,12 +321,14 @@ void BackWithoutDialog() {
 
 void Register() {
     UiInput::SetBackFallback(&BackWithoutDialog);
+    RewardTemplates::Register();
     TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
     TemplateRegistry::Register(kSettingPanel, &BuildSettingPanel);
     TemplateRegistry::Register(kPauseDialog, &BuildPauseDialog);
 }
 
 void Unregister() {
+    RewardTemplates::Unregister();
     TemplateRegistry::Unregister(kHomePanel);
     TemplateRegistry::Unregister(kSettingPanel);
     TemplateRegistry::Unregister(kPauseDialog);

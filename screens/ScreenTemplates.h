@@ -10,6 +10,7 @@ inline constexpr const char* kHomePanel = "Assets/Prefabs/HomePanel.prefab";
 inline constexpr const char* kSettingPanel = "Assets/Prefabs/SettingPanel.prefab";
 inline constexpr const char* kPauseDialog = "Assets/Prefabs/PauseDialog.prefab";
 
+// Also the reward dialogs, and the back key's action with no dialog open (pause in a level).
 void Register();  // (replacing earlier registrations of the keys)
 void Unregister();
 

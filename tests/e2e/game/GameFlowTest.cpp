@@ -298,7 +298,7 @@ TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
     std::ofstream(mDataDir / "levels" / "level3.json") << "{ not a level";
     SeedPlayer(3);
     Launch();
-    ASSERT_TRUE(Tap("PlayButton", 15.0));
+    ASSERT_TRUE(Tap("Btn_Play", 15.0));
     ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
     EXPECT_TRUE(H().LogContains("====> HexGame.StartGame: level 3 cannot start"));
     EXPECT_EQ(FindNode("infoLayer"), nullptr);

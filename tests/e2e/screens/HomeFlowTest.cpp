@@ -15,9 +15,17 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "level/GameArchieveData.h"
+#include "screens/InviteFriendDialog.h"
 #include "screens/ScrollLevelTemplate.h"
 #include "screens/ScrollListUI.h"
 #include "services/components/ToastUtils.h"
+#include "services/companion_ui/DesktopCompanionPresenter.h"
+#include "services/events/EventMgr.h"
+#include "services/res/ResCache.h"
+#include "engine/scene/Template.h"
+#include "services/platform/DesktopCompanion.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "services/data/DataMgr.h"
 #include "services/data/LevelItemConfig.h"
 
@@ -25,6 +33,10 @@ namespace hex::e2e {
 namespace {
 
 class HomeFlow : public GameTestBed {
+public:
+    using GameTestBed::H;
+    using GameTestBed::Session;
+
 protected:
     ScrollListUI* Map() {
         Node* map = FindNode("LevelMap");
@@ -240,6 +252,119 @@ TEST_F(HomeFlow, EscapeClosesTheTopDialogThenPausesTheLevel) {
     EXPECT_NE(Game(), nullptr);
 }
 
+// Taps on a node of the companion's share dialog ("Copy" shares, "Cancel" does not).
+bool TapShare(HomeFlow& t, const char* button);
+
+TEST_F(HomeFlow, TheLoginAwardPopsUpOnceADayAndPaysForAShareOnce) {
+    SeedPlayer(8, 200);  // past the tuning's level 5, under its 1000 coins
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return FindNode("LoginAwardDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    // Closing without a share claims nothing: the dialog comes again at the next start.
+    ASSERT_TRUE(Tap("Btn_Close"));
+    H().StepFrames(2);
+    EXPECT_EQ(FindNode("LoginAwardDialog"), nullptr);
+    EXPECT_FALSE(DataMgr::Instance->HasClaimedDailyLoginAward());
+
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return FindNode("LoginAwardDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    EXPECT_EQ(FindNode("LoginAwardDialog")->FindInChildren("Amount")->GetComponent<Text>()->GetText(), "X100");
+    ASSERT_TRUE(Tap("Btn_Share"));
+    ASSERT_TRUE(StepUntil([&] { return Session().Companion()->ShareShowing(); }));
+    H().StepSeconds(0.3);
+    ASSERT_TRUE(TapShare(*this, "Copy"));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("LoginAwardDialog") == nullptr; }));
+    H().StepSeconds(0.3);
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 300);
+    EXPECT_TRUE(DataMgr::Instance->HasClaimedDailyLoginAward());
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "恭喜获得 100 金币.");
+
+    // The same day: no second offer.
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    H().StepSeconds(2.0);
+    EXPECT_EQ(FindNode("LoginAwardDialog"), nullptr);
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 300);
+}
+
+TEST_F(HomeFlow, FreeCoinsPayOneHundredThenOneTwentyThenRefuseForTheDay) {
+    SeedPlayer(3, 1000);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    // As the coin bar's add button opens it.
+    const NodeHandle dialogs = App::Instance()->mRTDialogParent;
+    ResCache::Instance()->AsyncLoadPrefab("PopupPanel", [dialogs](std::shared_ptr<const Template> tmpl) {
+        if (tmpl != nullptr && dialogs.Get() != nullptr) Instantiate(*tmpl, dialogs.Get());
+    });
+    ASSERT_TRUE(StepUntil([&] { return FindNode("PopupPanel") != nullptr; }));
+    H().StepSeconds(0.5);
+    auto fill = [&] { return FindNode("PopupPanel")->FindInChildren("Fill")->GetComponent<Image>()->FillAmount(); };
+    EXPECT_FLOAT_EQ(fill(), 0.0f);
+    for (auto [paid, filled] : {std::pair{1100, 0.43f}, std::pair{1220, 1.0f}}) {
+        ASSERT_TRUE(Tap("Btn_ShowAd"));
+        H().StepFrames(1);
+        ASSERT_TRUE(Tap("Btn_ShowAd"));  // a second press within 0.8 s starts nothing more
+        ASSERT_TRUE(StepUntil([&] { return Session().Companion()->BreakShowing(); }));
+        ASSERT_TRUE(StepUntil([&] { return !Session().Companion()->BreakShowing(); }, 8.0));
+        H().StepSeconds(0.5);
+        EXPECT_EQ(DataMgr::Instance->GetCoin(), paid);
+        EXPECT_FLOAT_EQ(fill(), filled);
+        H().StepSeconds(1.0);
+    }
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "恭喜获得 120 金币");
+    ASSERT_TRUE(Tap("Btn_ShowAd"));
+    H().StepFrames(3);
+    EXPECT_FALSE(Session().Companion()->BreakShowing());
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "今日已领完,请明日再来!");
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1220);
+}
+
+TEST_F(HomeFlow, InvitationRowsStayPendingAndPayOnceWhenTheCountArrives) {
+    SeedPlayer(3, 1000);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    ASSERT_TRUE(Tap("Btn_InviteDialog"));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("InviteFriendDialog") != nullptr; }));
+    H().StepSeconds(1.0);
+    auto* dialog = FindNode("InviteFriendDialog")->GetComponent<InviteFriendDialog>();
+    for (const auto& item : dialog->m_items) EXPECT_EQ(item->State(), InviteItem::AwardState::Unknow);
+    EXPECT_TRUE(H().ErrorLines().empty());
+
+    dialog->OnInviteInfo(4);
+    EXPECT_EQ(dialog->m_items[0]->State(), InviteItem::AwardState::CanClaim);
+    EXPECT_EQ(dialog->m_items[1]->State(), InviteItem::AwardState::CanClaim);
+    EXPECT_EQ(dialog->m_items[2]->State(), InviteItem::AwardState::CannotClaim);
+    EXPECT_EQ(dialog->m_items[2]->m_lbInBtn->GetText(), "邀请4/5");
+    H().Tap(RectTransform::Of(*dialog->m_items[1]->GetNode().Find("Btn_Claim")).ScreenCenter());
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1300);
+    EXPECT_TRUE(DataMgr::GameData().claimedInviteFriend3);
+    EXPECT_EQ(dialog->m_items[1]->m_lbInBtn->GetText(), "已领取");
+    H().Tap(RectTransform::Of(*dialog->m_items[1]->GetNode().Find("Btn_Claim")).ScreenCenter());
+    H().Tap(RectTransform::Of(*dialog->m_items[2]->GetNode().Find("Btn_Claim")).ScreenCenter());
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1300);
+}
+
+TEST_F(HomeFlow, ASubscriptionPaysOnceAndARefusalLeadsToTheOtherOffer) {
+    SeedPlayer(3, 1000);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    ASSERT_TRUE(Tap("Btn_SubscribeDialog"));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("SubscribeDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    EventMgr::Instance->ExecuteSubcribeDonotAgreeEvent();
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "订阅失败!");
+    ASSERT_TRUE(Tap("Btn_Close"));
+    H().StepSeconds(1.0);
+    ASSERT_TRUE(Tap("Btn_SubscribeDialog"));
+    ASSERT_TRUE(StepUntil([&] { return FindNode("SubscribeRejectDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    EventMgr::Instance->ExecuteSubcribeAgreeEvent();
+    EventMgr::Instance->ExecuteSubcribeAgreeEvent();  // a second agree grants nothing
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1100);
+    EXPECT_TRUE(DataMgr::GameData().HasSubscribed());
+}
+
 // Not a check: the pictures of the screens for the docs, when HEX_SHOTS_DIR names a folder.
 TEST_F(HomeFlow, Screenshots) {
     const char* dir = std::getenv("HEX_SHOTS_DIR");
@@ -262,6 +387,39 @@ TEST_F(HomeFlow, Screenshots) {
     ASSERT_TRUE(PlayFromHome());
     ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
     EXPECT_TRUE(Shot((out / "pause.png").string()));
+
+    // The reward dialogs over the home screen.
+    auto shotOf = [&](const char* alias, const char* file) {
+        const NodeHandle dialogs = App::Instance()->mRTDialogParent;
+        ResCache::Instance()->AsyncLoadPrefab(alias, [dialogs](std::shared_ptr<const Template> tmpl) {
+            if (tmpl != nullptr && dialogs.Get() != nullptr) Instantiate(*tmpl, dialogs.Get());
+        });
+        ASSERT_TRUE(StepUntil([&] { return FindNode(alias) != nullptr; }));
+        H().StepSeconds(1.0);
+        EXPECT_TRUE(Shot((out / file).string()));
+        FindNode(alias)->Destroy();
+        H().StepFrames(2);
+    };
+    SeedPlayer(8, 200);
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return FindNode("LoginAwardDialog") != nullptr; }));
+    H().StepSeconds(1.0);
+    EXPECT_TRUE(Shot((out / "reward-login.png").string()));
+    FindNode("LoginAwardDialog")->Destroy();
+    shotOf("PopupPanel", "reward-free-coins.png");
+    shotOf("InviteFriendDialog", "reward-invite.png");
+    shotOf("SubscribeDialog", "reward-subscribe.png");
+    shotOf("SubscribeRejectDialog", "reward-subscribe-again.png");
+    shotOf("YXQDialog", "reward-game-circle.png");
+}
+
+bool TapShare(HomeFlow& t, const char* button) {
+    Node* share = t.Session().Presenter()->ShareNode();
+    Node* node = share != nullptr ? share->FindInChildren(button) : nullptr;
+    if (node == nullptr) return false;
+    t.H().Tap(RectTransform::Of(*node).ScreenCenter());
+    t.H().StepFrames(2);
+    return true;
 }
 
 }  // namespace
