@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VectorArt.h"
@@ -34,6 +35,7 @@
 #include "screens/ScrollLevelTemplate.h"
 #include "screens/ScrollListParam.h"
 #include "screens/ScrollListUI.h"
+#include "screens/SettingDebugUI.h"
 #include "screens/SettingPanel.h"
 #include "screens/SwitchTab.h"
 #include "screens/UtilityTweener.h"
@@ -292,17 +294,83 @@ void BuildSettingPanel(Node& root) {
     OnBack(root, *panel, &SettingPanel::Btn_Back);
 }
 
+// ---- SettingDebugUI (inside the pause dialog) ----------------------------------------------------
+
+Button& DebugButton(Node& parent, const char* handlerName, std::string_view label, glm::vec2 at) {
+    Button& button = GlossButton(parent, handlerName, {164.0f, 50.0f}, at, kBlue, label, 24);
+    return button;
+}
+
+// Two dark strips above and below the pause card: the level jump and the limit on top, the
+// coins, props and video count below.
+void BuildDebugPanel(Node& root) {
+    RectTransform& panel = Ui::CreateStretched(root, "SettingDebugUI");
+    SettingDebugUI* debug = panel.GetNode().AddComponent<SettingDebugUI>();
+    Node& p = panel.GetNode();
+    const glm::vec4 strip{0.04f, 0.06f, 0.14f, 0.88f};
+
+    Image& top = Ui::CreateImage(p, "Top", strip, {720.0f, 180.0f});
+    top.Rect().SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    top.Rect().SetPivot({0.5f, 1.0f});
+    top.Rect().SetAnchoredPosition({0.0f, 0.0f});
+    Node& t = top.GetNode();
+    Slider& slider = Ui::CreateSlider(t, "Slider_Change", {400.0f, 24.0f});
+    RectTransform::Of(slider.GetNode()).SetAnchoredPosition({-110.0f, 34.0f});
+    debug->m_Slider = &slider;
+    {
+        const Ref<SettingDebugUI> self(debug);
+        slider.onValueChanged.AddListener([self](float v) {
+            if (SettingDebugUI* d = self.Get()) d->Slider_Change(v);
+        });
+    }
+    debug->m_lbLevel = &Label(t, "Level", "1", 30, {100.0f, 44.0f}, {150.0f, 34.0f});
+    OnClick(DebugButton(t, "Btn_Jump", "跳转", {270.0f, 34.0f}), *debug, &SettingDebugUI::Btn_Jump);
+    debug->m_lbLimit = &Label(t, "Limit", "limit:150", 28, {200.0f, 44.0f}, {-240.0f, -40.0f});
+    OnClick(DebugButton(t, "Btn_LimitMinus", "限制-50", {-40.0f, -40.0f}), *debug, &SettingDebugUI::Btn_LimitMinus);
+    OnClick(DebugButton(t, "Btn_LimitAdd", "限制+50", {140.0f, -40.0f}), *debug, &SettingDebugUI::Btn_LimitAdd);
+
+    // Above the banner's place at the bottom of the screen.
+    Image& bottom = Ui::CreateImage(p, "Bottom", strip, {720.0f, 164.0f});
+    bottom.Rect().SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    bottom.Rect().SetPivot({0.5f, 0.0f});
+    bottom.Rect().SetAnchoredPosition({0.0f, 98.0f});
+    Node& b = bottom.GetNode();
+    struct Entry {
+        const char* name;
+        const char* label;
+        void (SettingDebugUI::*handler)();
+    };
+    const Entry entries[] = {
+        {"Btn_AddCoin", "金币+10000", &SettingDebugUI::Btn_AddCoin},
+        {"Btn_AddHammer", "锤子+5", &SettingDebugUI::Btn_AddHammer},
+        {"Btn_AddMover", "交换+5", &SettingDebugUI::Btn_AddMover},
+        {"Btn_AddRefresher", "刷新+5", &SettingDebugUI::Btn_AddRefresher},
+        {"Btn_ClearCoin", "清空金币", &SettingDebugUI::Btn_ClearCoin},
+        {"Btn_ClearHammer", "清空锤子", &SettingDebugUI::Btn_ClearHammer},
+        {"Btn_ClearMover", "清空交换", &SettingDebugUI::Btn_ClearMover},
+        {"Btn_ClearRefresher", "清空刷新", &SettingDebugUI::Btn_ClearRefresher},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec2 at{-264.0f + 176.0f * static_cast<float>(i % 4), 54.0f - 54.0f * static_cast<float>(i / 4)};
+        OnClick(DebugButton(b, entries[i].name, entries[i].label, at), *debug, entries[i].handler);
+    }
+    debug->m_lbVideoInfo = &Label(b, "VideoInfo", "", 24, {380.0f, 44.0f}, {-160.0f, -54.0f});
+    OnClick(DebugButton(b, "Btn_VideoAdd", "视频+1", {88.0f, -54.0f}), *debug, &SettingDebugUI::Btn_VideoAdd);
+    OnClick(DebugButton(b, "Btn_VideoMinus", "视频-1", {264.0f, -54.0f}), *debug, &SettingDebugUI::Btn_VideoMinus);
+}
+
 void BuildPauseDialog(Node& root) {
     PauseDialog* pause = root.AddComponent<PauseDialog>();
-    const glm::vec2 size{620.0f, 900.0f};
-    Node& card = SettingCard(root, *pause, "暂停", size, 270.0f);
-    OnClick(GlossButton(card, "Btn_Close", {420.0f, 100.0f}, {0.0f, -210.0f}, kGreen, "继续游戏", 44), *pause,
+    const glm::vec2 size{620.0f, 760.0f};
+    Node& card = SettingCard(root, *pause, "暂停", size, 230.0f);
+    OnClick(GlossButton(card, "Btn_Close", {420.0f, 96.0f}, {0.0f, -238.0f}, kGreen, "继续游戏", 44), *pause,
             &PauseDialog::Btn_Close);
-    OnClick(GlossButton(card, "Btn_BackHome", {250.0f, 88.0f}, {-136.0f, -336.0f}, kBlue, "返回首页", 34), *pause,
+    OnClick(GlossButton(card, "Btn_BackHome", {250.0f, 80.0f}, {-136.0f, -330.0f}, kBlue, "返回首页", 34), *pause,
             &PauseDialog::Btn_BackHome);
-    OnClick(GlossButton(card, "Btn_RePlay", {250.0f, 88.0f}, {136.0f, -336.0f}, kOrange, "重新开始", 34), *pause,
+    OnClick(GlossButton(card, "Btn_RePlay", {250.0f, 80.0f}, {136.0f, -330.0f}, kOrange, "重新开始", 34), *pause,
             &PauseDialog::Btn_RePlay);
     OnBack(root, *pause, &PauseDialog::Btn_Close);
+    BuildDebugPanel(root);
 }
 
 

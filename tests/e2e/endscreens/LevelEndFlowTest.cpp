@@ -80,6 +80,8 @@ protected:
         ScreenTemplates::Register();
         App::SetLevelLauncher(mGame.get());
         ASSERT_TRUE(StepUntilMainScene());
+        // Today's login award taken: its pop-up stays away from the home screen.
+        DataMgr::Instance->SetClaimedDailyLoginAward(true);
         H().StepSeconds(1.0);
     }
     ~LevelEndFlow() override {

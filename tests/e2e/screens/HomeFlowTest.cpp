@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -15,7 +16,12 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
 #include "level/GameArchieveData.h"
+#include "board/HexAlgAsync.h"
+#include "engine/assets/TextResources.h"
+#include "engine/ui/Slider.h"
 #include "screens/InviteFriendDialog.h"
+#include "screens/SettingDebugUI.h"
+#include "services/app/DontDestroy.h"
 #include "screens/ScrollLevelTemplate.h"
 #include "screens/ScrollListUI.h"
 #include "services/components/ToastUtils.h"
@@ -365,6 +371,81 @@ TEST_F(HomeFlow, ASubscriptionPaysOnceAndARefusalLeadsToTheOtherOffer) {
     EXPECT_TRUE(DataMgr::GameData().HasSubscribed());
 }
 
+TEST_F(HomeFlow, TheDebugPanelOpensOnlyInDebugModeOrForAnAdministrator) {
+    SeedPlayer(5);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    ASSERT_TRUE(PlayFromHome());
+    const std::string openId = DontDestroy::sPlayerInfo.GetOpenId();
+    ASSERT_EQ(openId.size(), SettingDebugUI::kOpenIdLength);
+
+    // The build's administrators' setting, as a data folder of its own while the dialog opens.
+    const std::filesystem::path adminData = mDir / "admin-data";
+    std::filesystem::create_directories(adminData / "cfgs");
+    std::ofstream(adminData / "cfgs" / "debugAdmins.json")
+        << R"({"adminOpenIds": [")" << openId << R"(", "short"]})";
+    TextResources adminTexts(adminData);
+
+    struct Case {
+        const char* what;
+        bool debug;
+        bool admin;
+        bool shown;
+    };
+    for (const Case& c : {Case{"player", false, false, false}, Case{"debug mode", true, false, true},
+                          Case{"administrator", false, true, true}}) {
+        SCOPED_TRACE(c.what);
+        DontDestroy::sDebug = c.debug;
+        TextResources* before = c.admin ? TextResources::Install(&adminTexts) : nullptr;
+        ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
+        if (c.admin) TextResources::Install(before);
+        Node* debug = FindNode("PauseDialog")->FindInChildren("SettingDebugUI");
+        ASSERT_NE(debug, nullptr);
+        EXPECT_EQ(debug->ActiveSelf(), c.shown);
+        ASSERT_TRUE(Tap("Btn_Close"));
+        H().StepSeconds(1.0);
+    }
+    DontDestroy::sDebug = false;
+}
+
+TEST_F(HomeFlow, TheDebugPanelMovesTheLimitAndJumpsToALevel) {
+    SeedPlayer(5);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    ASSERT_TRUE(PlayFromHome());
+    DontDestroy::sDebug = true;
+    ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
+    HexAlgAsync::sCurrentLimit = 100;
+    ASSERT_TRUE(Tap("Btn_LimitMinus"));
+    EXPECT_EQ(HexAlgAsync::sCurrentLimit, 50);
+    EXPECT_EQ(FindNode("Limit")->GetComponent<Text>()->GetText(), "limit:50");
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "====>限制更新!");
+    H().StepSeconds(1.0);
+    ASSERT_TRUE(Tap("Btn_LimitMinus"));
+    EXPECT_EQ(HexAlgAsync::sCurrentLimit, 50);
+    EXPECT_EQ(ToastUtils::Instance()->Text(), "====>限制已达到最低值!");
+    HexAlgAsync::sCurrentLimit = HexAlgAsync::kDefaultLimit;
+
+    const int coins = DataMgr::Instance->GetCoin();
+    ASSERT_TRUE(Tap("Btn_AddCoin"));
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), coins + 10000);
+    ASSERT_TRUE(Tap("Btn_VideoAdd"));
+    EXPECT_EQ(FindNode("VideoInfo")->GetComponent<Text>()->GetText(), "关卡:5,已看视频:1. 比值:20.00%");
+
+    for (auto [value, level] : {std::pair{1.9f, 1}, std::pair{180.0f, 180}}) {
+        FindNode("Slider_Change")->GetComponent<Slider>()->SetValue(value);
+        const HexGame* before = Game();
+        ASSERT_TRUE(Tap("Btn_Jump"));
+        ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game() != before && Game()->IsStarted(); }));
+        EXPECT_EQ(Game()->curLevel, level);
+        EXPECT_EQ(DataMgr::Instance->GetLevel(), level);
+        if (level == 1) {
+            ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
+        }
+    }
+    DontDestroy::sDebug = false;
+}
+
 // Not a check: the pictures of the screens for the docs, when HEX_SHOTS_DIR names a folder.
 TEST_F(HomeFlow, Screenshots) {
     const char* dir = std::getenv("HEX_SHOTS_DIR");
@@ -387,6 +468,12 @@ TEST_F(HomeFlow, Screenshots) {
     ASSERT_TRUE(PlayFromHome());
     ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
     EXPECT_TRUE(Shot((out / "pause.png").string()));
+    ASSERT_TRUE(Tap("Btn_Close"));
+    H().StepSeconds(1.0);
+    DontDestroy::sDebug = true;
+    ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
+    EXPECT_TRUE(Shot((out / "debug-panel.png").string()));
+    DontDestroy::sDebug = false;
 
     // The reward dialogs over the home screen.
     auto shotOf = [&](const char* alias, const char* file) {
