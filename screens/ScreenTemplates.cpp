@@ -189,7 +189,17 @@ void BuildHomePanel(Node& root) {
     list->m_item_clone = Template{"ScrollLevelItem", "LevelItem", &BuildLevelRow};
     home->m_scrollListUI = list;
 
-    // The top bar: settings and service on the left, leaderboards and skins on the right.
+    // The top bar: settings and service on the left, leaderboards and skins on the right, over a
+    // band of sky that the map's stones pass under.
+    for (int i = 0; i < 24; ++i) {
+        const float alpha = i < 12 ? 0.9f : 0.9f * static_cast<float>(24 - i) / 13.0f;
+        Image& band = Ui::CreateImage(root, "TopShade" + std::to_string(i), {0.29f, 0.65f, 0.92f, alpha},
+                                      {1600.0f, 10.0f});  // wider than any window's canvas
+        band.Rect().SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        band.Rect().SetPivot({0.5f, 1.0f});
+        band.Rect().SetAnchoredPosition({0.0f, -10.0f * static_cast<float>(i)});
+        band.SetRaycastTarget(false);
+    }
     RectTransform& top = Ui::CreateRect(root, "Top", {720.0f, 200.0f});
     top.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     top.SetPivot({0.5f, 1.0f});
@@ -279,10 +289,10 @@ void BuildSettingPanel(Node& root) {
     Node& card = SettingCard(root, *panel, "设置", size, 270.0f);
     panel->m_lbtitle = root.FindInChildren("Title")->GetComponent<Text>();
 
-    Text& id = Label(card, "OpenId", "ID:", 28, {380.0f, 44.0f}, {-60.0f, -180.0f}, kSoftInk);
+    Text& id = Label(card, "OpenId", "ID:", 24, {430.0f, 40.0f}, {-60.0f, -180.0f}, kSoftInk);
     id.SetAlignment(TextAnchor::MiddleLeft);
     panel->m_lbOpenId = &id;
-    OnClick(GlossButton(card, "Btn_Copy", {140.0f, 64.0f}, {210.0f, -180.0f}, kBlue, "复制", 30), *panel,
+    OnClick(GlossButton(card, "Btn_Copy", {120.0f, 60.0f}, {228.0f, -180.0f}, kBlue, "复制", 28), *panel,
             &SettingPanel::Btn_Copy);
     Text& version = Label(card, "Version", "Version:", 26, {500.0f, 40.0f}, {0.0f, -236.0f}, kSoftInk);
     panel->m_lbVersion = &version;
