@@ -30,6 +30,8 @@
 #include "screens/HomePanel.h"
 #include "services/app/App.h"
 #include "screens/PauseDialog.h"
+#include "screens/QuitDialog.h"
+#include "screens/UITool.h"
 #include "screens/RewardTemplates.h"
 #include "screens/ScreenArt.h"
 #include "screens/ScrollLevelTemplate.h"
@@ -384,15 +386,39 @@ void BuildPauseDialog(Node& root) {
 }
 
 
-// The back key with no dialog open: in a level it pauses, as the pause button does.
+// ---- QuitDialog -----------------------------------------------------------------------------------
+
+void BuildQuitDialog(Node& root) {
+    QuitDialog* dialog = root.AddComponent<QuitDialog>();
+    Backdrop(root);
+    const glm::vec2 size{560.0f, 420.0f};
+    RectTransform& middle = Ui::CreateRect(root, "Middle", size);
+    Image& card = Card(middle.GetNode(), size, {0.0f, 0.0f});
+    Ribbon(middle.GetNode(), "退出游戏", kOrange, {0.0f, size.y / 2.0f - 8.0f});
+    Label(card.GetNode(), "Question", QuitDialog::kQuestion, 38, {480.0f, 80.0f}, {0.0f, 40.0f}, kInk);
+    OnClick(GlossButton(card.GetNode(), "Btn_Cancel", {220.0f, 88.0f}, {-122.0f, -110.0f}, kGreen, "取消", 38), *dialog,
+            &QuitDialog::Btn_Cancel);
+    OnClick(GlossButton(card.GetNode(), "Btn_Quit", {220.0f, 88.0f}, {122.0f, -110.0f}, kRed, "退出", 38), *dialog,
+            &QuitDialog::Btn_Quit);
+    OnBack(root, *dialog, &QuitDialog::Btn_Cancel);
+    UITool::PlayOpeningAni(middle.GetNode());
+}
+
+// The back key with no dialog open: in a level it pauses, as the pause button does; on the home
+// screen it asks before the game closes.
 void BackWithoutDialog() {
     App* app = App::Instance();
-    if (app == nullptr || App::hexGame() == nullptr) return;
-    if (Node* display = app->InGameDisplay()) {
-        if (HexInfoLayer* info = display->GetComponent<HexInfoLayer>()) {
-            if (display->FindInChildren("PauseDialog") == nullptr) info->Btn_Pause();
-        }
+    if (app == nullptr) return;
+    if (App::hexGame() != nullptr) {
+        Node* display = app->InGameDisplay();
+        HexInfoLayer* info = display != nullptr ? display->GetComponent<HexInfoLayer>() : nullptr;
+        if (info != nullptr && display->FindInChildren("PauseDialog") == nullptr) info->Btn_Pause();
+        return;
     }
+    Node* panels = app->mRTPanelParent.Get();
+    Node* dialogs = app->mRTDialogParent.Get();
+    if (panels == nullptr || dialogs == nullptr || panels->Find("HomePanel") == nullptr) return;
+    if (dialogs->Find("QuitDialog") == nullptr) Instantiate(kQuitDialog, dialogs);
 }
 
 }  // namespace
@@ -403,6 +429,7 @@ void Register() {
     TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
     TemplateRegistry::Register(kSettingPanel, &BuildSettingPanel);
     TemplateRegistry::Register(kPauseDialog, &BuildPauseDialog);
+    TemplateRegistry::Register(kQuitDialog, &BuildQuitDialog);
 }
 
 void Unregister() {
@@ -410,6 +437,7 @@ void Unregister() {
     TemplateRegistry::Unregister(kHomePanel);
     TemplateRegistry::Unregister(kSettingPanel);
     TemplateRegistry::Unregister(kPauseDialog);
+    TemplateRegistry::Unregister(kQuitDialog);
 }
 
 }  // namespace hex::ScreenTemplates

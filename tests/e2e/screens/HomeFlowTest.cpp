@@ -256,6 +256,23 @@ TEST_F(HomeFlow, EscapeClosesTheTopDialogThenPausesTheLevel) {
     H().StepFrames(2);
     EXPECT_EQ(FindNode("PauseDialog"), nullptr);
     EXPECT_NE(Game(), nullptr);
+
+    // On the home screen the back key asks before leaving.
+    ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
+    ASSERT_TRUE(Tap("Btn_BackHome"));
+    ASSERT_TRUE(WaitMap());
+    UiInput::Back();
+    ASSERT_TRUE(StepUntil([&] { return FindNode("QuitDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    ASSERT_TRUE(Tap("Btn_Cancel"));
+    H().StepFrames(2);
+    EXPECT_EQ(FindNode("QuitDialog"), nullptr);
+    EXPECT_FALSE(H().Loop().QuitRequested());
+    UiInput::Back();
+    ASSERT_TRUE(StepUntil([&] { return FindNode("QuitDialog") != nullptr; }));
+    H().StepSeconds(0.5);
+    ASSERT_TRUE(Tap("Btn_Quit"));
+    EXPECT_TRUE(H().Loop().QuitRequested());
 }
 
 // Taps on a node of the companion's share dialog ("Copy" shares, "Cancel" does not).
