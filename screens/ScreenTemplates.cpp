@@ -17,6 +17,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -240,6 +241,7 @@ void BuildHomePanel(Node& root) {
     bottom.SetAnchoredPosition({0.0f, 0.0f});
     Button& play = GlossButton(bottom.GetNode(), "Btn_Play", {400.0f, 124.0f}, {0.0f, 120.0f}, kGreen, "开始游戏", 54);
     OnClick(play, *home, &HomePanel::Btn_Play);
+    play.GetNode().AddComponent<DefaultButton>();
     UtilityTweener* pulse = play.GetNode().AddComponent<UtilityTweener>();
     pulse->m_isawakeplay = true;
     pulse->m_loop = -1;
@@ -375,8 +377,9 @@ void BuildPauseDialog(Node& root) {
     PauseDialog* pause = root.AddComponent<PauseDialog>();
     const glm::vec2 size{620.0f, 760.0f};
     Node& card = SettingCard(root, *pause, "暂停", size, 230.0f);
-    OnClick(GlossButton(card, "Btn_Close", {420.0f, 96.0f}, {0.0f, -238.0f}, kGreen, "继续游戏", 44), *pause,
-            &PauseDialog::Btn_Close);
+    Button& resume = GlossButton(card, "Btn_Close", {420.0f, 96.0f}, {0.0f, -238.0f}, kGreen, "继续游戏", 44);
+    OnClick(resume, *pause, &PauseDialog::Btn_Close);
+    resume.GetNode().AddComponent<DefaultButton>();
     OnClick(GlossButton(card, "Btn_BackHome", {250.0f, 80.0f}, {-136.0f, -330.0f}, kBlue, "返回首页", 34), *pause,
             &PauseDialog::Btn_BackHome);
     OnClick(GlossButton(card, "Btn_RePlay", {250.0f, 80.0f}, {136.0f, -330.0f}, kOrange, "重新开始", 34), *pause,
@@ -396,8 +399,9 @@ void BuildQuitDialog(Node& root) {
     Image& card = Card(middle.GetNode(), size, {0.0f, 0.0f});
     Ribbon(middle.GetNode(), "退出游戏", kOrange, {0.0f, size.y / 2.0f - 8.0f});
     Label(card.GetNode(), "Question", QuitDialog::kQuestion, 38, {480.0f, 80.0f}, {0.0f, 40.0f}, kInk);
-    OnClick(GlossButton(card.GetNode(), "Btn_Cancel", {220.0f, 88.0f}, {-122.0f, -110.0f}, kGreen, "取消", 38), *dialog,
-            &QuitDialog::Btn_Cancel);
+    Button& cancel = GlossButton(card.GetNode(), "Btn_Cancel", {220.0f, 88.0f}, {-122.0f, -110.0f}, kGreen, "取消", 38);
+    OnClick(cancel, *dialog, &QuitDialog::Btn_Cancel);
+    cancel.GetNode().AddComponent<DefaultButton>();
     OnClick(GlossButton(card.GetNode(), "Btn_Quit", {220.0f, 88.0f}, {122.0f, -110.0f}, kRed, "退出", 38), *dialog,
             &QuitDialog::Btn_Quit);
     OnBack(root, *dialog, &QuitDialog::Btn_Cancel);

@@ -463,6 +463,36 @@ TEST_F(HomeFlow, TheDebugPanelMovesTheLimitAndJumpsToALevel) {
     DontDestroy::sDebug = false;
 }
 
+TEST_F(HomeFlow, TheWheelScrollsTheMapAndEnterPressesPlay) {
+    SeedPlayer(12);
+    Launch();
+    ASSERT_TRUE(WaitMap());
+    H().StepSeconds(1.0);
+    ScrollListUI* list = Map();
+    RectTransform* content = list->BaseScrollRect->Content();
+    const float start = content->AnchoredPosition().y;
+    const glm::vec2 centre = RectTransform::Of(list->GetNode()).ScreenCenter();
+    // Away from the player: toward the higher levels at the top.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(UiInput::Wheel(centre, 1.0f));
+        H().StepFrames(3);
+        ExpectViewCovered();
+    }
+    H().StepSeconds(2.0);
+    ExpectViewCovered();
+    EXPECT_LT(content->AnchoredPosition().y, start - 300.0f);
+    EXPECT_GT(list->MovesSoFar(), 0);
+
+    // With the settings panel over it, Enter does not reach the play button.
+    ASSERT_TRUE(Open("Btn_Setting", "SettingPanel"));
+    EXPECT_FALSE(UiInput::Submit());
+    ASSERT_TRUE(Tap("Btn_Back"));
+    H().StepFrames(2);
+    EXPECT_TRUE(UiInput::Submit());
+    ASSERT_TRUE(WaitStarted());
+    EXPECT_EQ(Game()->curLevel, 12);
+}
+
 // Not a check: the pictures of the screens for the docs, when HEX_SHOTS_DIR names a folder.
 TEST_F(HomeFlow, Screenshots) {
     const char* dir = std::getenv("HEX_SHOTS_DIR");
