@@ -20,6 +20,7 @@
 #include "engine/random/Random.h"
 #include "engine/ui/UiInput.h"
 #include "gameplay/GameLevelLauncher.h"
+#include "screens/ScreenTemplates.h"
 #include "level/LevelData.h"
 #include "level/TextResource.h"
 #include "services/app/GameBoot.h"
@@ -143,6 +144,7 @@ int RunTheGame(const HexgameArgs& args) {
     boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
                                           const std::filesystem::path&) {
         auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        hex::ScreenTemplates::Register();
         if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
         return launcher;
     };

@@ -26,6 +26,7 @@
 #include "engine/ui/BackStack.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DefaultButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -466,6 +467,7 @@ void BuildWinLayer(Node& root) {
                             {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
     plainText.SetOutline({0.0f, 0.0f, 0.0f, 0.5f}, 2.0f);
     OnClick(plain, win, &WinLayer::Btn_Finish);
+    plain.GetNode().AddComponent<DefaultButton>();  // Enter takes the plain award
     OnBack(root, win, &WinLayer::Btn_Finish);
 }
 

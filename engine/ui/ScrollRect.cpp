@@ -203,6 +203,15 @@ void ScrollRect::OnDrag(const UiPointerEvent& e) {
     SetContentAnchoredPosition(position);
 }
 
+void ScrollRect::OnScrollWheel(float notches) {
+    if (!IsActiveAndEnabled() || mDragging || !mContent.Get()) return;
+    const int axis = mVertical ? 1 : 0;
+    if (!mVertical && !mHorizontal) return;
+    // Away from the user shows what lies above (vertical) or before (horizontal) the view.
+    const float push = mVertical ? -notches * kWheelSpeed : notches * kWheelSpeed;
+    mVelocity[axis] = std::clamp(mVelocity[axis] + push, -kMaxWheelSpeed, kMaxWheelSpeed);
+}
+
 void ScrollRect::OnEndDrag(const UiPointerEvent&) {
     mDragging = false;
 }

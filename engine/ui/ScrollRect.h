@@ -50,6 +50,11 @@ public:
     glm::vec2 Velocity() const { return mVelocity; }  // canvas units per second
     void SetVelocity(glm::vec2 v) { mVelocity = v; }
     void StopMovement() { mVelocity = glm::vec2(0.0f); }
+    // A mouse wheel turned by `notches` (positive away from the user: toward the content's
+    // start): the content glides that way, as after a flick, never faster than kMaxWheelSpeed.
+    void OnScrollWheel(float notches);
+    static constexpr float kWheelSpeed = 1800.0f;     // canvas units per second per notch
+    static constexpr float kMaxWheelSpeed = 5400.0f;  // under one row of a list per frame
     bool IsDragging() const { return mDragging; }
 
     // 0 = left / bottom, 1 = right / top; 0 when the content is no larger than the view.

@@ -2,6 +2,10 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/BackStack.h"
+#include "engine/ui/DefaultButton.h"
+#include "engine/ui/Graphic.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace hex {
@@ -24,6 +28,20 @@ bool UiInput::Back() {
 
 void UiInput::SetBackFallback(std::function<void()> fallback) {
     Fallback() = std::move(fallback);
+}
+
+bool UiInput::Wheel(glm::vec2 screen, float notches) {
+    Scene* scene = Scene::Main();
+    UiSystem* system = scene ? UiSystem::Find(*scene) : nullptr;
+    Graphic* hit = system ? system->Raycast(screen) : nullptr;
+    ScrollRect* scroll = hit ? hit->GetNode().GetComponentInParent<ScrollRect>() : nullptr;
+    if (scroll == nullptr) return false;
+    scroll->OnScrollWheel(notches);
+    return true;
+}
+
+bool UiInput::Submit() {
+    return DefaultButton::Submit();
 }
 
 bool UiInput::IsPointerOverUi(glm::vec2 screen) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/task/Task.h"
+#include "services/data/LevelItemConfig.h"
 #include "services/data/SkinItemConfig.h"
 
 namespace hex {
@@ -43,6 +44,7 @@ public:
     std::vector<SkinItemConfig> m_SOBgSkinArr;   // background skins, in display order
     std::vector<SkinItemConfig> m_SOHexSkinArr;  // tile skins, in display order
     const UiMaterial* m_matUIGray = nullptr;     // the grey look of disabled buttons
+    LevelItemConfig m_levelcfg;                  // the home screen's level map
 
     App();
 

@@ -16,6 +16,10 @@ inline constexpr const char* kMoverIcon = "Assets/Textures/icon_mover.png";
 inline constexpr const char* kRefresherIcon = "Assets/Textures/icon_refresher.png";
 inline constexpr const char* kBoardIcon = "Assets/Textures/icon_board.png";
 inline constexpr const char* kFrozenIcon = "Assets/Textures/icon_frozen.png";
+// The picture bubbles over some level stones of the home screen's map.
+inline constexpr const char* kBubbleGift = "Assets/Textures/bubble_gift.png";
+inline constexpr const char* kBubbleChest = "Assets/Textures/bubble_chest.png";
+inline constexpr const char* kBubbleCoins = "Assets/Textures/bubble_coins.png";
 
 void Register(AssetLoader& loader);      // each key loads as its sprite
 void SetReferences(SpriteRes& sprites);  // the sprite cache's references to them

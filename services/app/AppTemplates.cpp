@@ -28,7 +28,6 @@
 #include "services/app/GlobalLoading.h"
 #include "services/app/LoadingUI.h"
 #include "services/app/SceneMgr.h"
-#include "services/app/TemporaryHomePanel.h"
 #include "services/components/ToastUtils.h"
 #include "services/res/AssetRefMgrString.h"
 #include "services/res/ManualCache.h"
@@ -180,6 +179,13 @@ std::shared_ptr<Material> LoadingPatternMaterial() {
 void BuildMainScene(Node& root) {
     App* app = root.AddComponent<App>();
     Scene& scene = root.GetScene();
+    // The map's bubbles: a gift, a chest or coins over the level before each boss.
+    app->m_levelcfg.indexs = {3, 9, 19, 29, 39, 49, 59, 69, 79, 89, 99, 119, 139, 159, 179};
+    for (std::size_t i = 0; i < app->m_levelcfg.indexs.size(); ++i) {
+        static constexpr const char* kPictures[] = {AppSprites::kBubbleGift, AppSprites::kBubbleChest,
+                                                   AppSprites::kBubbleCoins};
+        app->m_levelcfg.ar_sprites.emplace_back(kPictures[i % 3]);
+    }
 
     // The board camera looks straight down; the level places and sizes it.
     Node* gameCamera = scene.CreateNode("GameCamera", &root);
@@ -217,41 +223,18 @@ void BuildMainScene(Node& root) {
     app->m_GlobalLoading = loading;
 }
 
-// ---- TEMPORARY: the stand-in home screen ----
-
-void BuildHomePanel(Node& root) {
-    RectTransform::Of(root).Stretch();
-    Background(root, kNight, /*raycast=*/true);
-    Label(root, "Title", kGameTitle, 84, {640.0f, 120.0f}, {0.0f, 260.0f}, kAccent);
-    Text& level = Label(root, "Level", "", 44, {400.0f, 64.0f}, {0.0f, 60.0f});
-
-    TemporaryHomePanel* home = root.AddComponent<TemporaryHomePanel>();
-    home->m_lbLevel = &level;
-    Button& play = Ui::CreateButton(
-        root, "PlayButton", {320.0f, 104.0f},
-        VectorArt::RoundedRectSprite(96.0f, 96.0f, 28.0f, Rgba8{255, 255, 255, 255}), kAccent,
-        "开始游戏", 44);
-    RectTransform::Of(play.GetNode()).SetAnchoredPosition({0.0f, -120.0f});
-    Ref<TemporaryHomePanel> self(home);
-    play.onClick.AddListener([self] {
-        if (TemporaryHomePanel* h = self.Get()) h->Btn_Play();
-    });
-}
-
 }  // namespace
 
 void Register() {
     TemplateRegistry::Register(kFirstScene, &BuildFirstScene);
     TemplateRegistry::Register(kDontDestroy, &BuildDontDestroy, DontDestroy::kObjectName);
     TemplateRegistry::Register(kMainScene, &BuildMainScene);
-    TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
 }
 
 void Unregister() {
     TemplateRegistry::Unregister(kFirstScene);
     TemplateRegistry::Unregister(kDontDestroy);
     TemplateRegistry::Unregister(kMainScene);
-    TemplateRegistry::Unregister(kHomePanel);
 }
 
 }  // namespace hex::AppTemplates

@@ -86,6 +86,10 @@ int RunGame(const GameBootOptions& options) {
         });
         // Escape (Android's back key) closes the top dialog.
         app->SetBackHandler([] { UiInput::Back(); });
+        // The mouse wheel scrolls the view under the pointer; Enter or Space presses the
+        // default button in view.
+        app->SetWheelHandler([](glm::vec2 at, float notches) { UiInput::Wheel(at, notches); });
+        app->SetSubmitHandler([] { UiInput::Submit(); });
         game.Start();
         if (options.drive) {
             code = options.drive(*app, game);
@@ -106,6 +110,8 @@ int RunGame(const GameBootOptions& options) {
         game.Quit();
         app->SetQuitHandler({});
         app->SetBackHandler({});
+        app->SetWheelHandler({});
+        app->SetSubmitHandler({});
         app->SetPauseHandler({});
         App::SetLevelLauncher(nullptr);
     }

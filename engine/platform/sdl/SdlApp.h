@@ -67,6 +67,12 @@ public:
     void SetBackHandler(std::function<void()> onBack) {
         mPlatform->SetBackHandler(std::move(onBack));
     }
+    void SetWheelHandler(std::function<void(glm::vec2, float)> onWheel) {
+        mPlatform->SetWheelHandler(std::move(onWheel));
+    }
+    void SetSubmitHandler(std::function<void()> onSubmit) {
+        mPlatform->SetSubmitHandler(std::move(onSubmit));
+    }
     // Window close or app quit; the default quits the loop. A handler that wants the app to end
     // calls Loop().Quit() itself (after saving, say).
     void SetQuitHandler(std::function<void()> onQuit) {

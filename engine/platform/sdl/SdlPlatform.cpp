@@ -195,7 +195,22 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
                 mOnBack();
             else if (e.key.keysym.sym == SDLK_F11)
                 ToggleFullscreen();
+            else if (e.key.repeat == 0 && mOnSubmit &&
+                     (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER ||
+                      e.key.keysym.sym == SDLK_SPACE))
+                mOnSubmit();
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || !mOnWheel) break;
+            float notches = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0.0f) break;
+            // In the play area's pixels, as pointer events are.
+            const glm::vec2 at =
+                WindowToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+            mOnWheel(mArea != nullptr ? mArea->ToArea(at) : at, notches);
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -52,6 +52,10 @@ public:
     void SetPlayArea(const PlayAreaDevice* area) { mArea = area; }
 
     void SetBackHandler(std::function<void()> onBack) { mOnBack = std::move(onBack); }
+    // The mouse wheel (at the pointer, in output pixels; notches positive away from the user)
+    // and Enter or Space.
+    void SetWheelHandler(std::function<void(glm::vec2, float)> onWheel) { mOnWheel = std::move(onWheel); }
+    void SetSubmitHandler(std::function<void()> onSubmit) { mOnSubmit = std::move(onSubmit); }
     // Called once for a window close or an app quit; without a handler the loop is asked to
     // quit.
     void SetQuitHandler(std::function<void()> onQuit) { mOnQuit = std::move(onQuit); }
@@ -115,6 +119,8 @@ private:
     glm::vec2 mMousePosition{0.0f};
     std::vector<Finger> mFingers;
     std::function<void()> mOnBack;
+    std::function<void(glm::vec2, float)> mOnWheel;
+    std::function<void()> mOnSubmit;
     std::function<void()> mOnQuit;
     std::function<void(glm::ivec2)> mOnResize;
 };

@@ -23,6 +23,7 @@
 #include "gameplay/WinLayer.h"
 #include "level/HexLevelModel.h"
 #include "runtime/HexLevel.h"
+#include "screens/ScreenTemplates.h"
 #include "services/app/App.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/components/ToastUtils.h"
@@ -76,8 +77,11 @@ protected:
         SeedReturningPlayer(level, 0);
         Launch();
         mGame = std::make_unique<GameLevelLauncher>(H().Assets());
+        ScreenTemplates::Register();
         App::SetLevelLauncher(mGame.get());
         ASSERT_TRUE(StepUntilMainScene());
+        // Today's login award taken: its pop-up stays away from the home screen.
+        DataMgr::Instance->SetClaimedDailyLoginAward(true);
         H().StepSeconds(1.0);
     }
     ~LevelEndFlow() override {
@@ -136,8 +140,8 @@ protected:
 
 TEST_F(LevelEndFlow, WonLevelWithTheNeedleOverFourAndAVideoPaysEightyAndGoesOn) {
     StartAt(kWonLevel);
-    ASSERT_NE(Find("PlayButton"), nullptr);
-    H().Tap(CentreOf(*Find("PlayButton")));
+    ASSERT_NE(Find("Btn_Play"), nullptr);
+    H().Tap(CentreOf(*Find("Btn_Play")));
     ASSERT_TRUE(WaitFor("WinLayer", 15.0));
     EXPECT_TRUE(Game()->gameWin());
     H().StepFrames(1);
@@ -166,8 +170,8 @@ TEST_F(LevelEndFlow, WonLevelWithTheNeedleOverFourAndAVideoPaysEightyAndGoesOn) 
 
 TEST_F(LevelEndFlow, FullBoardOpensTheReviveScreenWhoseVideoBreaksTwoHeapsAndDealsAnEasyRow) {
     StartAt(kFullLevel);
-    ASSERT_NE(Find("PlayButton"), nullptr);
-    H().Tap(CentreOf(*Find("PlayButton")));
+    ASSERT_NE(Find("Btn_Play"), nullptr);
+    H().Tap(CentreOf(*Find("Btn_Play")));
     ASSERT_TRUE(WaitFor("ReviveLayer", 15.0));
     EXPECT_TRUE(Game()->gameFailed());
     EXPECT_EQ(Find("ReviveLayer")->Parent(), Game()->mObjInfoLayer.Get());
@@ -201,8 +205,8 @@ TEST_F(LevelEndFlow, FullBoardOpensTheReviveScreenWhoseVideoBreaksTwoHeapsAndDea
 
 TEST_F(LevelEndFlow, GivingUpThenReplayStartsTheStoredLevelAgain) {
     StartAt(kFullLevel);
-    ASSERT_NE(Find("PlayButton"), nullptr);
-    H().Tap(CentreOf(*Find("PlayButton")));
+    ASSERT_NE(Find("Btn_Play"), nullptr);
+    H().Tap(CentreOf(*Find("Btn_Play")));
     ASSERT_TRUE(WaitFor("ReviveLayer", 15.0));
     H().StepFrames(1);
     CloseBreak();

@@ -48,7 +48,7 @@ TEST_F(GameFlow, ALevelOpensWithTheLoadingOverlayForASecondThenTheBossOnTenthLev
         SCOPED_TRACE(level);
         SeedPlayer(level);
         Launch();
-        ASSERT_TRUE(Tap("PlayButton", 15.0));
+        ASSERT_TRUE(Tap("Btn_Play", 15.0));
         OpeningTimes t;
         ASSERT_TRUE(StepUntil([&] {
             const double now = H().Now();
@@ -299,7 +299,7 @@ TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
     std::ofstream(mDataDir / "levels" / "level3.json") << "{ not a level";
     SeedPlayer(3);
     Launch();
-    ASSERT_TRUE(Tap("PlayButton", 15.0));
+    ASSERT_TRUE(Tap("Btn_Play", 15.0));
     ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
     EXPECT_TRUE(H().LogContains("====> level 3 cannot start"));
     ASSERT_NE(ToastUtils::Instance(), nullptr);  // the player is told why

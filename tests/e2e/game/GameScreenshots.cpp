@@ -24,7 +24,7 @@ TEST_F(GameScreenshots, OpeningBossMidGameAndWin) {
     // The boss banner at its full size, then the opening banner in the middle of its hold.
     SeedPlayer(10);
     Launch(4);
-    ASSERT_TRUE(Tap("PlayButton", 15.0));
+    ASSERT_TRUE(Tap("Btn_Play", 15.0));
     ASSERT_TRUE(StepUntil([&] { return FindNode("BossComing") != nullptr; }));
     H().StepSeconds(0.9);
     ASSERT_TRUE(Shot(Out("level-boss.png")));

@@ -25,6 +25,7 @@
 #include "gameplay/GameLevelLauncher.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/HexGameInput.h"
+#include "screens/ScreenTemplates.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelPlay.h"
 #include "runtime/HexHeap.h"
@@ -88,6 +89,7 @@ protected:
         options.synthesiseSounds = false;
         mSession = std::make_unique<GameSession>(mHarness->Loop(), mHarness->Assets(), options);
         mLauncher = std::make_unique<GameLevelLauncher>(mHarness->Assets());
+        ScreenTemplates::Register();
         App::SetLevelLauncher(mLauncher.get());
         if (mBeforeStart) mBeforeStart();
         mSession->Start();
@@ -160,7 +162,7 @@ protected:
 
     // Home's play button, then the level's opening up to its first row.
     bool PlayFromHome() {
-        if (!Tap("PlayButton", 15.0)) return false;
+        if (!Tap("Btn_Play", 15.0)) return false;
         return WaitStarted();
     }
     bool WaitStarted(double maxSeconds = 15.0) {

@@ -171,6 +171,29 @@ TEST_F(PlatformInput, EscapeGoesBackAndQuitIsAskedOnce) {
     EXPECT_TRUE(harness.Loop().QuitRequested()) << "without a handler the loop quits";
 }
 
+TEST_F(PlatformInput, TheWheelAndEnterOrSpaceReachTheirHandlers) {
+    std::vector<std::pair<glm::vec2, float>> wheels;
+    int submits = 0;
+    platform->SetWheelHandler([&](glm::vec2 at, float notches) { wheels.emplace_back(at, notches); });
+    platform->SetSubmitHandler([&] { ++submits; });
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER, SDLK_a}) PushKey(key);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.0f;
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = 30;
+    wheel.wheel.mouseY = 40;
+    SDL_PushEvent(&wheel);
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling turns the sign
+    SDL_PushEvent(&wheel);
+    platform->PumpEvents();
+    EXPECT_EQ(submits, 3);
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_FLOAT_EQ(wheels[0].second, 1.0f);
+    EXPECT_FLOAT_EQ(wheels[1].second, -1.0f);
+    EXPECT_GT(wheels[0].first.x, 0.0f);
+}
+
 // Minimising and the system's suspend are the app going to the background; restoring brings it
 // back. Each change is reported once.
 TEST_F(PlatformInput, MinimiseAndSuspendPauseTheAppOnce) {

@@ -1,6 +1,5 @@
-// The switchboard of the main scene on a booted app: each screen opens under its parent, the
-// temporary home screen's play button starts the stored level, and a level request keeps the
-// player's level.
+// The switchboard of the main scene on a booted app: each screen opens under its parent and a
+// level request keeps the player's level.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,22 +68,6 @@ TEST_F(Navigation, AScreenTheCatalogueLacksOpensNothing) {
     H().StepFrames(2);
     EXPECT_EQ(DialogCount(), before);
     EXPECT_FALSE(H().ErrorLines().empty());
-}
-
-TEST_F(Navigation, HomePlayButtonStartsTheStoredLevelAndClosesTheHomeScreen) {
-    Node* home = PanelChild("HomePanel");
-    ASSERT_NE(home, nullptr);
-    Node* play = home->Find("PlayButton");
-    ASSERT_NE(play, nullptr);
-    glm::vec2 min, max;
-    RectTransform::Of(*play).ScreenBounds(min, max);
-    H().Tap((min + max) * 0.5f);
-    H().StepFrames(1);
-
-    ASSERT_EQ(mLauncher.launches.size(), 1u);
-    EXPECT_EQ(mLauncher.launches[0].level, 7);
-    EXPECT_FALSE(mLauncher.launches[0].resetGame);
-    EXPECT_EQ(PanelChild("HomePanel"), nullptr);
 }
 
 TEST_F(Navigation, ALevelRequestKeepsThePlayersLevel) {

@@ -139,7 +139,7 @@ void AppFixture::ResetShell() {
 
 void AppFixture::RegisterTestTemplates() {
     for (const std::string& alias : ResCache::PreloadList(0)) {
-        if (alias == "HomePanel" || alias.starts_with("bg_")) continue;
+        if (alias.starts_with("bg_")) continue;
         const std::string key = alias.starts_with("base_")
                                     ? "Assets/Prefabs/Hex/" + alias + ".prefab"
                                     : "Assets/Prefabs/" + alias + ".prefab";
