@@ -49,10 +49,9 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             out.headless = true;
             continue;
         }
-        static const std::set<std::string> kValued = {"--screenshot", "--scene", "--level",
-                                                      "--frames",     "--seed",  "--data",
-                                                      "--prefs",      "--size",
-                                                      "--autoplay",   "--script"};
+        static const std::set<std::string> kValued = {
+            "--screenshot", "--scene", "--level", "--frames",   "--seed",
+            "--data",       "--prefs", "--size",  "--autoplay", "--script"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -115,7 +114,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
         }
     }
     if (out.help) return true;
-    if (out.sceneGiven && out.level > 0) return error = "--scene and --level exclude each other", false;
+    if (out.sceneGiven && out.level > 0)
+        return error = "--scene and --level exclude each other", false;
     const bool driven = out.autoplay > 0 || !out.script.empty();
     if (out.autoplay > 0 && !out.script.empty())
         return error = "--autoplay and --script exclude each other", false;

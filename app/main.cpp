@@ -121,7 +121,8 @@ int RunScript(const HexgameArgs& args, hex::GameBootOptions boot) {
 int RunTheGame(const HexgameArgs& args) {
     if (args.level > 0) {
         // A level that cannot be read is a bad argument: refused before the app starts.
-        const std::string dataDir = args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir;
+        const std::string dataDir =
+            args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir;
         hex::FolderTextResources texts(dataDir);
         hex::LevelData data;
         std::string error;

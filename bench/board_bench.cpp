@@ -44,7 +44,9 @@ public:
             result.push_back(d);
         });
     }
-    void GetAroundFrozenAndBoardCounts(int, int, int& frozen, int& boards) override { frozen = boards = 0; }
+    void GetAroundFrozenAndBoardCounts(int, int, int& frozen, int& boards) override {
+        frozen = boards = 0;
+    }
     bool IsAroundFull(Vector2Int from) override {
         for (auto n : IndexCache().GetValidAroundIndexsFromCache(from.x, from.y))
             if (!mHeaps.Contains(n)) return false;
@@ -93,10 +95,13 @@ std::vector<Vector2Int> Hexagon(int radius) {
 }
 
 // Three tiles per heap in 4 colours, mixed so that many neighbours match on top.
-std::vector<int> CrowdedHeap(int i) { return {1 + (i * 7) % 4, 1 + (i * 3 + 1) % 4, 1 + (i * 5 + 2) % 4}; }
+std::vector<int> CrowdedHeap(int i) {
+    return {1 + (i * 7) % 4, 1 + (i * 3 + 1) % 4, 1 + (i * 5 + 2) % 4};
+}
 
 void Fill(BenchLevel& level, const std::vector<Vector2Int>& cells, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) level.AddHeap(cells[i], CrowdedHeap(static_cast<int>(i)));
+    for (std::size_t i = 0; i < count; ++i)
+        level.AddHeap(cells[i], CrowdedHeap(static_cast<int>(i)));
 }
 
 void RunQueryBench(benchmark::State& state, BenchLevel& level) {

@@ -27,7 +27,8 @@ void BM_PlayFixtureLevel(benchmark::State& state) {
         allocs += hexbench::AllocCount() - before;
         drops += result.drops;
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
     state.counters["drops"] = benchmark::Counter(drops, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlayFixtureLevel)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -39,14 +40,16 @@ void BM_SettleCrowdedBoard(benchmark::State& state) {
             if (std::abs(r + c) <= 3) in.grounds.push_back({r, c, 1, 1});
     int k = 0;
     for (const GroundData& g : in.grounds)
-        if (k++ % 4 != 0) in.heaps.push_back({g.x, g.y, {1 + k % 3, 1 + (k + 1) % 3, 1 + (k + 1) % 3}, 0});
+        if (k++ % 4 != 0)
+            in.heaps.push_back({g.x, g.y, {1 + k % 3, 1 + (k + 1) % 3, 1 + (k + 1) % 3}, 0});
     std::uint64_t allocs = 0;
     for (auto _ : state) {
         const std::uint64_t before = hexbench::AllocCount();
         benchmark::DoNotOptimize(SettleBoard(in));
         allocs += hexbench::AllocCount() - before;
     }
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettleCrowdedBoard)->Unit(benchmark::kMillisecond);
 

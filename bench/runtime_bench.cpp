@@ -43,7 +43,8 @@ public:
     glm::ivec2 TextureSize(TextureId) const override { return {1, 1}; }
     void Clear(Rgba8) override {}
     void SetClip(const GfxRect*) override {}
-    void DrawTriangles(TextureId, std::span<const GfxVertex> v, std::span<const int> i, BlendMode) override {
+    void DrawTriangles(TextureId, std::span<const GfxVertex> v, std::span<const int> i,
+                       BlendMode) override {
         vertices += v.size();
         indices += i.size();
     }
@@ -73,8 +74,12 @@ public:
         mPrefabs = LevelPrefabs::FromRegistry();
     }
     const LevelPrefabs& Prefabs() override { return mPrefabs; }
-    const Template& GetBaseHexPrefab(int v) override { return *TemplateRegistry::Find(BaseHexPrefabKey(v)); }
-    const Template& GetHexPrefab(int v) override { return *TemplateRegistry::Find(HexPrefabKey(v, 0)); }
+    const Template& GetBaseHexPrefab(int v) override {
+        return *TemplateRegistry::Find(BaseHexPrefabKey(v));
+    }
+    const Template& GetHexPrefab(int v) override {
+        return *TemplateRegistry::Find(HexPrefabKey(v, 0));
+    }
     bool IsExpressionSkin() override { return false; }
     bool IsHexagonNum() override { return true; }
     bool CanShowHexNum() override { return true; }
@@ -84,12 +89,15 @@ public:
     ValueConfig& GetValueConfig() override { return mValues; }
     IKeyValueStore& Prefs() override { return mPrefs; }
     IUniformRandom& Random() override { return mRandom; }
-    // Aliases as the catalogue maps them: "Assets/Prefabs/<alias>.prefab", "Assets/Materials/<alias>.mat".
-    void AsyncLoadPrefab(const std::string& alias, std::function<void(std::shared_ptr<const Template>)> done) override {
+    // Aliases as the catalogue maps them: "Assets/Prefabs/<alias>.prefab",
+    // "Assets/Materials/<alias>.mat".
+    void AsyncLoadPrefab(const std::string& alias,
+                         std::function<void(std::shared_ptr<const Template>)> done) override {
         AssetLoader::Current()->LoadAsync("Assets/Prefabs/" + alias + ".prefab",
                                           [done](const LoadedAsset& a) { done(a.As<Template>()); });
     }
-    void AsyncLoadMat(const std::string& alias, std::function<void(std::shared_ptr<Material>)> done) override {
+    void AsyncLoadMat(const std::string& alias,
+                      std::function<void(std::shared_ptr<Material>)> done) override {
         AssetLoader::Current()->LoadAsync("Assets/Materials/" + alias + ".mat",
                                           [done](const LoadedAsset& a) { done(a.As<Material>()); });
     }
@@ -131,7 +139,8 @@ std::string BoardText() {
         for (int c = 0; c <= 8; ++c) {
             const int dr = r - 4, dc = c - 4;
             if (std::abs(dr) > 4 || std::abs(dc) > 4 || std::abs(dr + dc) > 4) continue;
-            const std::string cell = "{\"x\":" + std::to_string(r) + ",\"y\":" + std::to_string(c) + ",\"type\":1,\"value\":1}";
+            const std::string cell = "{\"x\":" + std::to_string(r) + ",\"y\":" + std::to_string(c) +
+                                     ",\"type\":1,\"value\":1}";
             cells += (cells.empty() ? "" : ",") + cell;
             const int height = heapIndex < 24 ? 17 : 16;
             ++heapIndex;
@@ -148,11 +157,12 @@ std::string BoardText() {
             }
             for (int i = 0; i < run; ++i) values += "," + std::to_string(top);
             tiles += height;
-            heaps += std::string(heaps.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) + ",\"y\":" +
-                     std::to_string(c) + ",\"propType\":1,\"values\":[" + values + "]}";
+            heaps += std::string(heaps.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
+                     ",\"y\":" + std::to_string(c) + ",\"propType\":1,\"values\":[" + values + "]}";
         }
     if (tiles != 1000) throw std::logic_error("the board should hold 1,000 tiles");
-    return "{\"target\":{\"score\":100000,\"frozen\":0,\"board\":0},\"grounds\":[" + cells + "],\"inits\":[" + heaps + "]}";
+    return "{\"target\":{\"score\":100000,\"frozen\":0,\"board\":0},\"grounds\":[" + cells +
+           "],\"inits\":[" + heaps + "]}";
 }
 
 void BM_LevelFrame(benchmark::State& state) {

@@ -14,20 +14,24 @@ constexpr std::size_t kClearRoom = 16;
 
 void BoardData::GetAroundNoAlloc(int rowIndex, int columnIndex, int value,
                                  std::vector<HeapData*>& result) const {
-    for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+    for (const Vector2Int& n :
+         level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
         HeapData* h = GetHeapData(n.x, n.y);
         if (h && h->frozenRestCount == 0 && h->topValue() == value) result.push_back(h);
     }
 }
 
-void BoardData::GetAroundFrozen(int rowIndex, int columnIndex, std::vector<HeapData*>& result) const {
-    for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
+void BoardData::GetAroundFrozen(int rowIndex, int columnIndex,
+                                std::vector<HeapData*>& result) const {
+    for (const Vector2Int& n :
+         level->IndexCache().GetValidAroundIndexsFromCache(rowIndex, columnIndex)) {
         HeapData* h = GetHeapData(n.x, n.y);
         if (h && h->frozenRestCount > 0) result.push_back(h);
     }
 }
 
-void BoardData::DoShift(BoardData& result, const HeapData& from, const HeapData& to, bool& cleared) {
+void BoardData::DoShift(BoardData& result, const HeapData& from, const HeapData& to,
+                        bool& cleared) {
     cleared = false;
     HeapData* source = result.GetHeapData(from.rowIndex, from.columnIndex);
     HeapData* target = result.GetHeapData(to.rowIndex, to.columnIndex);
@@ -57,7 +61,8 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
             checkedIndexList.push_back(pos);
 
         // Every frozen neighbour of the clearing heap loses one hit, in neighbour order.
-        for (const Vector2Int& n : level->IndexCache().GetValidAroundIndexsFromCache(pos.x, pos.y)) {
+        for (const Vector2Int& n :
+             level->IndexCache().GetValidAroundIndexsFromCache(pos.x, pos.y)) {
             HeapData* frozen = GetHeapData(n.x, n.y);
             if (!frozen || frozen->frozenRestCount <= 0) continue;
             frozen->frozenRestCount -= 1;
@@ -82,7 +87,8 @@ void BoardData::CopyFrom(const BoardData& other) {
     hasDismissPosList = other.hasDismissPosList;
     // Room for the clears further steps add, so the list grows rarely (boards are reused).
     const std::size_t clears = other.dismissPosList.size();
-    if (dismissPosList.capacity() < clears + kClearRoom) dismissPosList.reserve(2 * clears + kClearRoom);
+    if (dismissPosList.capacity() < clears + kClearRoom)
+        dismissPosList.reserve(2 * clears + kClearRoom);
     dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
 }
 

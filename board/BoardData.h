@@ -40,7 +40,8 @@ public:
 
     // Appends the unfrozen records on valid neighbours whose top colour is `value`, in
     // neighbour order.
-    void GetAroundNoAlloc(int rowIndex, int columnIndex, int value, std::vector<HeapData*>& result) const;
+    void GetAroundNoAlloc(int rowIndex, int columnIndex, int value,
+                          std::vector<HeapData*>& result) const;
     // Appends the frozen records on valid neighbours, in neighbour order.
     void GetAroundFrozen(int rowIndex, int columnIndex, std::vector<HeapData*>& result) const;
 
@@ -49,10 +50,11 @@ public:
     // `cleared` tells whether the source emptied and was removed.
     static void DoShift(BoardData& result, const HeapData& from, const HeapData& to, bool& cleared);
 
-    // Clears every top run of HeapData::kDismissThreshold or more, walking the records from last to first, and takes one
-    // ice hit off every frozen neighbour of each clearing heap. Appends to `checkedIndexList` the
-    // cells to search again (heaps that cleared but kept tiles, heaps that thawed). Returns the
-    // number of tiles cleared. Emptied records are removed from `datas` (not returned to a pool).
+    // Clears every top run of HeapData::kDismissThreshold or more, walking the records from last to
+    // first, and takes one ice hit off every frozen neighbour of each clearing heap. Appends to
+    // `checkedIndexList` the cells to search again (heaps that cleared but kept tiles, heaps that
+    // thawed). Returns the number of tiles cleared. Emptied records are removed from `datas` (not
+    // returned to a pool).
     int DoDismiss(std::vector<Vector2Int>& checkedIndexList);
 
     // Normal cells of the board's level minus the heaps of this board.

@@ -14,8 +14,14 @@ BoardLogSink sSink = &StderrSink;
 
 }  // namespace
 
-void SetBoardLogSink(BoardLogSink sink) { sSink = sink ? sink : &StderrSink; }
-void BoardLogInfo(std::string_view line) { sSink(BoardLogLevel::Info, line); }
-void BoardLogError(std::string_view line) { sSink(BoardLogLevel::Error, line); }
+void SetBoardLogSink(BoardLogSink sink) {
+    sSink = sink ? sink : &StderrSink;
+}
+void BoardLogInfo(std::string_view line) {
+    sSink(BoardLogLevel::Info, line);
+}
+void BoardLogError(std::string_view line) {
+    sSink(BoardLogLevel::Error, line);
+}
 
 }  // namespace hex

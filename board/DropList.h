@@ -23,7 +23,8 @@ public:
         auto it = std::find(dropList.begin(), dropList.end(), cell);
         if (it != dropList.end()) dropList.erase(it);
         dropList.push_back(cell);
-        if (static_cast<int>(dropList.size()) > kMaxCheckedDropCount) dropList.erase(dropList.begin());
+        if (static_cast<int>(dropList.size()) > kMaxCheckedDropCount)
+            dropList.erase(dropList.begin());
     }
     void Reset() { dropList.clear(); }
 

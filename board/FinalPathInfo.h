@@ -30,7 +30,8 @@ public:
     BoardData* finalBoard = nullptr;
 
     FinalPathInfo() = default;
-    FinalPathInfo(std::vector<StepInfo>* ownSteps, BoardData* board) : steps(ownSteps), finalBoard(board) {}
+    FinalPathInfo(std::vector<StepInfo>* ownSteps, BoardData* board)
+        : steps(ownSteps), finalBoard(board) {}
 
     // Number of steps that cleared tiles.
     int GetDismissTime() const {

@@ -55,7 +55,9 @@ public:
     // Length of the top run.
     int GetTopCount() const { return static_cast<int>(values.size()) - GetTopBeginIndex(); }
     // The colour directly under the top run; only for heaps of two or more colours.
-    std::int32_t GetSecondValueFromTop() const { return values[static_cast<std::size_t>(GetTopBeginIndex() - 1)]; }
+    std::int32_t GetSecondValueFromTop() const {
+        return values[static_cast<std::size_t>(GetTopBeginIndex() - 1)];
+    }
     // Removes the top run when it holds kDismissThreshold or more tiles; returns the number
     // removed.
     int Dismiss();

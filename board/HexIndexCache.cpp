@@ -45,7 +45,7 @@ void HexIndexCache::CreateIndexCache(std::span<const Vector2Int> cells) {
 }
 
 std::span<const Vector2Int> HexIndexCache::GetValidAroundIndexsFromCache(int rowIndex,
-                                                                        int columnIndex) const {
+                                                                         int columnIndex) const {
     int index = CellIndex(rowIndex, columnIndex);
     if (index < 0) {
         std::string message = "no neighbour cache for (" + std::to_string(rowIndex) + ", " +

@@ -20,8 +20,8 @@ namespace hex {
 class HexIndexCache {
 public:
     static constexpr int kAroundCount = 6;
-    static constexpr std::array<Vector2Int, kAroundCount> kAroundOffsets = {{
-        {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, 1}}};
+    static constexpr std::array<Vector2Int, kAroundCount> kAroundOffsets = {
+        {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, 1}}};
 
     // Clears `result` and fills it with the six neighbours in rule order, valid or not.
     static void GetAroundIndexs(int rowIndex, int colIndex, std::vector<Vector2Int>& result);
@@ -49,7 +49,7 @@ private:
     }
 
     std::vector<Vector2Int> mCells;
-    std::vector<Around> mAround;  // parallel to mCells
+    std::vector<Around> mAround;      // parallel to mCells
     std::vector<std::int32_t> mGrid;  // bounding box -> index in mCells, -1 outside the level
     int mMinRow = 0, mMinCol = 0, mRows = 0, mCols = 0;
 };

@@ -17,6 +17,8 @@ enum class HexItemType : std::int32_t {
     Max = 9,  // bound, not a colour
 };
 
-constexpr bool IsTileColor(int value) { return value >= 1 && value <= 8; }
+constexpr bool IsTileColor(int value) {
+    return value >= 1 && value <= 8;
+}
 
 }  // namespace hex

@@ -29,7 +29,8 @@ const ColorEntry& Lookup(HexItemType itemType) {
     int value = static_cast<int>(itemType);
     if (!IsTileColor(value)) {
         // The enumeration's own name where it has one, else the number.
-        std::string name = value == static_cast<int>(HexItemType::Max) ? "Max" : std::to_string(value);
+        std::string name =
+            value == static_cast<int>(HexItemType::Max) ? "Max" : std::to_string(value);
         std::string message = "unknow itemType:" + name;
         RaiseGameError(message);
     }
@@ -38,7 +39,9 @@ const ColorEntry& Lookup(HexItemType itemType) {
 
 }  // namespace
 
-Color HexItemTypeExt::GetColor(HexItemType itemType) { return Lookup(itemType).color; }
+Color HexItemTypeExt::GetColor(HexItemType itemType) {
+    return Lookup(itemType).color;
+}
 
 std::string_view HexItemTypeExt::GetTextureBaseName(HexItemType itemType) {
     return Lookup(itemType).textureBaseName;

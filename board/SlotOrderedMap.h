@@ -58,7 +58,8 @@ public:
 
     V* Find(const K& key) {
         auto it = mIndex.find(key);
-        return it == mIndex.end() ? nullptr : &mSlots[static_cast<std::size_t>(it->second)].entry->second;
+        return it == mIndex.end() ? nullptr
+                                  : &mSlots[static_cast<std::size_t>(it->second)].entry->second;
     }
     const V* Find(const K& key) const { return const_cast<SlotOrderedMap*>(this)->Find(key); }
     bool Contains(const K& key) const { return mIndex.count(key) != 0; }

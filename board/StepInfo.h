@@ -37,7 +37,8 @@ struct StepInfo {
 
 private:
     static std::int8_t Low8(int v) {
-        return static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<unsigned>(v) & 0xffu));
+        return static_cast<std::int8_t>(
+            static_cast<std::uint8_t>(static_cast<unsigned>(v) & 0xffu));
     }
 };
 
@@ -45,11 +46,12 @@ static_assert(sizeof(StepInfo) == 8, "StepInfo is a small value type on the sear
 
 struct StepInfoHash {
     std::size_t operator()(const StepInfo& s) const noexcept {
-        std::uint64_t packed = static_cast<std::uint8_t>(s.fromX) |
-                               (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.fromY)) << 8) |
-                               (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.toX)) << 16) |
-                               (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.toY)) << 24) |
-                               (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.totalDismissCount)) << 32);
+        std::uint64_t packed =
+            static_cast<std::uint8_t>(s.fromX) |
+            (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.fromY)) << 8) |
+            (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.toX)) << 16) |
+            (static_cast<std::uint64_t>(static_cast<std::uint8_t>(s.toY)) << 24) |
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(s.totalDismissCount)) << 32);
         packed ^= packed >> 33;
         packed *= 0xff51afd7ed558ccdULL;
         packed ^= packed >> 33;

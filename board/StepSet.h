@@ -27,7 +27,9 @@ public:
     auto end() const { return mSteps.end(); }
 
     // Appends the steps, in set order, to `out`.
-    void CopyTo(std::vector<StepInfo>& out) const { out.insert(out.end(), mSteps.begin(), mSteps.end()); }
+    void CopyTo(std::vector<StepInfo>& out) const {
+        out.insert(out.end(), mSteps.begin(), mSteps.end());
+    }
 
 private:
     std::vector<StepInfo> mSteps;

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hex::fuzz::CheckLine(hex::record::Shorten(error, 300));
         return 0;
     }
-    const std::size_t levels = std::min(tables.colorConfigs.size(), tables.colorProbabilities.size());
-    for (std::size_t i = 0; i < levels && i < 400; ++i) (void)tables.GetConfig(static_cast<int>(i) + 1);
+    const std::size_t levels =
+        std::min(tables.colorConfigs.size(), tables.colorProbabilities.size());
+    for (std::size_t i = 0; i < levels && i < 400; ++i)
+        (void)tables.GetConfig(static_cast<int>(i) + 1);
     return 0;
 }

@@ -39,12 +39,18 @@ public:
     }
     JavaValue Value() {
         switch (Byte() % 7) {
-            case 0: return std::monostate{};
-            case 1: return (Byte() & 1) != 0;
-            case 2: return Int();
-            case 3: return static_cast<std::int64_t>(Int()) << 16;
-            case 4: return Text();
-            case 5: return hex::JavaRef{static_cast<std::uint32_t>(Byte())};
+            case 0:
+                return std::monostate{};
+            case 1:
+                return (Byte() & 1) != 0;
+            case 2:
+                return Int();
+            case 3:
+                return static_cast<std::int64_t>(Int()) << 16;
+            case 4:
+                return Text();
+            case 5:
+                return hex::JavaRef{static_cast<std::uint32_t>(Byte())};
             default: {
                 hex::JavaIntent intent;
                 const int extras = Byte() % 4;
@@ -103,10 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int requests = 0;
     for (int step = 0; step < 64 && !script.Done(); ++step) {
         switch (script.Byte() % 8) {
-            case 0: (void)hex::MyAndroid::GetGameVersion(); break;
-            case 1: (void)hex::MyAndroid::IsDebugMode(); break;
-            case 2: (void)hex::MyAndroid::GetOpenId(); break;
-            case 3: (void)hex::MyAndroid::GetNearClipboardTxt(); break;
+            case 0:
+                (void)hex::MyAndroid::GetGameVersion();
+                break;
+            case 1:
+                (void)hex::MyAndroid::IsDebugMode();
+                break;
+            case 2:
+                (void)hex::MyAndroid::GetOpenId();
+                break;
+            case 3:
+                (void)hex::MyAndroid::GetNearClipboardTxt();
+                break;
             case 4: {
                 const int id = requests++;
                 hex::MyAndroid::RewardAdAction2([&grants, id] { ++grants[id]; });

@@ -1,6 +1,6 @@
 // Every answer of the game server the client reads: the code alone, the login, the leaderboards
-// (each score member they read) and the rank award; and the remote tuning file. An answer reads, with its problems named in
-// short lines, or is unreadable with one line; rows keep their ranks.
+// (each score member they read) and the rank award; and the remote tuning file. An answer reads,
+// with its problems named in short lines, or is unreadable with one line; rows keep their ranks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckAnswer(server::ReadLoginAnswer(text));
     CheckAnswer(server::ReadRankAwardAnswer(text));
     for (const char* score : {"todayScore", "weekScore", "score", "medal", "winningStreakMax"}) {
-        const server::RankAnswer rank =
-            server::ReadRankAnswer(text, {score, score == std::string_view("score"), "me", "a.png"});
+        const server::RankAnswer rank = server::ReadRankAnswer(
+            text, {score, score == std::string_view("score"), "me", "a.png"});
         CheckAnswer(rank);
         for (std::size_t i = 0; i < rank.data.rankList.size(); ++i) {
             const hex::RankItemData& row = rank.data.rankList[i];

@@ -23,7 +23,8 @@ public:
         int width = 0;
         for (std::size_t i = 0; i < utf8.size();) {
             const char32_t c = hex::TextLayout::DecodeUtf8(utf8, i);
-            width += hex::TextLayout::IsCjk(c) ? pixelSize : (c == U' ' ? pixelSize / 3 : pixelSize / 2);
+            width +=
+                hex::TextLayout::IsCjk(c) ? pixelSize : (c == U' ' ? pixelSize / 3 : pixelSize / 2);
         }
         return width;
     }

@@ -34,25 +34,30 @@ constexpr glm::vec4 kInkColor{0.34f, 0.23f, 0.16f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTitleOutline{0.55f, 0.27f, 0.08f, 1.0f};
 
-std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size) { return Sprite::FromSvg(std::move(svg), size); }
+std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size) {
+    return Sprite::FromSvg(std::move(svg), size);
+}
 
 Image& Picture(Node& parent, std::string name, std::string svg, glm::vec2 size, glm::vec2 at) {
-    Image& image = Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
+    Image& image =
+        Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
     image.Rect().SetAnchoredPosition(at);
     image.SetRaycastTarget(false);
     return image;
 }
 
-Image& Panel(Node& parent, std::string name, glm::vec2 size, glm::vec2 at, Rgba8 fill, Rgba8 edge, float radius) {
-    Image& image = Ui::CreateImage(parent, std::move(name), kWhite, size,
-                                   VectorArt::RoundedRectSprite(size.x, size.y, radius, fill, edge, 4.0f));
+Image& Panel(Node& parent, std::string name, glm::vec2 size, glm::vec2 at, Rgba8 fill, Rgba8 edge,
+             float radius) {
+    Image& image =
+        Ui::CreateImage(parent, std::move(name), kWhite, size,
+                        VectorArt::RoundedRectSprite(size.x, size.y, radius, fill, edge, 4.0f));
     image.Rect().SetAnchoredPosition(at);
     image.SetRaycastTarget(false);
     return image;
 }
 
-Text& Label(Node& parent, std::string name, std::string_view text, int fontSize, glm::vec2 size, glm::vec2 at,
-            const glm::vec4& color = kWhite) {
+Text& Label(Node& parent, std::string name, std::string_view text, int fontSize, glm::vec2 size,
+            glm::vec2 at, const glm::vec4& color = kWhite) {
     Text& label = Ui::CreateText(parent, std::move(name), text, fontSize, size);
     label.Rect().SetAnchoredPosition(at);
     label.SetAlignment(TextAnchor::MiddleCenter);
@@ -62,7 +67,8 @@ Text& Label(Node& parent, std::string name, std::string_view text, int fontSize,
 }
 
 // A round button with an icon, named after its handler (scripts tap it by that name).
-Button& IconButton(Node& parent, const char* name, std::string iconSvg, glm::vec2 at, Rgba8 face, Rgba8 rim) {
+Button& IconButton(Node& parent, const char* name, std::string iconSvg, glm::vec2 at, Rgba8 face,
+                   Rgba8 rim) {
     Button& button = Ui::CreateButton(parent, name, {92.0f, 92.0f},
                                       Svg(VectorArt::Circle(face, rim, 6.0f), {92.0f, 92.0f}));
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
@@ -73,7 +79,8 @@ Button& IconButton(Node& parent, const char* name, std::string iconSvg, glm::vec
 // A target counter: an icon and "0/N" on a pill.
 Text& TargetItem(Node& parent, const char* name, std::string iconSvg) {
     RectTransform& item = Ui::CreateRect(parent, name, {200.0f, 62.0f});
-    Panel(item.GetNode(), "Pill", {200.0f, 62.0f}, {0.0f, 0.0f}, {255, 240, 214, 255}, kPanelEdge, 31.0f);
+    Panel(item.GetNode(), "Pill", {200.0f, 62.0f}, {0.0f, 0.0f}, {255, 240, 214, 255}, kPanelEdge,
+          31.0f);
     Picture(item.GetNode(), "Icon", std::move(iconSvg), {50.0f, 50.0f}, {-68.0f, 0.0f});
     return Label(item.GetNode(), "Num", "0/0", 32, {130.0f, 50.0f}, {24.0f, 0.0f}, kInkColor);
 }
@@ -81,12 +88,14 @@ Text& TargetItem(Node& parent, const char* name, std::string iconSvg) {
 // A prop button's place: a rounded tile with the prop's icon and a count badge. Greyed out until
 // the props can be used.
 Node& PropPlace(Node& parent, const char* name, std::string iconSvg, glm::vec2 at) {
-    Button& button = Ui::CreateButton(parent, name, {136.0f, 136.0f},
-                                      VectorArt::RoundedRectSprite(136.0f, 136.0f, 36.0f, {255, 250, 238, 255},
-                                                                   kPanelEdge, 5.0f));
+    Button& button =
+        Ui::CreateButton(parent, name, {136.0f, 136.0f},
+                         VectorArt::RoundedRectSprite(136.0f, 136.0f, 36.0f, {255, 250, 238, 255},
+                                                      kPanelEdge, 5.0f));
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
     Picture(button.GetNode(), "Icon", std::move(iconSvg), {84.0f, 84.0f}, {0.0f, 6.0f});
-    Image& badge = Picture(button.GetNode(), "Badge", VectorArt::Circle({240, 86, 70, 255}, {255, 255, 255, 255}, 8.0f),
+    Image& badge = Picture(button.GetNode(), "Badge",
+                           VectorArt::Circle({240, 86, 70, 255}, {255, 255, 255, 255}, 8.0f),
                            {46.0f, 46.0f}, {52.0f, 52.0f});
     Label(badge.GetNode(), "Count", "0", 26, {46.0f, 40.0f}, {0.0f, 0.0f});
     button.SetInteractable(false);
@@ -136,11 +145,12 @@ void BuildInfoLayer(Node& root) {
     info.m_rtPackTop = top.GetNode().Handle();
     Node& t = top.GetNode();
 
-    Button& pause = IconButton(t, "Btn_Pause", VectorArt::Pause({255, 255, 255, 255}), {-298.0f, 84.0f},
-                               {255, 160, 64, 255}, {255, 236, 200, 255});
+    Button& pause = IconButton(t, "Btn_Pause", VectorArt::Pause({255, 255, 255, 255}),
+                               {-298.0f, 84.0f}, {255, 160, 64, 255}, {255, 236, 200, 255});
     info.m_btnPause = pause.GetNode().Handle();
-    Button& skin = IconButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}, {0, 0, 0, 0}, 0.0f),
-                              {298.0f, 84.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
+    Button& skin =
+        IconButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}, {0, 0, 0, 0}, 0.0f),
+                   {298.0f, 84.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
     info.m_btnSkin = skin.GetNode().Handle();
     // The skin screen comes with the skins; until then its button waits greyed.
     skin.SetInteractable(false);
@@ -160,9 +170,10 @@ void BuildInfoLayer(Node& root) {
     Text& level = Label(ribbon.GetNode(), "Level", "第1关", 46, {240.0f, 70.0f}, {0.0f, 2.0f});
     level.SetOutline(kTitleOutline, 4.0f);
     info.m_lbLevel = &level;
-    Image& boss = Panel(ribbon.GetNode(), "IcBoss", {96.0f, 40.0f}, {128.0f, 38.0f}, {220, 48, 72, 255},
-                        {255, 220, 220, 255}, 20.0f);
-    Label(boss.GetNode(), "Text", "BOSS", 24, {90.0f, 34.0f}, {0.0f, 0.0f}).SetOutline({0.4f, 0.0f, 0.1f, 1.0f}, 2.0f);
+    Image& boss = Panel(ribbon.GetNode(), "IcBoss", {96.0f, 40.0f}, {128.0f, 38.0f},
+                        {220, 48, 72, 255}, {255, 220, 220, 255}, 20.0f);
+    Label(boss.GetNode(), "Text", "BOSS", 24, {90.0f, 34.0f}, {0.0f, 0.0f})
+        .SetOutline({0.4f, 0.0f, 0.1f, 1.0f}, 2.0f);
     info.m_objIcBoss = boss.GetNode().Handle();
 
     // The targets.
@@ -176,10 +187,12 @@ void BuildInfoLayer(Node& root) {
     scoreBlock.SetPivot({0.5f, 1.0f});
     scoreBlock.SetAnchoredPosition({0.0f, 0.0f});
     tc.m_target_obj = scoreBlock.GetNode().Handle();
-    Panel(scoreBlock.GetNode(), "Track", {440.0f, 40.0f}, {30.0f, 0.0f}, {120, 84, 60, 200}, {255, 236, 200, 255}, 20.0f);
-    Image& fill = Ui::CreateImage(scoreBlock.GetNode(), "Fill", kWhite, {432.0f, 32.0f},
-                                  Svg(VectorArt::GradientRoundedRect(432, 32, 16, {128, 236, 110, 255}, {52, 184, 78, 255}),
-                                      {432.0f, 32.0f}));
+    Panel(scoreBlock.GetNode(), "Track", {440.0f, 40.0f}, {30.0f, 0.0f}, {120, 84, 60, 200},
+          {255, 236, 200, 255}, 20.0f);
+    Image& fill = Ui::CreateImage(
+        scoreBlock.GetNode(), "Fill", kWhite, {432.0f, 32.0f},
+        Svg(VectorArt::GradientRoundedRect(432, 32, 16, {128, 236, 110, 255}, {52, 184, 78, 255}),
+            {432.0f, 32.0f}));
     fill.Rect().SetAnchoredPosition({30.0f, 0.0f});
     fill.SetType(Image::Type::Filled);
     fill.SetFillMethod(Image::FillMethod::Horizontal);
@@ -191,8 +204,8 @@ void BuildInfoLayer(Node& root) {
     scoreNum.SetOutline({0.1f, 0.35f, 0.1f, 1.0f}, 3.0f);
     tc.m_target_lbnumtxt = &scoreNum;
     Image& scoreIcon = Picture(scoreBlock.GetNode(), "ScoreIcon",
-                               VectorArt::Hexagon({255, 196, 64, 255}, {255, 255, 255, 255}, 8.0f), {64.0f, 64.0f},
-                               {-222.0f, 0.0f});
+                               VectorArt::Hexagon({255, 196, 64, 255}, {255, 255, 255, 255}, 8.0f),
+                               {64.0f, 64.0f}, {-222.0f, 0.0f});
     tc.m_rtScoreIcon = scoreIcon.GetNode().Handle();
 
     // The row of board and ice counters; its top padding clears the score block when one shows.
@@ -205,10 +218,12 @@ void BuildInfoLayer(Node& root) {
     items.SetChildAlignment(TextAnchor::MiddleCenter);
     items.SetSpacing(30.0f);
     tc.m_group_checkbox = group.GetNode().Handle();
-    tc.m_board_lbnumtxt = &TargetItem(group.GetNode(), "BoardTarget",
-                                      VectorArt::RoundedRect(100, 100, 18, {196, 132, 72, 255}, {120, 72, 36, 255}, 8.0f));
-    tc.m_ice_lbnumtxt = &TargetItem(group.GetNode(), "IceTarget",
-                                    VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f));
+    tc.m_board_lbnumtxt = &TargetItem(
+        group.GetNode(), "BoardTarget",
+        VectorArt::RoundedRect(100, 100, 18, {196, 132, 72, 255}, {120, 72, 36, 255}, 8.0f));
+    tc.m_ice_lbnumtxt =
+        &TargetItem(group.GetNode(), "IceTarget",
+                    VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f));
 
     // The selector row's places and the points things come from.
     for (int i = 0; i < 3; ++i) {
@@ -225,11 +240,13 @@ void BuildInfoLayer(Node& root) {
     bar.SetPivot({0.5f, 0.0f});
     bar.SetAnchoredPosition({0.0f, 0.0f});
     info.m_rtPropParent = bar.GetNode().Handle();
-    Panel(bar.GetNode(), "Shelf", {600.0f, 170.0f}, {0.0f, 0.0f}, {255, 246, 228, 200}, kPanelEdge, 48.0f);
+    Panel(bar.GetNode(), "Shelf", {600.0f, 170.0f}, {0.0f, 0.0f}, {255, 246, 228, 200}, kPanelEdge,
+          48.0f);
     Node& hammer = PropPlace(bar.GetNode(), "Prop_Hammer", VectorArt::Hammer(), {-180.0f, 0.0f});
-    Node& mover = PropPlace(bar.GetNode(), "Prop_Mover", VectorArt::Swap({92, 150, 240, 255}), {0.0f, 0.0f});
-    Node& refresher = PropPlace(bar.GetNode(), "Prop_Refresher", VectorArt::Refresh({86, 196, 110, 255}, 14.0f),
-                                {180.0f, 0.0f});
+    Node& mover =
+        PropPlace(bar.GetNode(), "Prop_Mover", VectorArt::Swap({92, 150, 240, 255}), {0.0f, 0.0f});
+    Node& refresher = PropPlace(bar.GetNode(), "Prop_Refresher",
+                                VectorArt::Refresh({86, 196, 110, 255}, 14.0f), {180.0f, 0.0f});
     info.m_rtPropHammer = hammer.Handle();
     info.m_rtPropMover = mover.Handle();
     info.m_rtPropRefresher = refresher.Handle();
@@ -245,8 +262,10 @@ void BuildInfoLayer(Node& root) {
     debug.SetAnchoredPosition({0.0f, 330.0f});
     DebugInfoLayer& dbg = *debug.GetNode().AddComponent<DebugInfoLayer>();
     info.mDebugInfoLayer = &dbg;
-    dbg.m_lbAppear = &Label(debug.GetNode(), "Appear", "已出块0轮", 22, {200.0f, 30.0f}, {-250.0f, 40.0f});
-    dbg.m_lbPathCount = &Label(debug.GetNode(), "PathCount", "发现路径0条", 22, {200.0f, 30.0f}, {250.0f, 40.0f});
+    dbg.m_lbAppear =
+        &Label(debug.GetNode(), "Appear", "已出块0轮", 22, {200.0f, 30.0f}, {-250.0f, 40.0f});
+    dbg.m_lbPathCount =
+        &Label(debug.GetNode(), "PathCount", "发现路径0条", 22, {200.0f, 30.0f}, {250.0f, 40.0f});
     const Ref<DebugInfoLayer> d(&dbg);
     struct DebugButton {
         const char* name;
@@ -259,13 +278,15 @@ void BuildInfoLayer(Node& root) {
         {"Btn_Next", "下一关", &DebugInfoLayer::Btn_Next, nullptr},
         {"Btn_Back", "返回", &DebugInfoLayer::Btn_Back, &DebugInfoLayer::m_objBackBtn},
         {"Btn_Fail", "失败", &DebugInfoLayer::Btn_Fail, &DebugInfoLayer::m_objFailBtn},
-        {"Btn_NextHexSkin", "换皮肤", &DebugInfoLayer::Btn_NextHexSkin, &DebugInfoLayer::m_objSkinBtn},
+        {"Btn_NextHexSkin", "换皮肤", &DebugInfoLayer::Btn_NextHexSkin,
+         &DebugInfoLayer::m_objSkinBtn},
     };
     float x = -280.0f;
     for (const DebugButton& b : buttons) {
-        Button& button = Ui::CreateButton(debug.GetNode(), b.name, {120.0f, 50.0f},
-                                          VectorArt::RoundedRectSprite(120.0f, 50.0f, 14.0f, {60, 60, 80, 220}),
-                                          kWhite, b.label, 24);
+        Button& button =
+            Ui::CreateButton(debug.GetNode(), b.name, {120.0f, 50.0f},
+                             VectorArt::RoundedRectSprite(120.0f, 50.0f, 14.0f, {60, 60, 80, 220}),
+                             kWhite, b.label, 24);
         RectTransform::Of(button.GetNode()).SetAnchoredPosition({x, 0.0f});
         x += 140.0f;
         auto handler = b.handler;
@@ -289,12 +310,13 @@ void BuildOpeningPanel(Node& root) {
 
     Image& card = Panel(root, "Pack", {600.0f, 330.0f}, {0.0f, 80.0f}, kPanel, kPanelEdge, 48.0f);
     panel.m_pack = card.GetNode().Handle();
-    Image& head = Panel(card.GetNode(), "Head", {360.0f, 90.0f}, {0.0f, 150.0f}, {255, 150, 60, 255},
-                        {255, 236, 196, 255}, 45.0f);
+    Image& head = Panel(card.GetNode(), "Head", {360.0f, 90.0f}, {0.0f, 150.0f},
+                        {255, 150, 60, 255}, {255, 236, 196, 255}, 45.0f);
     Text& title = Label(head.GetNode(), "Title", "过关目标", 46, {340.0f, 70.0f}, {0.0f, 2.0f});
     title.SetOutline(kTitleOutline, 4.0f);
     panel.m_title = &title;
-    Label(card.GetNode(), "Hint", "完成下面的目标即可过关", 28, {520.0f, 40.0f}, {0.0f, 74.0f}, kInkColor);
+    Label(card.GetNode(), "Hint", "完成下面的目标即可过关", 28, {520.0f, 40.0f}, {0.0f, 74.0f},
+          kInkColor);
 
     RectTransform& items = Ui::CreateRect(card.GetNode(), "Items", {560.0f, 170.0f});
     items.SetAnchoredPosition({0.0f, -50.0f});
@@ -308,23 +330,30 @@ void BuildOpeningPanel(Node& root) {
         Ref<Text> OpeningPanel::*field;
     };
     const Item list[] = {
-        {"Score", VectorArt::Hexagon({255, 196, 64, 255}, {255, 255, 255, 255}, 8.0f), &OpeningPanel::m_target_lbum},
-        {"Board", VectorArt::RoundedRect(100, 100, 18, {196, 132, 72, 255}, {120, 72, 36, 255}, 8.0f),
+        {"Score", VectorArt::Hexagon({255, 196, 64, 255}, {255, 255, 255, 255}, 8.0f),
+         &OpeningPanel::m_target_lbum},
+        {"Board",
+         VectorArt::RoundedRect(100, 100, 18, {196, 132, 72, 255}, {120, 72, 36, 255}, 8.0f),
          &OpeningPanel::m_board_lbnum},
-        {"Ice", VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f), &OpeningPanel::m_ice_lbnum},
+        {"Ice", VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f),
+         &OpeningPanel::m_ice_lbnum},
     };
     for (const Item& item : list) {
         RectTransform& cell = Ui::CreateRect(items.GetNode(), item.name, {150.0f, 160.0f});
-        Panel(cell.GetNode(), "Plate", {150.0f, 160.0f}, {0.0f, 0.0f}, {255, 240, 214, 255}, kPanelEdge, 30.0f);
+        Panel(cell.GetNode(), "Plate", {150.0f, 160.0f}, {0.0f, 0.0f}, {255, 240, 214, 255},
+              kPanelEdge, 30.0f);
         Picture(cell.GetNode(), "Icon", item.icon, {84.0f, 84.0f}, {0.0f, 22.0f});
-        Text& num = Label(cell.GetNode(), "Num", "0", 40, {140.0f, 50.0f}, {0.0f, -48.0f}, kInkColor);
+        Text& num =
+            Label(cell.GetNode(), "Num", "0", 40, {140.0f, 50.0f}, {0.0f, -48.0f}, kInkColor);
         panel.*(item.field) = &num;
     }
 }
 
 // The hammer's and the mover's use overlays arrive with the props; until then their places are
 // empty nodes, so the level's template list loads whole.
-void BuildEmpty(Node& root) { RectTransform::Of(root).Stretch(); }
+void BuildEmpty(Node& root) {
+    RectTransform::Of(root).Stretch();
+}
 
 }  // namespace
 
@@ -339,7 +368,8 @@ void Register() {
 }
 
 void Unregister() {
-    for (const char* key : {kGame, kInfoLayer, kOpeningPanel, kHammerUse, kMoverUse}) TemplateRegistry::Unregister(key);
+    for (const char* key : {kGame, kInfoLayer, kOpeningPanel, kHammerUse, kMoverUse})
+        TemplateRegistry::Unregister(key);
 }
 
 }  // namespace GameTemplates

@@ -90,9 +90,9 @@ double LoopSeconds() {
 // The aliases StartGame loads before it builds anything, in load order.
 const std::vector<std::string>& GameList() {
     static const std::vector<std::string> list = {
-        "base_black", "base_blue",  "base_green",  "base_purple", "base_red",
-        "base_skyblue", "base_white", "base_yellow", "infoLayer",  "OpeningPanel",
-        "HammerUse",  "MoverUse",   "BossComing"};
+        "base_black",   "base_blue",  "base_green",  "base_purple", "base_red",
+        "base_skyblue", "base_white", "base_yellow", "infoLayer",   "OpeningPanel",
+        "HammerUse",    "MoverUse",   "BossComing"};
     return list;
 }
 
@@ -112,19 +112,32 @@ LevelProgress& HexGame::Progress() {
     return level->Model().Progress();
 }
 
-int& HexGame::curFinishedScore() { return Progress().curFinishedScore; }
-int& HexGame::curFinishedFrozen() { return Progress().curFinishedFrozen; }
-int& HexGame::curFinishedBrick() { return Progress().curFinishedBrick; }
-bool HexGame::gameWin() const { return const_cast<HexGame*>(this)->Progress().gameWin; }
-bool& HexGame::gameFailed() { return Progress().gameFailed; }
-bool& HexGame::reviving() { return Progress().reviving; }
+int& HexGame::curFinishedScore() {
+    return Progress().curFinishedScore;
+}
+int& HexGame::curFinishedFrozen() {
+    return Progress().curFinishedFrozen;
+}
+int& HexGame::curFinishedBrick() {
+    return Progress().curFinishedBrick;
+}
+bool HexGame::gameWin() const {
+    return const_cast<HexGame*>(this)->Progress().gameWin;
+}
+bool& HexGame::gameFailed() {
+    return Progress().gameFailed;
+}
+bool& HexGame::reviving() {
+    return Progress().reviving;
+}
 
 bool HexGame::moving() const {
     const HexLevel* level = mLevel.Get();
     return level != nullptr && level->Model().IsMoving();
 }
 
-// ---- Lifecycle -----------------------------------------------------------------------------------
+// ---- Lifecycle
+// -----------------------------------------------------------------------------------
 
 void HexGame::Awake() {
     if (App* app = App::Instance()) app->SetHexGame(this);
@@ -157,7 +170,8 @@ void HexGame::OnDestroy() {
     }
 }
 
-// ---- The start sequence --------------------------------------------------------------------------
+// ---- The start sequence
+// --------------------------------------------------------------------------
 
 Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     // Marks the start as over however it ends (done, given up, or cut off with the controller).
@@ -272,13 +286,16 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     // The difficulty verdict for the rest of the level.
     if (DontDestroy::sDifficuleInfo.has_value()) {
         DontDestroy* root = DontDestroy::Instance();
-        const OnlineConfig config = root != nullptr ? root->onlineConfig() : OnlineConfig::Default();
+        const OnlineConfig config =
+            root != nullptr ? root->onlineConfig() : OnlineConfig::Default();
         const DifficultyTuning tuning{config.reduceDiffStartLevel, config.reduceDiffRetryCount,
                                       config.reduceDiffVideoCount, config.increaseDiffStartLevel};
         difficuleValue = DontDestroy::sDifficuleInfo->CalculateDiffcultValue(virtualLevel, tuning);
         level->Model().SetDifficulty(difficuleValue, *DontDestroy::sDifficuleInfo, tuning);
-        if (difficuleValue == DifficultValue::Increase) MyPlatformUtils::EvReport1("add_level_diff");
-        if (difficuleValue == DifficultValue::Decrease) MyPlatformUtils::EvReport1("reduce_level_diff");
+        if (difficuleValue == DifficultValue::Increase)
+            MyPlatformUtils::EvReport1("add_level_diff");
+        if (difficuleValue == DifficultValue::Decrease)
+            MyPlatformUtils::EvReport1("reduce_level_diff");
         if (DontDestroy::sDebug) DontDestroy::sDifficuleInfo->DebugShowInfo();
     }
 
@@ -296,13 +313,27 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     // their own components; the table is kept here so that they only need to fill it in.
     const char* tutorial = nullptr;
     switch (virtualLevel) {
-        case 1: if (!TempLocalData::HasFinishTutorialLevel_1()) tutorial = "AsyncShowTutorialLevel_1"; break;
-        case 3: if (!TempLocalData::HasFinishTutorialHammer()) tutorial = "AsyncShowTutorialHammer"; break;
-        case 6: if (!TempLocalData::HasFinishTutorialMover()) tutorial = "AsyncShowTutorialMover"; break;
-        case 8: if (!TempLocalData::HasFinishTutorialRefresher()) tutorial = "AsyncShowTutorialRefresher"; break;
-        case 58: tutorial = "AsyncShowTutorialBrick"; break;
-        case 61: tutorial = "AsyncShowTutorialFrozen"; break;
-        default: break;
+        case 1:
+            if (!TempLocalData::HasFinishTutorialLevel_1()) tutorial = "AsyncShowTutorialLevel_1";
+            break;
+        case 3:
+            if (!TempLocalData::HasFinishTutorialHammer()) tutorial = "AsyncShowTutorialHammer";
+            break;
+        case 6:
+            if (!TempLocalData::HasFinishTutorialMover()) tutorial = "AsyncShowTutorialMover";
+            break;
+        case 8:
+            if (!TempLocalData::HasFinishTutorialRefresher())
+                tutorial = "AsyncShowTutorialRefresher";
+            break;
+        case 58:
+            tutorial = "AsyncShowTutorialBrick";
+            break;
+        case 61:
+            tutorial = "AsyncShowTutorialFrozen";
+            break;
+        default:
+            break;
     }
     if (tutorial != nullptr && DontDestroy::sDebug)
         MyLog::Info(std::string("====> HexGame: tutorial due: ") + tutorial);
@@ -390,7 +421,8 @@ const Template& HexGame::GetHexPrefab(int value) {
 glm::vec2 HexGame::ConvertGameWorldPosToInfoLayerLocalPos(const glm::vec3& gameWorldPos) const {
     App* app = App::Instance();
     const HexInfoLayer* info = mInfoLayer.Get();
-    if (app == nullptr || info == nullptr || app->mGameCamera.Get() == nullptr) return glm::vec2(0.0f);
+    if (app == nullptr || info == nullptr || app->mGameCamera.Get() == nullptr)
+        return glm::vec2(0.0f);
     const glm::vec3 screen = app->mGameCamera->WorldToScreenPoint(gameWorldPos);
     glm::vec2 local(0.0f);
     info->RT().ScreenToLocal({screen.x, screen.y}, local);
@@ -400,14 +432,16 @@ glm::vec2 HexGame::ConvertGameWorldPosToInfoLayerLocalPos(const glm::vec3& gameW
 glm::vec3 HexGame::ConvertInfoLayerLocalPosToGameWorldPos(const glm::vec2& localPos) const {
     App* app = App::Instance();
     const HexInfoLayer* info = mInfoLayer.Get();
-    if (app == nullptr || info == nullptr || app->mGameCamera.Get() == nullptr) return glm::vec3(0.0f);
+    if (app == nullptr || info == nullptr || app->mGameCamera.Get() == nullptr)
+        return glm::vec3(0.0f);
     const glm::vec2 screen = info->RT().LocalToScreen(localPos);
     const Ray ray = app->mGameCamera->ScreenPointToRay(screen);
     if (std::fabs(ray.direction.y) < 1e-6f) return ray.origin;
     return ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
 }
 
-// ---- Tutorial queries ----------------------------------------------------------------------------
+// ---- Tutorial queries
+// ----------------------------------------------------------------------------
 
 Node* HexGame::FindTutorial(const char* name) const {
     const Node* info = mObjInfoLayer.Get();
@@ -415,7 +449,9 @@ Node* HexGame::FindTutorial(const char* name) const {
     return const_cast<Node*>(info)->FindInChildren(name);
 }
 
-bool HexGame::IsTutorialLevel1() { return FindTutorial("TutorialPanel_1") != nullptr; }
+bool HexGame::IsTutorialLevel1() {
+    return FindTutorial("TutorialPanel_1") != nullptr;
+}
 
 bool HexGame::IsTutorialLevel1ByStepIndex(int stepIndex) {
     // The tutorial's step counter comes with its component; without one no step matches.
@@ -423,15 +459,21 @@ bool HexGame::IsTutorialLevel1ByStepIndex(int stepIndex) {
     return false;
 }
 
-bool HexGame::IsHammerTutorial() { return FindTutorial("TutorialHammer") != nullptr; }
-bool HexGame::IsMoverTutorial() { return FindTutorial("TutorialMover") != nullptr; }
+bool HexGame::IsHammerTutorial() {
+    return FindTutorial("TutorialHammer") != nullptr;
+}
+bool HexGame::IsMoverTutorial() {
+    return FindTutorial("TutorialMover") != nullptr;
+}
 
 bool HexGame::IsMoverTutorialByStep(int stepIndex) {
     (void)stepIndex;
     return false;
 }
 
-bool HexGame::IsTutorialMoverByStepIndex(int stepIndex) { return IsMoverTutorialByStep(stepIndex); }
+bool HexGame::IsTutorialMoverByStepIndex(int stepIndex) {
+    return IsMoverTutorialByStep(stepIndex);
+}
 
 bool HexGame::ReadyUseProp(PropType propType) {
     // The props arrive with their own buttons; none can be used until then.
@@ -467,19 +509,31 @@ Task HexGame::AsyncUpdateHexSkin(int hexSkinIndex) {
     AAItemPool::Put(item);
 }
 
-// ---- ILevelHost ----------------------------------------------------------------------------------
+// ---- ILevelHost
+// ----------------------------------------------------------------------------------
 
-bool HexGame::IsExpressionSkin() { return DataMgr::Instance != nullptr && DataMgr::Instance->IsExpressionSkin(); }
-bool HexGame::IsHexagonNum() { return DataMgr::Instance == nullptr || DataMgr::Instance->IsHexagonNum(); }
-bool HexGame::CanShowHexNum() { return DataMgr::Instance == nullptr || DataMgr::Instance->CanShowHexNum(); }
-int HexGame::GetSkinBgIndex() { return DataMgr::Instance != nullptr ? DataMgr::Instance->GetSkinBgIndex() : 0; }
-
-TutorialFlags HexGame::GetTutorialFlags() {
-    return TutorialFlags{TempLocalData::HasFinishTutorialLevel_1(), TempLocalData::HasFinishTutorialHammer(),
-                         TempLocalData::HasFinishTutorialMover(), TempLocalData::HasFinishTutorialRefresher()};
+bool HexGame::IsExpressionSkin() {
+    return DataMgr::Instance != nullptr && DataMgr::Instance->IsExpressionSkin();
+}
+bool HexGame::IsHexagonNum() {
+    return DataMgr::Instance == nullptr || DataMgr::Instance->IsHexagonNum();
+}
+bool HexGame::CanShowHexNum() {
+    return DataMgr::Instance == nullptr || DataMgr::Instance->CanShowHexNum();
+}
+int HexGame::GetSkinBgIndex() {
+    return DataMgr::Instance != nullptr ? DataMgr::Instance->GetSkinBgIndex() : 0;
 }
 
-ITextResources& HexGame::TextResources() { return Texts(); }
+TutorialFlags HexGame::GetTutorialFlags() {
+    return TutorialFlags{
+        TempLocalData::HasFinishTutorialLevel_1(), TempLocalData::HasFinishTutorialHammer(),
+        TempLocalData::HasFinishTutorialMover(), TempLocalData::HasFinishTutorialRefresher()};
+}
+
+ITextResources& HexGame::TextResources() {
+    return Texts();
+}
 
 ValueConfig& HexGame::GetValueConfig() {
     if (!mValueConfigLoaded) {
@@ -489,19 +543,26 @@ ValueConfig& HexGame::GetValueConfig() {
     return mValueConfig;
 }
 
-IKeyValueStore& HexGame::Prefs() { return Store(); }
-IUniformRandom& HexGame::Random() { return Rand(); }
+IKeyValueStore& HexGame::Prefs() {
+    return Store();
+}
+IUniformRandom& HexGame::Random() {
+    return Rand();
+}
 
 void HexGame::AsyncLoadPrefab(const std::string& alias,
                               std::function<void(std::shared_ptr<const Template>)> done) {
     if (ResCache* res = ResCache::Instance()) res->AsyncLoadPrefab(alias, std::move(done));
 }
 
-void HexGame::AsyncLoadMat(const std::string& alias, std::function<void(std::shared_ptr<Material>)> done) {
+void HexGame::AsyncLoadMat(const std::string& alias,
+                           std::function<void(std::shared_ptr<Material>)> done) {
     if (ResCache* res = ResCache::Instance()) res->AsyncLoadMat(alias, std::move(done));
 }
 
-void HexGame::Vibrate() { MyPlatformUtils::Vibrate(); }
+void HexGame::Vibrate() {
+    MyPlatformUtils::Vibrate();
+}
 
 Node* HexGame::GetGameCamera() {
     App* app = App::Instance();
@@ -547,12 +608,16 @@ DangerBreathe* HexGame::GetDangerBreath() {
     return info != nullptr ? info->m_DangerBreath.Get() : nullptr;
 }
 
-// ---- IBoardInputHost -----------------------------------------------------------------------------
+// ---- IBoardInputHost
+// -----------------------------------------------------------------------------
 
-int HexGame::GetLevel() { return curLevel; }
+int HexGame::GetLevel() {
+    return curLevel;
+}
 
 void HexGame::TrackUserWatchVideo() {
-    if (DontDestroy::sDifficuleInfo.has_value()) DontDestroy::sDifficuleInfo->TrackUserWatchVideo(DontDestroy::sDebug);
+    if (DontDestroy::sDifficuleInfo.has_value())
+        DontDestroy::sDifficuleInfo->TrackUserWatchVideo(DontDestroy::sDebug);
 }
 
 void HexGame::Tips(const std::string& msg) {

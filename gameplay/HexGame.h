@@ -47,7 +47,6 @@ class IVideoCellRewards;
 struct LevelProgress;
 struct Template;
 
-
 class HexGame final : public Component,
                       public SingleInstance<HexGame>,
                       public ILevelHost,
@@ -71,11 +70,11 @@ public:
     Signal<> PropChangedEvent;
     std::map<int, std::shared_ptr<const Template>> mHexPrefabDict;      // colour → skin visual
     std::map<int, std::shared_ptr<const Template>> mBaseHexPrefabDict;  // colour → base tile
-    Ref<HexLevel> mLevel;               // the level controller on this node
-    Ref<HexInfoLayer> mInfoLayer;       // the in-game display, made by StartGame
-    NodeHandle mObjInfoLayer;           // its root object
-    Ref<HexGameInput> mInput;           // the board input, made by StartGame
-    int curLevel = 0;                   // the level number the player sees; set by StartGame
+    Ref<HexLevel> mLevel;          // the level controller on this node
+    Ref<HexInfoLayer> mInfoLayer;  // the in-game display, made by StartGame
+    NodeHandle mObjInfoLayer;      // its root object
+    Ref<HexGameInput> mInput;      // the board input, made by StartGame
+    int curLevel = 0;              // the level number the player sees; set by StartGame
     DifficultValue difficuleValue = DifficultValue::Keep;  // set by StartGame
 
     // The progress and outcome of the level's model (see the file comment). Counters only grow.
@@ -106,7 +105,7 @@ public:
     glm::vec2 ConvertGameWorldPosToInfoLayerLocalPos(const glm::vec3& gameWorldPos) const;
     // The world point of the board's plane under a point of the display's own rectangle.
     glm::vec3 ConvertInfoLayerLocalPosToGameWorldPos(const glm::vec2& localPos) const;
-    bool IsStarted() const { return mStarted; }  // the first row is dealt and the board queried
+    bool IsStarted() const { return mStarted; }      // the first row is dealt and the board queried
     bool StartEnded() const { return mStartEnded; }  // StartGame has ended (done or given up)
 
     // ---- Tutorial queries (the tutorials come with their own components) ----

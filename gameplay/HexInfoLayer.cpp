@@ -37,7 +37,9 @@ std::string Ratio(int number, int total) {
     return std::to_string(number) + "/" + std::to_string(total);
 }
 
-HexGame* Game() { return App::hexGame(); }
+HexGame* Game() {
+    return App::hexGame();
+}
 
 // Shows the children of `group` whose bit is set in `mask` (child i ↔ bit i), hides the others.
 void ShowChildrenByMask(Node* group, int mask) {
@@ -67,7 +69,8 @@ void LevelTargetComp::SetLevelInfo(int score, int board, int ice) {
     m_icenum_total = ice;
     m_targetnum = 0;
     if (Text* text = m_target_lbnumtxt.Get())
-        if (TweenMgr* tweens = TweenMgr::Main()) tweens->KillById(TweenId::Of(text->GetNode().Handle()));
+        if (TweenMgr* tweens = TweenMgr::Main())
+            tweens->KillById(TweenId::Of(text->GetNode().Handle()));
     if (score > 0) {
         if (Node* target = m_target_obj.Get()) target->SetActive(true);
         ShowScore(0);
@@ -94,7 +97,9 @@ void LevelTargetComp::SetLevelInfo(int score, int board, int ice) {
 void LevelTargetComp::ShowScore(int number) {
     m_targetnum = number;
     if (Image* fill = m_target_progress_img.Get())
-        fill->SetFillAmount(m_targetnum_total > 0 ? static_cast<float>(number) / static_cast<float>(m_targetnum_total) : 0.0f);
+        fill->SetFillAmount(m_targetnum_total > 0
+                                ? static_cast<float>(number) / static_cast<float>(m_targetnum_total)
+                                : 0.0f);
     if (Text* text = m_target_lbnumtxt.Get()) text->SetText(Ratio(number, m_targetnum_total));
 }
 
@@ -132,7 +137,9 @@ glm::vec3 LevelTargetComp::GetScoreIconWorldPosition() const {
     return icon != nullptr ? RectTransform::Of(*icon).WorldCenter() : GetNode().Position();
 }
 
-void LevelTargetComp::Close() { GetNode().Destroy(); }
+void LevelTargetComp::Close() {
+    GetNode().Destroy();
+}
 
 // ---- DebugInfoLayer ----------------------------------------------------------------------------
 
@@ -170,7 +177,8 @@ void DebugInfoLayer::Btn_Fail() {
     HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
     if (level == nullptr) return;
     if (!level->CanDebugRevive()) {
-        if (ToastUtils* toast = ToastUtils::Instance()) toast->Tips("游戏中 正常堆数量 >= 3 才可以测试这个!");
+        if (ToastUtils* toast = ToastUtils::Instance())
+            toast->Tips("游戏中 正常堆数量 >= 3 才可以测试这个!");
         return;
     }
     if (sReviveLayerPQDC.PreventQuickTwiceClick(1.0)) return;
@@ -186,22 +194,27 @@ void DebugInfoLayer::Btn_NextHexSkin() {
 }
 
 void DebugInfoLayer::UpdateAppearCount(int appearedCount) {
-    if (Text* text = m_lbAppear.Get()) text->SetText("已出块" + std::to_string(appearedCount) + "轮");
+    if (Text* text = m_lbAppear.Get())
+        text->SetText("已出块" + std::to_string(appearedCount) + "轮");
 }
 
 void DebugInfoLayer::UpdatePathCount(int pathCount) {
-    if (Text* text = m_lbPathCount.Get()) text->SetText("发现路径" + std::to_string(pathCount) + "条");
+    if (Text* text = m_lbPathCount.Get())
+        text->SetText("发现路径" + std::to_string(pathCount) + "条");
 }
 
 // ---- HexInfoLayer ------------------------------------------------------------------------------
 
-RectTransform& HexInfoLayer::RT() const { return RectTransform::Of(GetNode()); }
+RectTransform& HexInfoLayer::RT() const {
+    return RectTransform::Of(GetNode());
+}
 
 void HexInfoLayer::Start() {
-    if (DebugInfoLayer* debug = mDebugInfoLayer.Get()) debug->GetNode().SetActive(DontDestroy::sDebug);
+    if (DebugInfoLayer* debug = mDebugInfoLayer.Get())
+        debug->GetNode().SetActive(DontDestroy::sDebug);
     if (Node* top = m_rtPackTop.Get())
-        RectTransform::Of(*top).SetAnchoredPosition(DontDestroy::sPlayerInfo.isLiuHaiPing ? glm::vec2(0.0f, -65.0f)
-                                                                                          : glm::vec2(0.0f));
+        RectTransform::Of(*top).SetAnchoredPosition(
+            DontDestroy::sPlayerInfo.isLiuHaiPing ? glm::vec2(0.0f, -65.0f) : glm::vec2(0.0f));
 }
 
 void HexInfoLayer::LateUpdate() {
@@ -220,7 +233,8 @@ void HexInfoLayer::LateUpdate() {
 void HexInfoLayer::OnEnable() {
     HexGame* game = Game();
     mPropGame = game;
-    if (game != nullptr) mPropConnection = Subscribe(game->PropChangedEvent, [this] { OnUpdateProps(); });
+    if (game != nullptr)
+        mPropConnection = Subscribe(game->PropChangedEvent, [this] { OnUpdateProps(); });
 }
 
 void HexInfoLayer::OnDisable() {
@@ -286,8 +300,12 @@ glm::vec3 HexInfoLayer::GetWorldPos(int index) const {
     return WorldBehind(rtPosArr[static_cast<std::size_t>(index)], 0.0f);
 }
 
-glm::vec3 HexInfoLayer::GetSelectorFromWorldPos() const { return WorldBehind(rtSelectorFrom, 0.0f); }
-glm::vec3 HexInfoLayer::GetBoomWorldPos() const { return WorldBehind(m_rtBoomPos, 4.0f); }
+glm::vec3 HexInfoLayer::GetSelectorFromWorldPos() const {
+    return WorldBehind(rtSelectorFrom, 0.0f);
+}
+glm::vec3 HexInfoLayer::GetBoomWorldPos() const {
+    return WorldBehind(m_rtBoomPos, 4.0f);
+}
 
 glm::vec3 HexInfoLayer::GetHammerUIWorldPos() const {
     const Node* n = m_rtPropHammer.Get();
@@ -338,13 +356,14 @@ void HexInfoLayer::Burst(NodeHandle at, int pieces) {
     for (int i = 0; i < pieces; ++i) {
         const glm::vec4 colour = kConfetti[i % 6];
         const glm::vec2 size(random.Range(10.0f, 18.0f), random.Range(18.0f, 30.0f));
-        Image& bit = Ui::CreateImage(GetNode(), "Confetti", colour, size,
-                                     VectorArt::RoundedRectSprite(size.x, size.y, 3.0f, Rgba8{255, 255, 255, 255}));
+        Image& bit = Ui::CreateImage(
+            GetNode(), "Confetti", colour, size,
+            VectorArt::RoundedRectSprite(size.x, size.y, 3.0f, Rgba8{255, 255, 255, 255}));
         bit.SetRaycastTarget(false);
         RectTransform& rect = RectTransform::Of(bit.GetNode());
         rect.SetAnchoredPosition(start);
         // Up and outward, then falling.
-        const float spread = start.x < 0.0f ? random.Range(40.0f, 420.0f)
+        const float spread = start.x < 0.0f   ? random.Range(40.0f, 420.0f)
                              : start.x > 0.0f ? -random.Range(40.0f, 420.0f)
                                               : random.Range(-360.0f, 360.0f);
         const float rise = random.Range(260.0f, 620.0f);
@@ -353,19 +372,20 @@ void HexInfoLayer::Burst(NodeHandle at, int pieces) {
         const double seconds = random.Range(1.2f, 1.9f);
         const NodeHandle node = bit.GetNode().Handle();
         const float spin = random.Range(-720.0f, 720.0f);
-        Tweens::Value(0.0f, 1.0f, seconds, [node, start, top, end, spin](float t) {
-            Node* n = node.Get();
-            if (n == nullptr) return;
-            const float u = 1.0f - t;
-            const glm::vec2 p = u * u * start + 2.0f * u * t * top + t * t * end;
-            RectTransform::Of(*n).SetAnchoredPosition(p);
-            n->SetLocalEulerAngles({0.0f, 0.0f, spin * t});
-            if (Graphic* g = n->GetComponent<Image>()) {
-                glm::vec4 c = g->Color();
-                c.a = t < 0.7f ? 1.0f : (1.0f - t) / 0.3f;
-                g->SetColor(c);
-            }
-        })
+        Tweens::Value(0.0f, 1.0f, seconds,
+                      [node, start, top, end, spin](float t) {
+                          Node* n = node.Get();
+                          if (n == nullptr) return;
+                          const float u = 1.0f - t;
+                          const glm::vec2 p = u * u * start + 2.0f * u * t * top + t * t * end;
+                          RectTransform::Of(*n).SetAnchoredPosition(p);
+                          n->SetLocalEulerAngles({0.0f, 0.0f, spin * t});
+                          if (Graphic* g = n->GetComponent<Image>()) {
+                              glm::vec4 c = g->Color();
+                              c.a = t < 0.7f ? 1.0f : (1.0f - t) / 0.3f;
+                              g->SetColor(c);
+                          }
+                      })
             .SetEase(Ease::Linear)
             .SetLink(node)
             .OnComplete([node] {
@@ -406,7 +426,9 @@ void HexInfoLayer::PlayRainbowMoveAnim(int topValue, const glm::vec3& worldPos) 
     App* app = App::Instance();
     Camera* camera = app != nullptr ? app->mGameCamera.Get() : nullptr;
     Node* icon = targets != nullptr ? targets->m_rtScoreIcon.Get() : nullptr;
-    if (game == nullptr || camera == nullptr || icon == nullptr || game->mPrefabs.pf_Rainbow == nullptr) return;
+    if (game == nullptr || camera == nullptr || icon == nullptr ||
+        game->mPrefabs.pf_Rainbow == nullptr)
+        return;
     // The curve of the display's space, in screen pixels (y down): start, start + d, end, end + d.
     const glm::vec3 s3 = camera->WorldToScreenPoint(worldPos);
     const glm::vec2 start(s3.x, s3.y);
@@ -420,14 +442,16 @@ void HexInfoLayer::PlayRainbowMoveAnim(int topValue, const glm::vec3& worldPos) 
     tile.SetPosition(worldPos);
     const NodeHandle node = tile.Handle();
     const Ref<Camera> cam(camera);
-    Tweens::Value(0.0f, 1.0f, 1.0, [node, cam, start, d, end](float t) {
-        Node* n = node.Get();
-        Camera* c = cam.Get();
-        if (n == nullptr || c == nullptr) return;
-        const glm::vec3 p = CubicBezierPoint(glm::vec3(start, 0.0f), glm::vec3(start + d, 0.0f),
-                                             glm::vec3(end, 0.0f), glm::vec3(end + d, 0.0f), t);
-        n->SetPosition(WorldAtScreen(*c, glm::vec2(p), kFlightHeight));
-    })
+    Tweens::Value(0.0f, 1.0f, 1.0,
+                  [node, cam, start, d, end](float t) {
+                      Node* n = node.Get();
+                      Camera* c = cam.Get();
+                      if (n == nullptr || c == nullptr) return;
+                      const glm::vec3 p =
+                          CubicBezierPoint(glm::vec3(start, 0.0f), glm::vec3(start + d, 0.0f),
+                                           glm::vec3(end, 0.0f), glm::vec3(end + d, 0.0f), t);
+                      n->SetPosition(WorldAtScreen(*c, glm::vec2(p), kFlightHeight));
+                  })
         .SetLink(node)
         .OnComplete([node] {
             if (Node* n = node.Get()) n->Destroy();
@@ -499,9 +523,11 @@ void HexInfoLayer::MoveOutScreen() {
         const glm::vec2 dst = target.second;
         const NodeHandle h = node->Handle();
         const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
-        Tweens::Value(0.0f, 1.0f, 0.5, [h, from, dst](float t) {
-            if (Node* n = h.Get()) RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
-        })
+        Tweens::Value(0.0f, 1.0f, 0.5,
+                      [h, from, dst](float t) {
+                          if (Node* n = h.Get())
+                              RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
+                      })
             .SetEase(Ease::Linear)
             .SetId(TweenId::Of(h))
             .SetLink(h);
@@ -517,14 +543,17 @@ void HexInfoLayer::MoveInScreen() {
         tweens->KillById(TweenId::Of(top->Handle()));
         tweens->KillById(TweenId::Of(bar->Handle()));
     }
-    for (const auto& target : {std::pair{top, _initPackTopPos}, std::pair{bar, _initPropParentPos}}) {
+    for (const auto& target :
+         {std::pair{top, _initPackTopPos}, std::pair{bar, _initPropParentPos}}) {
         Node* node = target.first;
         const glm::vec2 dst = target.second;
         const NodeHandle h = node->Handle();
         const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
-        Tweens::Value(0.0f, 1.0f, 0.3, [h, from, dst](float t) {
-            if (Node* n = h.Get()) RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
-        })
+        Tweens::Value(0.0f, 1.0f, 0.3,
+                      [h, from, dst](float t) {
+                          if (Node* n = h.Get())
+                              RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
+                      })
             .SetEase(Ease::Linear)
             .SetId(TweenId::Of(h))
             .SetLink(h);

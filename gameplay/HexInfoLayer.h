@@ -90,8 +90,8 @@ public:
     std::array<NodeHandle, 3> m_PropArr;  // the prop buttons' places (hammer, mover, refresher)
     Ref<DebugInfoLayer> mDebugInfoLayer;
     Ref<LevelTargetComp> mLevelTargetComp;
-    NodeHandle m_rtPackTop;     // level, targets and buttons
-    NodeHandle m_rtPropParent;  // the bar of prop buttons
+    NodeHandle m_rtPackTop;                   // level, targets and buttons
+    NodeHandle m_rtPropParent;                // the bar of prop buttons
     NodeHandle m_psLeft, m_psRight, m_psTop;  // the celebration's three bursts
     NodeHandle m_rtBoomPos;
     Ref<DangerBreathe> m_DangerBreath;

@@ -67,15 +67,16 @@ struct Gloss {
 constexpr Gloss kGreen{{124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255}, kGreenEdge};
 constexpr Gloss kOrange{{255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255}, kOrangeEdge};
 constexpr Gloss kBlue{{110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255}, kBlueEdge};
-constexpr Gloss kGrey{{150, 156, 178, 255}, {104, 110, 136, 255}, {70, 74, 96, 255},
-                      {0.22f, 0.24f, 0.32f, 1.0f}};
+constexpr Gloss kGrey{
+    {150, 156, 178, 255}, {104, 110, 136, 255}, {70, 74, 96, 255}, {0.22f, 0.24f, 0.32f, 1.0f}};
 
 std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size) {
     return Sprite::FromSvg(std::move(svg), size);
 }
 
 Image& Picture(Node& parent, std::string name, std::string svg, glm::vec2 size, glm::vec2 at) {
-    Image& image = Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
+    Image& image =
+        Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
     image.Rect().SetAnchoredPosition(at);
     image.SetRaycastTarget(false);
     return image;
@@ -103,9 +104,10 @@ Image& Backdrop(Node& root) {
 
 // The cream card with a gold rim; its sprite is nine-sliced, so any size keeps its corners.
 Image& Card(Node& parent, glm::vec2 size, glm::vec2 at) {
-    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop,
-                                                                     kCardBottom, kCardEdge, 8.0f),
-                                      {160.0f, 160.0f}, glm::vec4(56.0f));
+    auto sprite =
+        VectorArt::ToSprite(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop,
+                                                           kCardBottom, kCardEdge, 8.0f),
+                            {160.0f, 160.0f}, glm::vec4(56.0f));
     Image& card = Ui::CreateImage(parent, "Card", kWhite, size, sprite);
     card.SetType(Image::Type::Sliced);
     card.Rect().SetAnchoredPosition(at);
@@ -150,9 +152,10 @@ Node& Ribbon(Node& parent, std::string_view title, const Gloss& gloss, glm::vec2
 // edge colour.
 Button& GlossButton(Node& parent, const char* handlerName, glm::vec2 size, glm::vec2 at,
                     const Gloss& gloss, std::string_view label = {}, int fontSize = 44) {
-    auto sprite = VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
-                                                                     gloss.bottom, gloss.edge, 5.0f),
-                                      {120.0f, 120.0f}, glm::vec4(46.0f));
+    auto sprite =
+        VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
+                                                           gloss.bottom, gloss.edge, 5.0f),
+                            {120.0f, 120.0f}, glm::vec4(46.0f));
     Button& button = Ui::CreateButton(parent, handlerName, size, sprite, kWhite, label, fontSize);
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
     if (Node* text = button.GetNode().Find("Text")) {
@@ -163,8 +166,9 @@ Button& GlossButton(Node& parent, const char* handlerName, glm::vec2 size, glm::
 
 // The round badge of an offer: a white disc whose icon (video camera or share) the screen sets.
 Image& OfferBadge(Node& parent, glm::vec2 at, float size) {
-    Image& disc = Picture(parent, "Badge", VectorArt::Circle({255, 255, 255, 255}, {22, 112, 38, 255}, 6.0f),
-                          {size, size}, at);
+    Image& disc =
+        Picture(parent, "Badge", VectorArt::Circle({255, 255, 255, 255}, {22, 112, 38, 255}, 6.0f),
+                {size, size}, at);
     Image& icon = Ui::CreateImage(disc.GetNode(), "Flag", {0.16f, 0.62f, 0.24f, 1.0f},
                                   {size * 0.62f, size * 0.62f},
                                   Svg(VectorArt::Video({255, 255, 255, 255}), {96.0f, 96.0f}));
@@ -370,11 +374,13 @@ void BuildWinLayer(Node& root) {
             .Handle(),
     };
     Ribbon(panel.GetNode(), "恭喜过关", kOrange, {0.0f, 300.0f});
-    win.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 222.0f}, kSoftInk);
+    win.m_lbLevel =
+        &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 222.0f}, kSoftInk);
 
     // The middle: award, skin progress and the multiplier bar in a column; a hidden skin row
     // closes up.
-    RectTransform& middle = Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 0.0f});
+    RectTransform& middle =
+        Ui::CreateRect(panel.GetNode(), "Middle", {540.0f, 400.0f}, {0.0f, 0.0f});
     win.m_middle_tr = middle.GetNode().Handle();
     RectTransform& layout = Ui::CreateRect(middle.GetNode(), "Layout", {540.0f, 400.0f});
     auto* column = layout.GetNode().AddComponent<VerticalLayoutGroup>();
@@ -385,7 +391,8 @@ void BuildWinLayer(Node& root) {
     // The coins of the level.
     RectTransform& award = Ui::CreateRect(layout.GetNode(), "Award", {420.0f, 110.0f});
     Well(award.GetNode(), "Well", {360.0f, 104.0f}, {0.0f, 0.0f});
-    Image& coin = Picture(award.GetNode(), "Coin", VectorArt::Coin(), {84.0f, 84.0f}, {-90.0f, 0.0f});
+    Image& coin =
+        Picture(award.GetNode(), "Coin", VectorArt::Coin(), {84.0f, 84.0f}, {-90.0f, 0.0f});
     Text& amount = Label(award.GetNode(), "Amount", "+" + std::to_string(WinLayer::kBaseCoin), 60,
                          {200.0f, 90.0f}, {40.0f, 0.0f}, kInk);
     win.m_middle_award_tr = award.GetNode().Handle();
@@ -399,7 +406,8 @@ void BuildWinLayer(Node& root) {
     preview.Rect().SetAnchoredPosition({-212.0f, 0.0f});
     preview.SetPreserveAspect(true);
     preview.SetRaycastTarget(false);
-    Label(skin.GetNode(), "Caption", "新皮肤解锁进度", 28, {380.0f, 40.0f}, {50.0f, 26.0f}, kSoftInk);
+    Label(skin.GetNode(), "Caption", "新皮肤解锁进度", 28, {380.0f, 40.0f}, {50.0f, 26.0f},
+          kSoftInk);
     Slider& slider = Ui::CreateSlider(skin.GetNode(), "Slider", {380.0f, 30.0f});
     RectTransform::Of(slider.GetNode()).SetAnchoredPosition({50.0f, -18.0f});
     if (Node* handle = slider.GetNode().Find("Handle Slide Area")) handle->SetActive(false);
@@ -431,12 +439,15 @@ void BuildWinLayer(Node& root) {
     constexpr float kBarWidth = 504.0f;
     constexpr float kBarHeight = 64.0f;
     RectTransform& random = Ui::CreateRect(layout.GetNode(), "Random", {kBarWidth, 150.0f});
-    RectTransform& bar = Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, 5.0f});
-    Picture(bar.GetNode(), "Zones", ZoneBar(kBarWidth, kBarHeight), {kBarWidth, kBarHeight}, {0.0f, 0.0f});
+    RectTransform& bar =
+        Ui::CreateRect(random.GetNode(), "Bar", {kBarWidth, kBarHeight}, {0.0f, 5.0f});
+    Picture(bar.GetNode(), "Zones", ZoneBar(kBarWidth, kBarHeight), {kBarWidth, kBarHeight},
+            {0.0f, 0.0f});
     for (std::size_t i = 0; i < WinLayer::kTimes.size(); ++i) {
         const float x = (static_cast<float>(i) + 0.5f) * kBarWidth / 7.0f - kBarWidth / 2.0f;
-        Text& zone = Label(bar.GetNode(), "x" + std::to_string(WinLayer::kTimes[i]),
-                           "x" + std::to_string(WinLayer::kTimes[i]), 30, {70.0f, 50.0f}, {x, 0.0f});
+        Text& zone =
+            Label(bar.GetNode(), "x" + std::to_string(WinLayer::kTimes[i]),
+                  "x" + std::to_string(WinLayer::kTimes[i]), 30, {70.0f, 50.0f}, {x, 0.0f});
         zone.SetOutline({0.30f, 0.14f, 0.04f, 0.9f}, 3.0f);
     }
     Image& needle = Picture(bar.GetNode(), "Needle", Needle(), {42.0f, 70.0f}, {0.0f, 52.0f});
@@ -446,7 +457,8 @@ void BuildWinLayer(Node& root) {
     win.m_middle_random_pointo = needle.GetNode().Handle();
 
     // The multiplied award: the offer badge, "获得x5" and "+100 (coin)".
-    Button& ad = GlossButton(panel.GetNode(), "Btn_Finish_Ad", {480.0f, 128.0f}, {0.0f, -268.0f}, kGreen);
+    Button& ad =
+        GlossButton(panel.GetNode(), "Btn_Finish_Ad", {480.0f, 128.0f}, {0.0f, -268.0f}, kGreen);
     win.m_imgFlag = &OfferBadge(ad.GetNode(), {-178.0f, 0.0f}, 92.0f);
     Text& title = Label(ad.GetNode(), "Title", "获得x5", 46, {260.0f, 60.0f}, {30.0f, 22.0f});
     title.SetOutline(kGreenEdge, 3.5f);
@@ -458,13 +470,13 @@ void BuildWinLayer(Node& root) {
     OnClick(ad, win, &WinLayer::Btn_Finish_Ad);
 
     // The plain award, quieter below it.
-    Button& plain = Ui::CreateButton(panel.GetNode(), "Btn_Finish", {300.0f, 70.0f},
-                                     VectorArt::RoundedRectSprite(60.0f, 60.0f, 28.0f, {0, 0, 0, 0}),
-                                     kWhite);
+    Button& plain =
+        Ui::CreateButton(panel.GetNode(), "Btn_Finish", {300.0f, 70.0f},
+                         VectorArt::RoundedRectSprite(60.0f, 60.0f, 28.0f, {0, 0, 0, 0}), kWhite);
     RectTransform::Of(plain.GetNode()).SetAnchoredPosition({0.0f, -426.0f});
-    Text& plainText = Label(plain.GetNode(), "Text",
-                            "直接领取 +" + std::to_string(WinLayer::kBaseCoin), 34, {300.0f, 60.0f},
-                            {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
+    Text& plainText =
+        Label(plain.GetNode(), "Text", "直接领取 +" + std::to_string(WinLayer::kBaseCoin), 34,
+              {300.0f, 60.0f}, {0.0f, 0.0f}, {1.0f, 0.96f, 0.86f, 1.0f});
     plainText.SetOutline({0.0f, 0.0f, 0.0f, 0.5f}, 2.0f);
     OnClick(plain, win, &WinLayer::Btn_Finish);
     plain.GetNode().AddComponent<DefaultButton>();  // Enter takes the plain award
@@ -483,7 +495,8 @@ TargetRow AddTargetRow(Node& parent, const char* name, std::string svg, std::str
     RectTransform& row = Ui::CreateRect(parent, name, {460.0f, 92.0f});
     Well(row.GetNode(), "Well", {460.0f, 88.0f}, {0.0f, 0.0f});
     Picture(row.GetNode(), "Icon", std::move(svg), {70.0f, 70.0f}, {-175.0f, 0.0f});
-    Text& text = Label(row.GetNode(), "Caption", caption, 32, {220.0f, 60.0f}, {-30.0f, 0.0f}, kInk);
+    Text& text =
+        Label(row.GetNode(), "Caption", caption, 32, {220.0f, 60.0f}, {-30.0f, 0.0f}, kInk);
     text.SetAlignment(TextAnchor::MiddleLeft);
     RectTransform::Of(text.GetNode()).SetAnchoredPosition({-20.0f, 0.0f});
     Text& count = Label(row.GetNode(), "Count", "0", 44, {140.0f, 70.0f}, {150.0f, 0.0f},
@@ -504,10 +517,12 @@ void BuildReviveLayer(Node& root) {
 
     Card(panel.GetNode(), {600.0f, 780.0f}, {0.0f, -40.0f});
     Ribbon(panel.GetNode(), "空间不足", kBlue, {0.0f, 340.0f});
-    Label(panel.GetNode(), "Hint", "只差一点点就过关了!", 36, {520.0f, 56.0f}, {0.0f, 236.0f}, kInk);
+    Label(panel.GetNode(), "Hint", "只差一点点就过关了!", 36, {520.0f, 56.0f}, {0.0f, 236.0f},
+          kInk);
     Label(panel.GetNode(), "Need", "还需完成", 28, {520.0f, 40.0f}, {0.0f, 186.0f}, kSoftInk);
 
-    RectTransform& rows = Ui::CreateRect(panel.GetNode(), "Targets", {480.0f, 300.0f}, {0.0f, 40.0f});
+    RectTransform& rows =
+        Ui::CreateRect(panel.GetNode(), "Targets", {480.0f, 300.0f}, {0.0f, 40.0f});
     auto* column = rows.GetNode().AddComponent<VerticalLayoutGroup>();
     column->SetSpacing(14.0f);
     column->SetChildAlignment(TextAnchor::MiddleCenter);
@@ -522,7 +537,8 @@ void BuildReviveLayer(Node& root) {
     revive.m_lbBoard = board.count;
 
     // The revive: the offer badge and what it does.
-    Button& video = GlossButton(panel.GetNode(), "Btn_Video", {480.0f, 124.0f}, {0.0f, -186.0f}, kGreen);
+    Button& video =
+        GlossButton(panel.GetNode(), "Btn_Video", {480.0f, 124.0f}, {0.0f, -186.0f}, kGreen);
     revive.m_imgFlag = &OfferBadge(video.GetNode(), {-172.0f, 0.0f}, 88.0f);
     Text& title = Label(video.GetNode(), "Title", "免费复活", 48, {280.0f, 64.0f}, {36.0f, 16.0f});
     title.SetOutline(kGreenEdge, 3.5f);
@@ -556,18 +572,24 @@ void BuildReviveLayer(Node& root) {
 std::string BrokenHeap() {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"160\" "
            "viewBox=\"0 0 200 160\">"
-           "<ellipse cx=\"100\" cy=\"146\" rx=\"80\" ry=\"10\" fill=\"#000000\" fill-opacity=\"0.15\"/>"
+           "<ellipse cx=\"100\" cy=\"146\" rx=\"80\" ry=\"10\" fill=\"#000000\" "
+           "fill-opacity=\"0.15\"/>"
            "<g transform=\"rotate(-12 60 120)\">"
-           "<polygon points=\"20,110 40,122 80,122 88,110 88,124 80,136 40,136 20,124\" fill=\"#7d8aa8\"/>"
+           "<polygon points=\"20,110 40,122 80,122 88,110 88,124 80,136 40,136 20,124\" "
+           "fill=\"#7d8aa8\"/>"
            "<polygon points=\"20,96 40,84 80,84 88,96 80,108 40,108 20,96\" fill=\"#a9b4cc\"/>"
-           "<polygon points=\"20,96 40,108 80,108 88,96 88,110 80,122 40,122 20,110\" fill=\"#8c98b4\"/>"
+           "<polygon points=\"20,96 40,108 80,108 88,96 88,110 80,122 40,122 20,110\" "
+           "fill=\"#8c98b4\"/>"
            "<polygon points=\"20,70 40,58 80,58 88,70 80,82 40,82 20,70\" fill=\"#c3cbdd\"/>"
            "<polygon points=\"20,70 40,82 80,82 88,70 88,84 80,96 40,96 20,84\" fill=\"#9aa5bf\"/>"
            "</g>"
            "<g transform=\"rotate(14 140 120)\">"
-           "<polygon points=\"112,110 120,122 160,122 180,110 180,124 160,136 120,136 112,124\" fill=\"#7d8aa8\"/>"
-           "<polygon points=\"112,96 120,84 160,84 180,96 160,108 120,108 112,96\" fill=\"#a9b4cc\"/>"
-           "<polygon points=\"112,96 120,108 160,108 180,96 180,110 160,122 120,122 112,110\" fill=\"#8c98b4\"/>"
+           "<polygon points=\"112,110 120,122 160,122 180,110 180,124 160,136 120,136 112,124\" "
+           "fill=\"#7d8aa8\"/>"
+           "<polygon points=\"112,96 120,84 160,84 180,96 160,108 120,108 112,96\" "
+           "fill=\"#a9b4cc\"/>"
+           "<polygon points=\"112,96 120,108 160,108 180,96 180,110 160,122 120,122 112,110\" "
+           "fill=\"#8c98b4\"/>"
            "</g>"
            "<polyline points=\"98,30 92,52 104,66 94,88\" fill=\"none\" stroke=\"#e8505b\" "
            "stroke-width=\"6\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>"
@@ -584,9 +606,11 @@ void BuildFailLayer(Node& root) {
 
     Card(panel.GetNode(), {580.0f, 600.0f}, {0.0f, -30.0f});
     Ribbon(panel.GetNode(), "闯关失败", kGrey, {0.0f, 260.0f});
-    fail.m_lbLevel = &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 182.0f}, kSoftInk);
+    fail.m_lbLevel =
+        &Label(panel.GetNode(), "Level", "", 30, {400.0f, 44.0f}, {0.0f, 182.0f}, kSoftInk);
     Picture(panel.GetNode(), "Heap", BrokenHeap(), {260.0f, 208.0f}, {0.0f, 60.0f});
-    Label(panel.GetNode(), "Cheer", "别灰心，再试一次一定可以!", 34, {520.0f, 56.0f}, {0.0f, -70.0f}, kInk);
+    Label(panel.GetNode(), "Cheer", "别灰心，再试一次一定可以!", 34, {520.0f, 56.0f},
+          {0.0f, -70.0f}, kInk);
     Button& replay = GlossButton(panel.GetNode(), "Btn_Replay", {400.0f, 116.0f}, {0.0f, -200.0f},
                                  kGreen, "重新挑战", 46);
     Picture(replay.GetNode(), "Icon", VectorArt::Refresh({255, 255, 255, 255}, 14.0f),

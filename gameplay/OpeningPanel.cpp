@@ -57,16 +57,18 @@ void OpeningPanel::PlayAniOnce() {
     const glm::vec2 from = rest + glm::vec2(760.0f, 0.0f);
     const glm::vec2 to = rest - glm::vec2(760.0f, 0.0f);
     place(from);
-    Tweens::Value(0.0f, 1.0f, kInSeconds, [place, from, rest](float t) { place(from + (rest - from) * t); })
+    Tweens::Value(0.0f, 1.0f, kInSeconds,
+                  [place, from, rest](float t) { place(from + (rest - from) * t); })
         .SetEase(Ease::OutBack)
         .SetLink(node);
     Tweens::Value(0.0f, 1.0f, kInSeconds * 0.6, fade).SetLink(self);
     // Out: on to the left, fading out, then gone.
     const Ref<OpeningPanel> me(this);
-    Tweens::Value(0.0f, 1.0f, kOutSeconds, [place, rest, to, fade](float t) {
-        place(rest + (to - rest) * t);
-        fade(1.0f - t);
-    })
+    Tweens::Value(0.0f, 1.0f, kOutSeconds,
+                  [place, rest, to, fade](float t) {
+                      place(rest + (to - rest) * t);
+                      fade(1.0f - t);
+                  })
         .SetEase(Ease::InQuad)
         .SetDelay(kInSeconds + kHoldSeconds)
         .SetLink(node)
@@ -75,14 +77,17 @@ void OpeningPanel::PlayAniOnce() {
         });
 }
 
-void OpeningPanel::Close() { GetNode().Destroy(); }
+void OpeningPanel::Close() {
+    GetNode().Destroy();
+}
 
 // ---- TopbarComp --------------------------------------------------------------------------------
 
 void TopbarComp::OnEnable() {
     Refresh();
     mEvents = EventMgr::Instance;
-    if (mEvents != nullptr) mCoinConnection = Subscribe(mEvents->CoinChangeEvent, [this] { Refresh(); });
+    if (mEvents != nullptr)
+        mCoinConnection = Subscribe(mEvents->CoinChangeEvent, [this] { Refresh(); });
 }
 
 void TopbarComp::OnDisable() {

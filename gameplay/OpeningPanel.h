@@ -14,9 +14,9 @@ class Text;
 // destroys itself when it has gone. Made by the game controller at every level start.
 class OpeningPanel : public Component {
 public:
-    static constexpr double kInSeconds = 0.35;    // the slide in
-    static constexpr double kHoldSeconds = 1.1;   // on screen
-    static constexpr double kOutSeconds = 0.3;    // the slide out
+    static constexpr double kInSeconds = 0.35;   // the slide in
+    static constexpr double kHoldSeconds = 1.1;  // on screen
+    static constexpr double kOutSeconds = 0.3;   // the slide out
 
     Ref<Text> m_title;
     NodeHandle m_checkboxTab;  // children 0, 1, 2: the score, board and ice items

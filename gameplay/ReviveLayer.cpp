@@ -41,9 +41,8 @@ void ShowRow(NodeHandle row, Ref<Text> label, int target, int done) {
 
 // The engine's approximate equality of two floats.
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                    std::numeric_limits<float>::epsilon() * 8.0f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::epsilon() * 8.0f);
 }
 
 }  // namespace
@@ -96,8 +95,8 @@ void ReviveLayer::Btn_Replay() {
     PlayBtnSound();
     Close();
     const std::optional<LevelEndGame::Snapshot> game = LevelEndGame::Running();
-    const int level = game ? game->curLevel
-                           : (DataMgr::Instance != nullptr ? DataMgr::Instance->GetLevel() : 1);
+    const int level =
+        game ? game->curLevel : (DataMgr::Instance != nullptr ? DataMgr::Instance->GetLevel() : 1);
     if (App* app = App::Instance()) app->LoadLevel(level, /*resetGame=*/true);
     if (DontDestroy::sDifficuleInfo) DontDestroy::sDifficuleInfo->TrackUserRetry();
     DontDestroy::sNeedShowInterstitialAd = MyPlatformUtils::NeedShowInterstitialAd(false);

@@ -27,21 +27,21 @@ class WinLayer : public Component {
 public:
     static constexpr int kBaseCoin = 20;  // coins per level before the multiplier
     static constexpr std::array<int, 7> kTimes{2, 3, 4, 5, 4, 3, 2};  // the zones, left to right
-    static constexpr double kNeedleSeconds = 0.8;   // one sweep of the track
+    static constexpr double kNeedleSeconds = 0.8;                     // one sweep of the track
     static constexpr double kToastDelaySeconds = 0.1;
 
     // Set up by the template.
-    NodeHandle m_parent_tr;          // the panel that opens
-    NodeHandle m_middle_skin_tr;     // the skin-progress row
-    Ref<Image> m_middle_skin_img;    // the skin's preview
+    NodeHandle m_parent_tr;        // the panel that opens
+    NodeHandle m_middle_skin_tr;   // the skin-progress row
+    Ref<Image> m_middle_skin_img;  // the skin's preview
     Ref<Slider> m_middle_skin_slider;
-    Ref<Text> m_middle_skin_ratio;   // "{0}/{1}"
-    NodeHandle m_middle_random_tr;   // the multiplier bar (the needle's track)
+    Ref<Text> m_middle_skin_ratio;      // "{0}/{1}"
+    NodeHandle m_middle_random_tr;      // the multiplier bar (the needle's track)
     NodeHandle m_middle_random_pointo;  // the needle
-    Ref<Text> m_btnAD_titletxt;      // "获得x{0}"
-    Ref<Text> m_btnAD_lbtxt;         // "+{0}"
-    Ref<Image> m_imgFlag;            // video or share badge of the multiplier button
-    Ref<Text> m_lbLevel;             // "第{0}关", the level just won
+    Ref<Text> m_btnAD_titletxt;         // "获得x{0}"
+    Ref<Text> m_btnAD_lbtxt;            // "+{0}"
+    Ref<Image> m_imgFlag;               // video or share badge of the multiplier button
+    Ref<Text> m_lbLevel;                // "第{0}关", the level just won
     // Layout only: set in the template, not changed here.
     NodeHandle m_middle_tr, m_middle_layout, m_middle_award_tr, m_middle_award_icon;
     Ref<Text> m_middle_award_lbnum;
@@ -74,9 +74,9 @@ private:
     float _totalWidth = 0.0f;
     int m_nonius_progress = 0;
     bool _videoOrShare = true;
-    int mLevel = 1;           // the level just won
-    bool mStarted = false;    // the first frame has stored the next level
-    bool mAwarded = false;    // an award is paid once
+    int mLevel = 1;         // the level just won
+    bool mStarted = false;  // the first frame has stored the next level
+    bool mAwarded = false;  // an award is paid once
     Tween mNeedle;
     TaskHandle mCheckTask;
 };

@@ -12,7 +12,8 @@
 
 namespace hex {
 
-DifficultValue DifficuleInfo::CalculateDiffcultValue(int playerLevel, const DifficultyTuning& tuning) {
+DifficultValue DifficuleInfo::CalculateDiffcultValue(int playerLevel,
+                                                     const DifficultyTuning& tuning) {
     if (playerLevel != level) {
         watchVideoCount = 0;
         reviveCount = 0;
@@ -70,9 +71,8 @@ int DifficuleInfo::GetLatestWatchVideoCount() const {
 }
 
 void DifficuleInfo::DebugShowInfo() const {
-    BoardLogInfo("===> DifficuleInfo level:" + std::to_string(level) +
-                 ",watchVideoCount:" + std::to_string(watchVideoCount) +
-                 ",reviveCount:" + std::to_string(reviveCount) +
+    BoardLogInfo("===> DifficuleInfo level:" + std::to_string(level) + ",watchVideoCount:" +
+                 std::to_string(watchVideoCount) + ",reviveCount:" + std::to_string(reviveCount) +
                  ",latestWatchVideoCount:" + std::to_string(GetLatestWatchVideoCount()) +
                  ",videoRate:" + std::to_string(videoRate));
 }
@@ -94,7 +94,8 @@ bool DifficuleInfo::Parse(std::string_view text, DifficuleInfo& out, std::string
     std::string why;
     const std::optional<record::Json> root = record::ParseJson(text, &why);
     if (!root || !root->is_object()) {
-        error = std::string(where) + ": " + (root ? "not a JSON object but " + record::Describe(*root) : why);
+        error = std::string(where) + ": " +
+                (root ? "not a JSON object but " + record::Describe(*root) : why);
         return false;
     }
     DifficuleInfo info;
@@ -120,7 +121,8 @@ bool DifficuleInfo::Parse(std::string_view text, DifficuleInfo& out, std::string
         }
     }
     r.Float("videoRate", info.videoRate);
-    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
+    if (problems != nullptr)
+        problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
     out = std::move(info);
     return true;
 }
@@ -142,6 +144,8 @@ DifficuleInfo DifficuleInfo::LoadFromStore(IKeyValueStore& store) {
     return info;
 }
 
-void DifficuleInfo::SaveToStore(IKeyValueStore& store) const { store.SetString(kPrefsKey, ToJson().dump()); }
+void DifficuleInfo::SaveToStore(IKeyValueStore& store) const {
+    store.SetString(kPrefsKey, ToJson().dump());
+}
 
 }  // namespace hex

@@ -18,10 +18,10 @@ enum class DifficultValue : int { Keep = 0, Increase = 1, Decrease = 2 };
 // The remote tuning values the difficulty adaptation reads, with their defaults. The full tuning
 // record lives with the app services; it hands these four fields over.
 struct DifficultyTuning {
-    int reduceDiffStartLevel = 5;    // lowest level at which the game may get easier
-    int reduceDiffRetryCount = 5;    // replays after failing needed before it gets easier
-    int reduceDiffVideoCount = 5;    // videos on the level needed before it gets easier
-    int increaseDiffStartLevel = 10; // lowest level at which the game may get harder
+    int reduceDiffStartLevel = 5;     // lowest level at which the game may get easier
+    int reduceDiffRetryCount = 5;     // replays after failing needed before it gets easier
+    int reduceDiffVideoCount = 5;     // videos on the level needed before it gets easier
+    int increaseDiffStartLevel = 10;  // lowest level at which the game may get harder
 };
 
 // The process-wide difficulty record (held by the persistent root for the whole run): the

@@ -53,18 +53,24 @@ bool GameArchieveData::Parse(std::string_view text, GameArchieveData& out, std::
     r.Int("curScore", data.curScore, 0);
     r.Int("curFrozen", data.curFrozen, 0);
     r.Int("curBoard", data.curBoard, 0);
-    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
+    if (problems != nullptr)
+        problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
     out = std::move(data);
     return true;
 }
 
 bool IgnoreGameArchiveData(int virtualLevel, const TutorialFlags& flags) {
     switch (virtualLevel) {
-        case 1: return !flags.HasFinishTutorialLevel_1;
-        case 3: return !flags.HasFinishTutorialHammer;
-        case 6: return !flags.HasFinishTutorialMover;
-        case 8: return !flags.HasFinishTutorialRefresher;
-        default: return false;
+        case 1:
+            return !flags.HasFinishTutorialLevel_1;
+        case 3:
+            return !flags.HasFinishTutorialHammer;
+        case 6:
+            return !flags.HasFinishTutorialMover;
+        case 8:
+            return !flags.HasFinishTutorialRefresher;
+        default:
+            return false;
     }
 }
 

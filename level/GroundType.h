@@ -11,6 +11,8 @@ enum class GroundType : int {
     Board = 4,   // covered by wooden boards; the value is the hits left
 };
 
-constexpr bool IsGroundType(int value) { return value >= 1 && value <= 4; }
+constexpr bool IsGroundType(int value) {
+    return value >= 1 && value <= 4;
+}
 
 }  // namespace hex

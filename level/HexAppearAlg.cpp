@@ -76,7 +76,8 @@ int HexAppearAlg::CalculateNewIndex(int index, int maxIndex, int repeatIndex) {
     return r == 0 ? maxIndex : repeatIndex + r - 1;
 }
 
-ColorProbability& HexAppearAlg::GetColorProbability(const LevelValueConfig& config, int appearedCount) {
+ColorProbability& HexAppearAlg::GetColorProbability(const LevelValueConfig& config,
+                                                    int appearedCount) {
     const int i = CalculateNewIndex(appearedCount, kMaxAppearCount - 1, kRepeatIndex);
     std::vector<ColorProbability>& list = *config.colorProbList;
     if (i < 0 || static_cast<std::size_t>(i) >= list.size()) {

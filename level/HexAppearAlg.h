@@ -12,10 +12,10 @@ class IUniformRandom;
 // What the allowed colours depend on besides the table and the generation number: the tiles
 // cleared so far in the level and the level's difficulty verdict with its grading values.
 struct AppearContext {
-    int finishedScore = 0;                       // curFinishedScore
+    int finishedScore = 0;  // curFinishedScore
     DifficultValue difficulty = DifficultValue::Keep;
-    float videoRate = 0;                         // graded harder rows (Increase)
-    int times = 0;                               // CalculateTimes(): graded easier rows (Decrease)
+    float videoRate = 0;  // graded harder rows (Increase)
+    int times = 0;        // CalculateTimes(): graded easier rows (Decrease)
 };
 
 // The colour rules of heap generation: which colours a row may use, which colour-count

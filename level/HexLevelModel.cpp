@@ -16,7 +16,9 @@
 namespace hex {
 namespace {
 
-std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string Pos(Vector2Int c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ void HexLevelModel::DelayRun(double delaySeconds, std::function<void()> fn) {
     mScheduler.DelayRun(delaySeconds, Guard(std::move(fn)));
 }
 
-void HexLevelModel::Emit(LevelEventType type, Vector2Int cell, Vector2Int to, int count, int value) {
+void HexLevelModel::Emit(LevelEventType type, Vector2Int cell, Vector2Int to, int count,
+                         int value) {
     if (mObserver) mObserver->OnLevelEvent(LevelEvent{type, cell, to, count, value});
 }
 
@@ -127,9 +130,11 @@ void HexLevelModel::CreateGrounds() {
     for (const GroundData& g : mLevelData.grounds) CreateGround(g);
 }
 
-void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> values, int frozenRestCount) {
+void HexLevelModel::PlaceHeap(int rowIndex, int colIndex, std::vector<int> values,
+                              int frozenRestCount) {
     const Vector2Int cell{rowIndex, colIndex};
-    if (!mGroundDict.Contains(cell)) RaiseGameError("heap on " + Pos(cell) + " which is not a cell of the level");
+    if (!mGroundDict.Contains(cell))
+        RaiseGameError("heap on " + Pos(cell) + " which is not a cell of the level");
     if (values.empty()) RaiseGameError("empty heap on " + Pos(cell));
     HexHeapModel heap;
     heap.rowIndex = rowIndex;
@@ -205,7 +210,9 @@ int HexLevelModel::GetRestGridCount() const {
     return n;
 }
 
-bool HexLevelModel::HasSpace() const { return GetRestGridCount() > 0; }
+bool HexLevelModel::HasSpace() const {
+    return GetRestGridCount() > 0;
+}
 
 bool HexLevelModel::IsAroundFull(Vector2Int from) {
     for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(from.x, from.y))
@@ -213,7 +220,8 @@ bool HexLevelModel::IsAroundFull(Vector2Int from) {
     return true;
 }
 
-void HexLevelModel::GetAroundFrozenAndBoard(int rowIndex, int colIndex, std::vector<Vector2Int>& frozens,
+void HexLevelModel::GetAroundFrozenAndBoard(int rowIndex, int colIndex,
+                                            std::vector<Vector2Int>& frozens,
                                             std::vector<Vector2Int>& boards) const {
     for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(rowIndex, colIndex)) {
         if (mGroundDict.Find(n)->mGroundType == GroundType::Board) boards.push_back(n);
@@ -253,7 +261,9 @@ std::vector<HeapData*> HexLevelModel::GetHeapDataList() {
     return list;
 }
 
-bool HexLevelModel::IsBusy() const { return Rules().alg.IsBusy(); }
+bool HexLevelModel::IsBusy() const {
+    return Rules().alg.IsBusy();
+}
 
 HexHeapModel& HexLevelModel::HeapAt(Vector2Int cell, const char* what) {
     HexHeapModel* h = mHeapDict.Find(cell);
@@ -271,7 +281,8 @@ GameArchieveData HexLevelModel::BuildGameArchieveData() const {
     GameArchieveData data;
     data.levelData.target = mLevelData.target;
     mGroundDict.ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
-        data.levelData.grounds.push_back({cell.x, cell.y, static_cast<int>(g.mGroundType), g.mValue});
+        data.levelData.grounds.push_back(
+            {cell.x, cell.y, static_cast<int>(g.mGroundType), g.mValue});
     });
     mHeapDict.ForEach([&](const Vector2Int& cell, const HexHeapModel& h) {
         InitItem item{cell.x, cell.y, h.isFrozen() ? 2 : 1, h.values};

@@ -70,8 +70,8 @@ struct LevelProgress {
     bool gameFailed = false;
     bool reviving = false;
     DifficultValue difficuleValue = DifficultValue::Keep;
-    float videoRate = 0;     // grading of harder rows
-    int difficultyTimes = 0; // grading of easier rows
+    float videoRate = 0;      // grading of harder rows
+    int difficultyTimes = 0;  // grading of easier rows
 };
 
 class HexLevelModel : public IHexLevel {
@@ -79,7 +79,7 @@ public:
     using GroundDict = SlotOrderedMap<Vector2Int, HexGroundModel, Vector2IntHash>;
     using HeapDict = SlotOrderedMap<Vector2Int, HexHeapModel, Vector2IntHash>;
 
-    static constexpr int kDangerFreeCells = 3;  // fewer free Normal cells show the warning
+    static constexpr int kDangerFreeCells = 3;       // fewer free Normal cells show the warning
     static constexpr std::size_t kHeapReserve = 64;  // least room a heap has when placed
     static constexpr std::size_t kRowTileReserve = 3 * 8;  // room for the tiles of a few rows
 
@@ -105,10 +105,11 @@ public:
     void ApplyGameArchieveData(const GameArchieveData& data);
     // The level's difficulty verdict and its grading, as the start sequence sets it after the
     // first row.
-    void SetDifficulty(DifficultValue value, const DifficuleInfo& info, const DifficultyTuning& tuning);
+    void SetDifficulty(DifficultValue value, const DifficuleInfo& info,
+                       const DifficultyTuning& tuning);
 
-    // Cells, starting heaps and the neighbour cache from the level data; resets the merge driver. An unknown cell type is logged and skipped; an unknown
-    // propType stops the build (GameError).
+    // Cells, starting heaps and the neighbour cache from the level data; resets the merge driver.
+    // An unknown cell type is logged and skipped; an unknown propType stops the build (GameError).
     void DoInit();
     void CreateGrounds();
     void CreateInitBricks();
@@ -126,8 +127,12 @@ public:
     const GroundDict& Grounds() const { return mGroundDict; }
     const HeapDict& Heaps() const { return mHeapDict; }
     const HexGroundModel* GetHexGround(Vector2Int cell) const { return mGroundDict.Find(cell); }
-    const HexHeapModel* GetHexHeap(int rowIndex, int colIndex) const { return mHeapDict.Find({rowIndex, colIndex}); }
-    bool HasHexHeap(int rowIndex, int colIndex) const { return mHeapDict.Contains({rowIndex, colIndex}); }
+    const HexHeapModel* GetHexHeap(int rowIndex, int colIndex) const {
+        return mHeapDict.Find({rowIndex, colIndex});
+    }
+    bool HasHexHeap(int rowIndex, int colIndex) const {
+        return mHeapDict.Contains({rowIndex, colIndex});
+    }
     const TargetInfo& GetTargetInfo() const { return mLevelData.target; }
     bool HasScoreTarget() const { return mLevelData.target.score > 0; }
 
@@ -234,7 +239,8 @@ public:
 
 private:
     HexHeapModel& HeapAt(Vector2Int cell, const char* what);
-    void Emit(LevelEventType type, Vector2Int cell, Vector2Int to = {}, int count = 0, int value = 0);
+    void Emit(LevelEventType type, Vector2Int cell, Vector2Int to = {}, int count = 0,
+              int value = 0);
     void RemoveHexHeap(Vector2Int cell);
     void SetGround(HexGroundModel& ground, GroundType type, int value);
     void StartStep();

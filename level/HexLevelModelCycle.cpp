@@ -5,7 +5,8 @@
 //   DoRun: first step starts at once; each step lands one frame later, or when the step presenter
 //          reports it landed; then the next step, or a cut (the step predicted a clear, or a heap
 //          was dropped meanwhile) -> QueryAll
-//   no step -> DoCheckDismiss (clear pass) -> CheckGame when nothing cleared, else QueryAll 0.5 s later
+//   no step -> DoCheckDismiss (clear pass) -> CheckGame when nothing cleared, else QueryAll 0.5 s
+//   later
 
 #include "board/HeapData.h"
 #include "board/BoardLog.h"
@@ -19,7 +20,9 @@
 namespace hex {
 namespace {
 
-std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string Pos(Vector2Int c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
 
 }  // namespace
 
@@ -27,7 +30,8 @@ std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::t
 
 void HexLevelModel::DropHeap(int slot, Vector2Int cell) {
     if (slot < 0 || slot >= HexSelectorModel::kCount || !mHexSelector.HasHeap(slot)) {
-        const std::string message = "drop from selector slot " + std::to_string(slot) + " which holds no heap";
+        const std::string message =
+            "drop from selector slot " + std::to_string(slot) + " which holds no heap";
         RaiseGameError(message);
     }
     const HexGroundModel* ground = mGroundDict.Find(cell);
@@ -139,9 +143,9 @@ void HexLevelModel::FinishStep(std::uint64_t playId) {
 
 // ---- Clear pass --------------------------------------------------------------------------------
 
-// Every heap in registry order clears a top run of kDismissThreshold or more, frozen heaps included. Heaps that
-// emptied stay registered (and keep their cells occupied, and their ice) until the whole pass
-// is over; then they are removed.
+// Every heap in registry order clears a top run of kDismissThreshold or more, frozen heaps
+// included. Heaps that emptied stay registered (and keep their cells occupied, and their ice) until
+// the whole pass is over; then they are removed.
 void HexLevelModel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
     // Scratch lists kept between passes, so a pass allocates nothing once they have grown.
     std::vector<Vector2Int>& keys = mPassKeys;
@@ -297,7 +301,9 @@ bool HexLevelModel::CheckWin() {
     LevelProgress& p = mProgress;
     if (p.gameWin || p.gameFailed || p.reviving) return false;
     const TargetInfo& t = mLevelData.target;
-    if (p.curFinishedScore < t.score || p.curFinishedBrick < t.board || p.curFinishedFrozen < t.frozen) return false;
+    if (p.curFinishedScore < t.score || p.curFinishedBrick < t.board ||
+        p.curFinishedFrozen < t.frozen)
+        return false;
     p.gameWin = true;
     Emit(LevelEventType::Win, {});
     return true;
@@ -314,7 +320,8 @@ void HexLevelModel::CheckGame() {
 }
 
 void HexLevelModel::CheckDangerBreathAnim() {
-    const bool show = !mProgress.gameWin && !mProgress.gameFailed && GetRestGridCount() < kDangerFreeCells;
+    const bool show =
+        !mProgress.gameWin && !mProgress.gameFailed && GetRestGridCount() < kDangerFreeCells;
     if (show == mDangerShowing) return;
     mDangerShowing = show;
     Emit(show ? LevelEventType::DangerShow : LevelEventType::DangerHide, {});

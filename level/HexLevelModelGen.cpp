@@ -45,14 +45,16 @@ void HexLevelModel::MakeNormalRow() {
     }
     const AppearContext context{mProgress.curFinishedScore, mProgress.difficuleValue,
                                 mProgress.videoRate, mProgress.difficultyTimes};
-    HexAppearAlg::GetHexColorTypes(mAppearColorTypeList, mLevelValueConfig, mSelectorAppearedCount, context);
+    HexAppearAlg::GetHexColorTypes(mAppearColorTypeList, mLevelValueConfig, mSelectorAppearedCount,
+                                   context);
     if (mAppearColorTypeList.empty()) {
         // The tables are content; a row from no colour cannot be made.
-        const std::string message =
-            "the colour table allows no colour at generation " + std::to_string(mSelectorAppearedCount);
+        const std::string message = "the colour table allows no colour at generation " +
+                                    std::to_string(mSelectorAppearedCount);
         RaiseGameError(message);
     }
-    ColorProbability& p = HexAppearAlg::GetColorProbability(mLevelValueConfig, mSelectorAppearedCount);
+    ColorProbability& p =
+        HexAppearAlg::GetColorProbability(mLevelValueConfig, mSelectorAppearedCount);
     // Harder rows: the shift is written into the loaded table entry and accumulates each time
     // the entry is used again under Increase.
     if (mProgress.difficuleValue == DifficultValue::Increase && mSelectorAppearedCount >= 16) {
@@ -74,7 +76,8 @@ void HexLevelModel::MakeEasyRow() {
     mGroundDict.ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
         if (!g.IsNormalGround() || mHeapDict.Contains(cell)) return;
         for (const Vector2Int& n : IndexCache().GetValidAroundIndexsFromCache(cell.x, cell.y))
-            if (const HexHeapModel* h = mHeapDict.Find(n); h && !h->isFrozen() && !h->values.empty())
+            if (const HexHeapModel* h = mHeapDict.Find(n);
+                h && !h->isFrozen() && !h->values.empty())
                 mAppearColorTypeList.push_back(h->values.back());
     });
     if (mAppearColorTypeList.empty())
@@ -94,7 +97,8 @@ void HexLevelModel::CreateSelectorSlot(int slot, const ColorProbability& p) {
     std::vector<int>& heap = mTempValueList;
     heap.clear();
     auto band = [&](int index, int count) {
-        heap.insert(heap.end(), static_cast<std::size_t>(count), list[static_cast<std::size_t>(index)]);
+        heap.insert(heap.end(), static_cast<std::size_t>(count),
+                    list[static_cast<std::size_t>(index)]);
     };
     if (k == 1) {
         const int i = mRandom.Range(0, n);

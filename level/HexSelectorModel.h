@@ -12,7 +12,9 @@ public:
     static constexpr int kCount = 3;
     using Heap = std::vector<int>;
 
-    void SetHeap(int index, Heap heap) { mSlots[static_cast<std::size_t>(index)] = std::move(heap); }
+    void SetHeap(int index, Heap heap) {
+        mSlots[static_cast<std::size_t>(index)] = std::move(heap);
+    }
     const Heap& GetHeap(int index) const { return mSlots[static_cast<std::size_t>(index)]; }
     bool HasHeap(int index) const { return !mSlots[static_cast<std::size_t>(index)].empty(); }
     const std::array<Heap, kCount>& GetArray() const { return mSlots; }

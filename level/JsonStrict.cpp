@@ -27,7 +27,9 @@ std::string Shorten(std::string text, std::size_t limit) {
 }
 
 // JSON text of a value for a message; bytes that are not UTF-8 are replaced, never thrown over.
-std::string Dump(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string Dump(const Json& v) {
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ std::string Describe(const Json& v) {
         // Only the head of a long text is printed (and escaped), cut between characters.
         const std::string& text = v.get_ref<const std::string&>();
         if (text.size() > kDescribeLimit)
-            return Shorten(Dump(Json(std::string(Utf8Prefix(text, kDescribeLimit)))), kDescribeLimit);
+            return Shorten(Dump(Json(std::string(Utf8Prefix(text, kDescribeLimit)))),
+                           kDescribeLimit);
     }
     return Shorten(Dump(v), kDescribeLimit);
 }

@@ -294,8 +294,9 @@ bool PlayLevelWithBot(const BotLevelContent& content, std::uint64_t seed, PlayRe
     model.SetLevelData(content.data);
     model.SetLevelValueConfig({&colours, &probabilities});
     ValidationBot bot(content.colours, content.probabilities, weights);
-    return PlayModelToEnd(model, scheduler, content.level,
-                          [&bot](HexLevelModel& m) { return bot.ChooseDrop(m); }, out, error);
+    return PlayModelToEnd(
+        model, scheduler, content.level, [&bot](HexLevelModel& m) { return bot.ChooseDrop(m); },
+        out, error);
 }
 
 }  // namespace hex

@@ -54,7 +54,8 @@ int LevelData::GetHeight() const {
 LevelData LevelDataFromJson(const Json& root, const std::string& where) {
     Object(root, where);
     LevelData level;
-    if (const Json* t = Optional(root, "target")) level.target = TargetFromJson(*t, where + ".target");
+    if (const Json* t = Optional(root, "target"))
+        level.target = TargetFromJson(*t, where + ".target");
 
     const Json& grounds = Array(Member(root, "grounds", where), where + ".grounds");
     // A board without cells cannot be played (nor lost): it would count as won at once.
@@ -93,7 +94,8 @@ LevelData LevelDataFromJson(const Json& root, const std::string& where) {
         if (begins->size() > LevelData::kMaxBeginSlots)
             Fail(where + ".begins has " + std::to_string(begins->size()) + " slots, at most 3");
         for (std::size_t i = 0; i < begins->size(); ++i)
-            level.begins.push_back(Tiles((*begins)[i], where + ".begins[" + std::to_string(i) + "]"));
+            level.begins.push_back(
+                Tiles((*begins)[i], where + ".begins[" + std::to_string(i) + "]"));
     }
     return level;
 }
@@ -119,14 +121,16 @@ bool CheckLevelCanBeBuilt(const LevelData& level, std::string& error) {
         return false;
     }
     for (const InitItem& h : level.inits) {
-        const bool onCell = std::any_of(level.grounds.begin(), level.grounds.end(),
-                                        [&](const GroundData& g) { return g.x == h.x && g.y == h.y; });
+        const bool onCell =
+            std::any_of(level.grounds.begin(), level.grounds.end(),
+                        [&](const GroundData& g) { return g.x == h.x && g.y == h.y; });
         if (!onCell) {
             error = "heap on " + at(h.x, h.y) + " which is not a cell of the level";
             return false;
         }
         if (h.propType != 1 && h.propType != 2) {
-            error = "heap on " + at(h.x, h.y) + " has the unknown propType " + std::to_string(h.propType);
+            error = "heap on " + at(h.x, h.y) + " has the unknown propType " +
+                    std::to_string(h.propType);
             return false;
         }
         if (h.values.empty()) {

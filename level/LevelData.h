@@ -114,7 +114,9 @@ LevelBounds CalculateLevelBounds(const LevelData& level);
 constexpr float kCellPitchX = 0.75f;
 constexpr float kCellPitchZRow = 0.8660254f;
 constexpr float kCellPitchZCol = 0.4330127f;
-inline float CellLocalX(int column) { return kCellPitchX * static_cast<float>(column); }
+inline float CellLocalX(int column) {
+    return kCellPitchX * static_cast<float>(column);
+}
 inline float CellLocalZ(int row, int column) {
     return -kCellPitchZRow * static_cast<float>(row) - kCellPitchZCol * static_cast<float>(column);
 }

@@ -85,7 +85,8 @@ DropChoice ChooseGreedyDrop(const HexLevelModel& level) {
         level.Grounds().ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
             if (!g.IsNormalGround() || heaps.Contains(cell)) return;
             int score = 0;
-            for (const Vector2Int& n : level.IndexCache().GetValidAroundIndexsFromCache(cell.x, cell.y)) {
+            for (const Vector2Int& n :
+                 level.IndexCache().GetValidAroundIndexsFromCache(cell.x, cell.y)) {
                 const HexHeapModel* h = heaps.Find(n);
                 if (!h || h->values.empty()) continue;
                 if (h->isFrozen() || h->values.back() != top)
@@ -137,7 +138,8 @@ bool PlayModelToEnd(HexLevelModel& model, VirtualScheduler& scheduler, int level
     return true;
 }
 
-bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out, std::string& error) {
+bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out,
+               std::string& error) {
     LoadedLevel loaded;
     if (!Load(resources, level, loaded, error)) return false;
     VirtualScheduler scheduler;
@@ -145,8 +147,8 @@ bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayRes
     HexLevelModel model(scheduler, random);
     model.SetLevelData(loaded.data);
     model.SetLevelValueConfig(loaded.config);
-    return PlayModelToEnd(model, scheduler, level,
-                          [](HexLevelModel& m) { return ChooseGreedyDrop(m); }, out, error);
+    return PlayModelToEnd(
+        model, scheduler, level, [](HexLevelModel& m) { return ChooseGreedyDrop(m); }, out, error);
 }
 
 }  // namespace hex

@@ -51,10 +51,11 @@ bool PlayModelToEnd(HexLevelModel& model, VirtualScheduler& scheduler, int level
                     const std::function<DropChoice(HexLevelModel&)>& chooseDrop, PlayResult& out,
                     std::string& error);
 
-// Plays a level to its end with the greedy bot: the board from the file and its `begins`, rows from the generator,
-// the difficulty a fresh difficulty record gives for that level number (the start sequence's
-// verdict for a player who watches no videos), a settle after each drop. A loss is final (no
-// revive). False with `error` when the level cannot be loaded.
-bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out, std::string& error);
+// Plays a level to its end with the greedy bot: the board from the file and its `begins`, rows from
+// the generator, the difficulty a fresh difficulty record gives for that level number (the start
+// sequence's verdict for a player who watches no videos), a settle after each drop. A loss is final
+// (no revive). False with `error` when the level cannot be loaded.
+bool PlayLevel(ITextResources& resources, int level, std::uint64_t seed, PlayResult& out,
+               std::string& error);
 
 }  // namespace hex

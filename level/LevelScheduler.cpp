@@ -41,7 +41,8 @@ int VirtualScheduler::RunUntilIdle(int maxFrames) {
     int frames = 0;
     while (HasPending()) {
         if (++frames > maxFrames) {
-            const std::string message = "the scheduler did not settle within " + std::to_string(maxFrames) + " frames";
+            const std::string message =
+                "the scheduler did not settle within " + std::to_string(maxFrames) + " frames";
             RaiseGameError(message);
         }
         if (mNextFrame.empty()) {

@@ -65,8 +65,7 @@ void MemberReader::Int(const char* name, int& field, int min, int max) {
     if (m == nullptr) return;
     const std::optional<std::int64_t> n = WholeNumber(*m);
     if (!n || *n < min || *n > max) {
-        Problem(name, *m,
-                "an int from " + std::to_string(min) + " to " + std::to_string(max));
+        Problem(name, *m, "an int from " + std::to_string(min) + " to " + std::to_string(max));
         return;
     }
     field = static_cast<int>(*n);

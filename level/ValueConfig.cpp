@@ -35,7 +35,8 @@ bool ParseValueConfig(std::string_view text, ValueConfig& out, std::string& erro
         const Json root = Parse(text, "the colour table");
         Object(root, "the colour table");
         ValueConfig config;
-        const Json& configs = Array(Member(root, "colorConfigs", "the colour table"), "colorConfigs");
+        const Json& configs =
+            Array(Member(root, "colorConfigs", "the colour table"), "colorConfigs");
         for (std::size_t i = 0; i < configs.size(); ++i) {
             const std::string at = "colorConfigs[" + std::to_string(i) + "]";
             const Json& c = Object(configs[i], at);

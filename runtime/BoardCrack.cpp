@@ -27,7 +27,8 @@ void BoardCrack::Play() {
         Piece p;
         p.node = node.Handle();
         p.velocity = GetNode().TransformDirection(dir) * impulse;
-        p.spinAxis = glm::normalize(glm::vec3(dir.z + 0.3f, 0.1f * static_cast<float>(i % 3), -dir.x + 0.2f));
+        p.spinAxis = glm::normalize(
+            glm::vec3(dir.z + 0.3f, 0.1f * static_cast<float>(i % 3), -dir.x + 0.2f));
         p.spinDegreesPerSecond = 360.0f + 120.0f * static_cast<float>(i % 4);
         mPieces.push_back(p);
         ++i;
@@ -43,7 +44,8 @@ void BoardCrack::Update() {
         if (!node) continue;
         p.velocity.y += kGravity * dt;
         node->SetPosition(node->Position() + p.velocity * dt);
-        node->SetRotation(glm::angleAxis(glm::radians(p.spinDegreesPerSecond * dt), p.spinAxis) * node->Rotation());
+        node->SetRotation(glm::angleAxis(glm::radians(p.spinDegreesPerSecond * dt), p.spinAxis) *
+                          node->Rotation());
     }
 }
 

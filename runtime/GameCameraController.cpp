@@ -54,7 +54,9 @@ void GameCameraController::UpdateOrthogonal(float newSize, bool init) {
     if (newSize >= mInitOrthSize) SetOrthographicSize(newSize);
 }
 
-Camera* GameCameraController::GetCamera() const { return GetNode().GetComponent<Camera>(); }
+Camera* GameCameraController::GetCamera() const {
+    return GetNode().GetComponent<Camera>();
+}
 
 float GameCameraController::OrthographicSize() const {
     if (const Camera* camera = GetCamera()) return camera->orthographicSize;

@@ -21,7 +21,7 @@ public:
     static constexpr float kDistance = 17.0f;
     static constexpr float kPitchRadians = 1.0053096f;  // 57.6 degrees about x
 
-    NodeHandle m_ObjFocus;       // the point the camera looks at (made on first use when unset)
+    NodeHandle m_ObjFocus;        // the point the camera looks at (made on first use when unset)
     float mInitOrthSize = -1.0f;  // the size the level started with
 
     // Places focus and camera for a level whose board centre is `centre`.

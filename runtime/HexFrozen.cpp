@@ -11,12 +11,15 @@
 
 namespace hex {
 
-void HexFrozen::Start() { UpdateFrozen(_restCount); }
+void HexFrozen::Start() {
+    UpdateFrozen(_restCount);
+}
 
 void HexFrozen::UpdateFrozen(int restCount) {
     _restCount = restCount;
     for (std::size_t i = 0; i < m_ObjFrozenArr.size(); ++i)
-        if (Node* state = m_ObjFrozenArr[i].Get()) state->SetActive(static_cast<int>(i) + 1 == restCount);
+        if (Node* state = m_ObjFrozenArr[i].Get())
+            state->SetActive(static_cast<int>(i) + 1 == restCount);
 }
 
 void HexFrozen::PlayCrackAnim(HexLevel& level) {
@@ -24,15 +27,19 @@ void HexFrozen::PlayCrackAnim(HexLevel& level) {
     if (!crackTemplate || _restCount < 1) return;
     const std::size_t shown = static_cast<std::size_t>(_restCount - 1);
     Node* state = shown < m_ObjFrozenArr.size() ? m_ObjFrozenArr[shown].Get() : nullptr;
-    const glm::vec3 at = (state ? state->Position() : GetNode().Position()) + glm::vec3(0.0f, 0.5f, 0.0f);
+    const glm::vec3 at =
+        (state ? state->Position() : GetNode().Position()) + glm::vec3(0.0f, 0.5f, 0.0f);
     Node& crack = Instantiate(*crackTemplate, GetNode().Parent());
     crack.SetPosition(at);
     looks::PlayParticles(crack);
     // Real time: the crack clears away even while the game is slowed.
     const NodeHandle handle = crack.Handle();
-    GetScene().Scheduler().Delay(1.0, true, [handle] {
-        if (Node* n = handle.Get()) n->Destroy();
-    }, nullptr);
+    GetScene().Scheduler().Delay(
+        1.0, true,
+        [handle] {
+            if (Node* n = handle.Get()) n->Destroy();
+        },
+        nullptr);
 }
 
 }  // namespace hex

@@ -11,14 +11,18 @@
 
 namespace hex {
 
-void HexGround::SetLevel(HexLevel& level) { mLevel = level.Handle(); }
+void HexGround::SetLevel(HexLevel& level) {
+    mLevel = level.Handle();
+}
 
 void HexGround::SetTypeAndValue(GroundType type, int value) {
     mGroundType = type;
     mValue = value;
 }
 
-void HexGround::SetObstacle(Node& obstacle) { mObstacle = obstacle.Handle(); }
+void HexGround::SetObstacle(Node& obstacle) {
+    mObstacle = obstacle.Handle();
+}
 
 HexGroundFlag* HexGround::Flag() const {
     Node* n = mObstacle.Get();
@@ -42,14 +46,18 @@ void HexGround::SetColor(const Color& color) {
     looks::SetColor(GetNode(), color);
 }
 
-void HexGround::HightLight() { SetColor(mHightLightColor); }
+void HexGround::HightLight() {
+    SetColor(mHightLightColor);
+}
 
 void HexGround::UnhighLight() {
     if (isTutorialTarget) return;
     SetColor(mNormalColor);
 }
 
-void HexGround::SetDarker(bool darker) { SetColor(darker ? mVideoOrLockerColor : mNormalColor); }
+void HexGround::SetDarker(bool darker) {
+    SetColor(darker ? mVideoOrLockerColor : mNormalColor);
+}
 
 // ---- Opening -----------------------------------------------------------------------------------
 

@@ -24,9 +24,10 @@ void PlayFlagDismiss(Component& owner, HexLevel& level, Node* icon, Node* label,
     const NodeHandle self = owner.GetNode().Handle();
     if (label) {
         const NodeHandle labelHandle = label->Handle();
-        Tweens::ShakeRotation(*label, 0.6, glm::vec3(40.0f), 10, 90.0f, true).OnComplete([labelHandle] {
-            if (Node* l = labelHandle.Get()) looks::SetLabelText(*l, "");
-        });
+        Tweens::ShakeRotation(*label, 0.6, glm::vec3(40.0f), 10, 90.0f, true)
+            .OnComplete([labelHandle] {
+                if (Node* l = labelHandle.Get()) looks::SetLabelText(*l, "");
+            });
     }
     const Ref<HexLevel> levelRef(&level);
     auto finish = [self, levelRef, worldPosition] {

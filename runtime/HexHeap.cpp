@@ -80,7 +80,9 @@ void HexHeap::SetLevel(HexLevel& level) {
         if (Node* label = GetNode().Find(kLabelName)) m_TextMesh = label->Handle();
 }
 
-HexLevel* HexHeap::Level() const { return static_cast<HexLevel*>(mLevel.Get()); }
+HexLevel* HexHeap::Level() const {
+    return static_cast<HexLevel*>(mLevel.Get());
+}
 
 void HexHeap::Start() {
     // The desktop variant of the mini-game host draws labels without an outline.
@@ -122,7 +124,9 @@ void HexHeap::Init(const std::vector<int>& values) {
     UpdateTextCount();
 }
 
-BoxCollider* HexHeap::PickCollider() const { return GetNode().GetComponent<BoxCollider>(); }
+BoxCollider* HexHeap::PickCollider() const {
+    return GetNode().GetComponent<BoxCollider>();
+}
 
 void HexHeap::SetPickable(bool pickable) {
     if (BoxCollider* box = PickCollider()) box->SetEnabled(pickable);
@@ -134,9 +138,13 @@ void HexHeap::AddHexItems(const std::vector<HexItem*>& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) mItems.push_back(*it);
 }
 
-int HexHeap::GetTopValue() const { return mItems.empty() ? 0 : mItems.back()->value(); }
+int HexHeap::GetTopValue() const {
+    return mItems.empty() ? 0 : mItems.back()->value();
+}
 
-HexItem* HexHeap::GetTopItem() const { return mItems.empty() ? nullptr : mItems.back(); }
+HexItem* HexHeap::GetTopItem() const {
+    return mItems.empty() ? nullptr : mItems.back();
+}
 
 std::vector<int> HexHeap::GetValues() const {
     std::vector<int> list;
@@ -185,13 +193,15 @@ void HexHeap::ChangeToNormalTexture() {
 
 void HexHeap::ResetRenderQueue() {
     for (HexItem* item : mItems) item->ResetRenderQueue();
-    if (Node* label = m_TextMesh.Get()) looks::SetLabelRenderQueue(*label, HexItem::kBoardRenderQueue);
+    if (Node* label = m_TextMesh.Get())
+        looks::SetLabelRenderQueue(*label, HexItem::kBoardRenderQueue);
 }
 
 void HexHeap::ChangeRenderQueue() {
     for (HexItem* item : mItems) item->ChangeRenderQueue();
     // The label stays in its heap's order, so it is drawn over its own tiles only.
-    if (Node* label = m_TextMesh.Get()) looks::SetLabelRenderQueue(*label, HexItem::kSelectorRenderQueue);
+    if (Node* label = m_TextMesh.Get())
+        looks::SetLabelRenderQueue(*label, HexItem::kSelectorRenderQueue);
 }
 
 // ---- Clearing and breaking ---------------------------------------------------------------------
@@ -246,7 +256,8 @@ void HexHeap::PlayDismissAnim(HexLevel& level, int value, const std::vector<Node
                 Node* n = d.node.Get();
                 if (!n) return;
                 if (d.trail)
-                    if (HexLevel* l = d.level.Get()) l->Host().PlayRainbowMoveAnim(d.value, n->Position());
+                    if (HexLevel* l = d.level.Get())
+                        l->Host().PlayRainbowMoveAnim(d.value, n->Position());
                 n->Destroy();
             })
             .OnKill([id] { DismissPool::Get().Put(id); });
@@ -286,7 +297,8 @@ void HexHeap::BreakIce() {
     mIsFrozen = false;
     mFrozenRestCount = 0;
     UpdateTextCount();
-    if (HexFrozen* ice = GetNode().GetComponentInChildren<HexFrozen>(true)) ice->GetNode().Destroy();
+    if (HexFrozen* ice = GetNode().GetComponentInChildren<HexFrozen>(true))
+        ice->GetNode().Destroy();
     if (HexLevel* level = Level()) level->Host().UpdateTargetInfo();
 }
 
@@ -319,7 +331,8 @@ void HexHeap::SetLabelText(const std::string& text) {
 }
 
 void HexHeap::SetLabelVisible(bool visible) {
-    if (Node* label = m_TextMesh.Get(); label && label->ActiveSelf() != visible) label->SetActive(visible);
+    if (Node* label = m_TextMesh.Get(); label && label->ActiveSelf() != visible)
+        label->SetActive(visible);
 }
 
 void HexHeap::OnUpdateTextRotation() {

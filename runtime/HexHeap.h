@@ -23,9 +23,9 @@ class Node;
 // the ice cracks) is decided by the live board model and presented here.
 class HexHeap : public Component {
 public:
-    static constexpr float kItemHeight = 0.1f;  // height of one tile
+    static constexpr float kItemHeight = 0.1f;                         // height of one tile
     static inline const glm::vec3 sHexItemScale{38.5f, 38.5f, 60.0f};  // scale of a tile's mesh
-    static constexpr int kDismissCount = kDismissThreshold;  // top run that clears
+    static constexpr int kDismissCount = kDismissThreshold;            // top run that clears
 
     int rowIndex = -1;
     int colIndex = -1;
@@ -59,8 +59,8 @@ public:
     void ChangeToFromTexture();
     void ChangeToNormalTexture();
 
-    // Clears the top run if it holds kDismissCount tiles or more: the tiles fly to the dismiss parent and
-    // vanish top-down. The crediting (score, cells, ice, boards) is the model's.
+    // Clears the top run if it holds kDismissCount tiles or more: the tiles fly to the dismiss
+    // parent and vanish top-down. The crediting (score, cells, ice, boards) is the model's.
     bool DoDismiss();
 
     bool isFrozen() const { return mIsFrozen; }

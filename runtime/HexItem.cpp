@@ -11,7 +11,8 @@ namespace hex {
 
 Material* HexItem::localMaterial() {
     if (!_material)
-        if (MeshRenderer* r = GetNode().GetComponentInChildren<MeshRenderer>(true)) _material = &r->GetMaterial();
+        if (MeshRenderer* r = GetNode().GetComponentInChildren<MeshRenderer>(true))
+            _material = &r->GetMaterial();
     return _material;
 }
 
@@ -20,8 +21,12 @@ void HexItem::SetRenderQueue(int queue) {
     looks::SetRenderQueue(GetNode(), queue);
 }
 
-void HexItem::ChangeRenderQueue() { SetRenderQueue(kSelectorRenderQueue); }
-void HexItem::ResetRenderQueue() { SetRenderQueue(kBoardRenderQueue); }
+void HexItem::ChangeRenderQueue() {
+    SetRenderQueue(kSelectorRenderQueue);
+}
+void HexItem::ResetRenderQueue() {
+    SetRenderQueue(kBoardRenderQueue);
+}
 
 void HexItem::ApplyFace(const char* suffix) {
     mFaceTexture = "Assets/Res/skin_textures/hex_skin_3/";
@@ -30,8 +35,14 @@ void HexItem::ApplyFace(const char* suffix) {
     looks::SetMainTexture(GetNode(), mFaceTexture);
 }
 
-void HexItem::ChangeToDismissTexture() { ApplyFace("_2.jpg"); }
-void HexItem::ChangeToFromTexture() { ApplyFace("_1.jpg"); }
-void HexItem::ChangeToNormalTexture() { ApplyFace(".jpg"); }
+void HexItem::ChangeToDismissTexture() {
+    ApplyFace("_2.jpg");
+}
+void HexItem::ChangeToFromTexture() {
+    ApplyFace("_1.jpg");
+}
+void HexItem::ChangeToNormalTexture() {
+    ApplyFace(".jpg");
+}
 
 }  // namespace hex

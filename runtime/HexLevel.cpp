@@ -22,7 +22,9 @@
 namespace hex {
 namespace {
 
-std::string Pos(Vector2Int c) { return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")"; }
+std::string Pos(Vector2Int c) {
+    return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+}
 
 [[noreturn]] void Raise(const std::string& message) {
     MyLog::Error(message);
@@ -96,17 +98,36 @@ void HexLevel::DelayRun(double delaySeconds, std::function<void()> fn) {
     GetScene().Scheduler().Delay(delaySeconds, true, std::move(fn), &Owner());
 }
 
-// ---- Entry points --------------------------------------------------------------------------------
+// ---- Entry points
+// --------------------------------------------------------------------------------
 
-void HexLevel::InitSelectors() { mModel->InitSelectors(); }
-void HexLevel::QueryAll() { mModel->QueryAll(); }
-void HexLevel::DoRun(std::span<const StepInfo> steps) { mModel->DoRun(steps); }
-void HexLevel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) { mModel->DoCheckDismiss(dismissList); }
-void HexLevel::CheckGroundScore() { mModel->CheckGroundScore(); }
-void HexLevel::CheckDangerBreathAnim() { mModel->CheckDangerBreathAnim(); }
-void HexLevel::GenSelectableHeaps(bool ignoreIndex) { mModel->GenSelectableHeaps(ignoreIndex); }
-void HexLevel::ReGenSelectorHeaps() { mModel->ReGenSelectorHeaps(); }
-void HexLevel::VideoToNormalGround(HexGround& ground) { mModel->VideoToNormalGround(ground.Cell()); }
+void HexLevel::InitSelectors() {
+    mModel->InitSelectors();
+}
+void HexLevel::QueryAll() {
+    mModel->QueryAll();
+}
+void HexLevel::DoRun(std::span<const StepInfo> steps) {
+    mModel->DoRun(steps);
+}
+void HexLevel::DoCheckDismiss(std::vector<Vector2Int>& dismissList) {
+    mModel->DoCheckDismiss(dismissList);
+}
+void HexLevel::CheckGroundScore() {
+    mModel->CheckGroundScore();
+}
+void HexLevel::CheckDangerBreathAnim() {
+    mModel->CheckDangerBreathAnim();
+}
+void HexLevel::GenSelectableHeaps(bool ignoreIndex) {
+    mModel->GenSelectableHeaps(ignoreIndex);
+}
+void HexLevel::ReGenSelectorHeaps() {
+    mModel->ReGenSelectorHeaps();
+}
+void HexLevel::VideoToNormalGround(HexGround& ground) {
+    mModel->VideoToNormalGround(ground.Cell());
+}
 
 void HexLevel::DropHeap(HexHeap& heap, HexGround& ground) {
     const int slot = mHexSelector.IndexOf(&heap);
@@ -130,9 +151,12 @@ void HexLevel::UpdateHexHeap(HexHeap& heap, int rowIndex, int colIndex) {
     mModel->UpdateHexHeap(heap.Cell(), {rowIndex, colIndex});
 }
 
-void HexLevel::ExchangeHexHeap(HexHeap& a, HexHeap& b) { mModel->ExchangeHexHeap(a.Cell(), b.Cell()); }
+void HexLevel::ExchangeHexHeap(HexHeap& a, HexHeap& b) {
+    mModel->ExchangeHexHeap(a.Cell(), b.Cell());
+}
 
-// ---- Registries ----------------------------------------------------------------------------------
+// ---- Registries
+// ----------------------------------------------------------------------------------
 
 HexGround* HexLevel::GetHexGround(Vector2Int cell) const {
     const Ref<HexGround>* g = mGroundDict.Find(cell);
@@ -144,7 +168,9 @@ HexHeap* HexLevel::GetHexHeap(int rowIndex, int colIndex) const {
     return h ? h->Get() : nullptr;
 }
 
-bool HexLevel::HasHexHeap(int rowIndex, int colIndex) const { return GetHexHeap(rowIndex, colIndex) != nullptr; }
+bool HexLevel::HasHexHeap(int rowIndex, int colIndex) const {
+    return GetHexHeap(rowIndex, colIndex) != nullptr;
+}
 
 HexHeap& HexLevel::RequireHeap(Vector2Int cell, const char* what) const {
     HexHeap* heap = GetHexHeap(cell.x, cell.y);
@@ -173,7 +199,8 @@ int HexLevel::GetAroundFrozenAndBoardCount(int rowIndex, int colIndex) const {
     return mModel->GetAroundFrozenAndBoardCount(rowIndex, colIndex);
 }
 
-// ---- Model events --------------------------------------------------------------------------------
+// ---- Model events
+// --------------------------------------------------------------------------------
 
 void HexLevel::OnLevelEvent(const LevelEvent& e) {
     switch (e.type) {
@@ -230,7 +257,8 @@ void HexLevel::OnLevelEvent(const LevelEvent& e) {
 
 void HexLevel::OnDrop(Vector2Int cell, int slot) {
     HexHeap* heap = mHexSelector.GetHeap(slot);
-    if (!heap) Raise("drop from selector slot " + std::to_string(slot) + " which holds no heap object");
+    if (!heap)
+        Raise("drop from selector slot " + std::to_string(slot) + " which holds no heap object");
     HexGround& ground = RequireGround(cell, "drop");
     // 1. Sound and a short vibration.
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayDropHeap();
@@ -305,7 +333,8 @@ void HexLevel::OnCellOpened(Vector2Int cell, int formerType) {
     }
 }
 
-// ---- Picks ---------------------------------------------------------------------------------------
+// ---- Picks
+// ---------------------------------------------------------------------------------------
 
 glm::vec3 HexLevel::CellLocalPosition(int rowIndex, int colIndex) {
     return {CellLocalX(colIndex), 0.0f, CellLocalZ(rowIndex, colIndex)};
@@ -365,7 +394,8 @@ HexGround* HexLevel::CheckHightLight(const glm::vec3& worldPosition) {
     return picked;
 }
 
-// ---- Labels and skins ----------------------------------------------------------------------------
+// ---- Labels and skins
+// ----------------------------------------------------------------------------
 
 void HexLevel::UpdateAllHexagonNum() {
     for (const Ref<HexHeap>& h : mHexSelector.GetArray())
@@ -379,6 +409,8 @@ void HexLevel::UpdateHexSkin() {
         if (HexHeap* heap = h.Get()) heap->UpdateHexSkin();
 }
 
-void HexLevel::OnEnterBg() { mModel->GameArchives(mHost->Prefs()); }
+void HexLevel::OnEnterBg() {
+    mModel->GameArchives(mHost->Prefs());
+}
 
 }  // namespace hex

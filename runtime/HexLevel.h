@@ -60,9 +60,9 @@ public:
     // ---- Constants ----
     static constexpr float kWorldZOffset = 0.5f;  // z shift of the nearest-cell pick
     static constexpr int kMaxHeapCountUpperBound = 7;
-    static constexpr float kRollTime = 0.4f;        // seconds one tile takes to roll over
-    static constexpr float kRadius = 0.5f;          // cell radius of the layout
-    static constexpr float kDelayTimeUnit = 0.05f;  // seconds between the tiles of one run
+    static constexpr float kRollTime = 0.4f;         // seconds one tile takes to roll over
+    static constexpr float kRadius = 0.5f;           // cell radius of the layout
+    static constexpr float kDelayTimeUnit = 0.05f;   // seconds between the tiles of one run
     static constexpr float kMoveStartDelay = 0.08f;  // pause before a run starts moving
     static constexpr float kCellHeight = -0.05f;     // cells sit just below the heaps
     static constexpr int kSelectorCount = HexSelector::kCount;
@@ -107,7 +107,9 @@ public:
     HexHeap* GetHexHeap(int rowIndex, int colIndex) const;
     bool HasHexHeap(int rowIndex, int colIndex) const;
     HexHeap* GetSelectorHexHeap(int index) const { return mHexSelector.GetHeap(index); }
-    void GetSelectorListHeap(std::vector<HexHeap*>& list) const { mHexSelector.GetValidSelectorHexHeapList(list); }
+    void GetSelectorListHeap(std::vector<HexHeap*>& list) const {
+        mHexSelector.GetValidSelectorHexHeapList(list);
+    }
     HexSelector& Selector() { return mHexSelector; }
     const TargetInfo& GetTargetInfo() const { return mModel->GetTargetInfo(); }
     bool HasScoreTarget() const { return mModel->HasScoreTarget(); }
@@ -128,7 +130,8 @@ public:
     using GroundPredicate = std::function<bool(const HexGround&)>;
     // The nearest cell to a world point (shifted by kWorldZOffset in z) that `ignore` does not
     // reject, within 0.5; the first cell wins a tie.
-    HexGround* GetHexGroundByWorldPosition(const glm::vec3& worldPosition, const GroundPredicate& ignore = {}) const;
+    HexGround* GetHexGroundByWorldPosition(const glm::vec3& worldPosition,
+                                           const GroundPredicate& ignore = {}) const;
     // The nearest unfrozen board heap by the same rule (the mover).
     HexHeap* SelectHeapInGround(const glm::vec3& worldPosition) const;
     // The drop target under a dragged heap: the nearest free Normal cell, highlighted; every

@@ -18,8 +18,10 @@ namespace hex {
 
 void HexLevel::UpdateCamera(float w, bool init) {
     // 1. The board's width picks a size for a tall (0.45) and a wide (9:16) screen ...
-    const float tall = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 5.0f, 9.0f), 5.0f, 9.0f);
-    const float wide = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
+    const float tall =
+        std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 5.0f, 9.0f), 5.0f, 9.0f);
+    const float wide =
+        std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
     // 2. ... and the screen's aspect picks between them. The play area keeps the aspect between
     // 9:19.5 and 3:4, where the line stays positive; on the wide side it would still narrow the
     // view below the board, so it never goes under the size that shows the board as wide as a
@@ -34,7 +36,8 @@ void HexLevel::UpdateCamera(float w, bool init) {
 }
 
 float HexLevel::BoardFitSize(float w, float aspect) {
-    const float wide = std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
+    const float wide =
+        std::clamp(GameCameraController::Remap(w, 3.0f, 6.75f, 4.5f, 7.5f), 4.5f, 7.5f);
     // Up to 9:16 the two fits frame the board as designed; wider screens keep the 9:16 framing.
     return aspect > 0.5625f ? wide * 0.5625f / aspect : 0.0f;
 }
@@ -58,7 +61,8 @@ void HexLevel::RefitCamera() {
         if (!heap) continue;
         Node& node = heap->GetNode();
         const auto i = static_cast<std::size_t>(slot);
-        if (glm::length(node.Position() - oldSlots[i]) < 1e-3f) node.SetPosition(mInitSelectorWorldPosArr[i]);
+        if (glm::length(node.Position() - oldSlots[i]) < 1e-3f)
+            node.SetPosition(mInitSelectorWorldPosArr[i]);
     }
 }
 
@@ -99,7 +103,9 @@ glm::vec3 HexLevel::TransformWorldPosToGroundLocalPos(const glm::vec3& worldPosi
     return m_tGroundParent.Get()->InverseTransformPoint(worldPosition);
 }
 
-glm::quat HexLevel::GetHexGroundParentRotation() const { return m_tGroundParent.Get()->Rotation(); }
+glm::quat HexLevel::GetHexGroundParentRotation() const {
+    return m_tGroundParent.Get()->Rotation();
+}
 
 RotateAdapter* HexLevel::rotateAdpater() {
     if (RotateAdapter* adapter = mRotateAdapter.Get()) return adapter;

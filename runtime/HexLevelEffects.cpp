@@ -32,7 +32,9 @@ constexpr double kReviveStagger = 0.5;
 
 constexpr std::string_view kBgAlias = "game_bg";
 // "bg_{0}" with the background skin index.
-std::string BgMaterialAlias(int index) { return "bg_" + std::to_string(index); }
+std::string BgMaterialAlias(int index) {
+    return "bg_" + std::to_string(index);
+}
 
 }  // namespace
 
@@ -48,8 +50,10 @@ Task HexLevel::AsyncRevive() {
     auto completed = std::make_shared<int>(0);
     const int total = static_cast<int>(cells.size());
     for (int n = 0; n < total; ++n) {
-        HexHeap* heap = GetHexHeap(cells[static_cast<std::size_t>(n)].x, cells[static_cast<std::size_t>(n)].y);
-        StartTask(PlayOne(static_cast<float>(n * kReviveStagger), heap, [completed] { ++*completed; }));
+        HexHeap* heap =
+            GetHexHeap(cells[static_cast<std::size_t>(n)].x, cells[static_cast<std::size_t>(n)].y);
+        StartTask(
+            PlayOne(static_cast<float>(n * kReviveStagger), heap, [completed] { ++*completed; }));
     }
     auto allDone = [completed, total] { return *completed >= total; };
     co_await WaitUntil{allDone};
@@ -130,7 +134,8 @@ Task HexLevel::AsyncPlayBoomAnim(glm::vec3 dst) {
     const glm::vec3 mid{(begin.x + dst.x) * 0.5f, 0.0f, (begin.z + dst.z) * 0.5f};
     const Node* adapter = m_tRoatateAdapter.Get();
     const float s = dst.x > (adapter ? adapter->Position().x : 0.0f) ? 1.0f : -1.0f;
-    const glm::vec3 control{mid.x - s * dir.z * kBoomSideOffset, kBoomHeight, mid.z + s * dir.x * kBoomSideOffset};
+    const glm::vec3 control{mid.x - s * dir.z * kBoomSideOffset, kBoomHeight,
+                            mid.z + s * dir.x * kBoomSideOffset};
     // 3-4.
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBoomFly();
     double elapsed = 0.0;
@@ -156,13 +161,17 @@ Task HexLevel::AsyncPlayBoomAnim(glm::vec3 dst) {
         explode.SetPosition(dst);
         looks::PlayParticles(explode);
         const NodeHandle handle = explode.Handle();
-        GetScene().Scheduler().Delay(kBoomExplodeSeconds, true, [handle] {
-            if (Node* n = handle.Get()) n->Destroy();
-        }, nullptr);
+        GetScene().Scheduler().Delay(
+            kBoomExplodeSeconds, true,
+            [handle] {
+                if (Node* n = handle.Get()) n->Destroy();
+            },
+            nullptr);
     }
 }
 
-// ---- Background ----------------------------------------------------------------------------------
+// ---- Background
+// ----------------------------------------------------------------------------------
 
 Task HexLevel::AsyncInitBg() {
     const int index = mHost->GetSkinBgIndex();
@@ -196,9 +205,11 @@ Task HexLevel::AsyncInitBg() {
 
 void HexLevel::UpdateBg() {
     const NodeHandle bg = m_tGameBg;
-    mHost->AsyncLoadMat(BgMaterialAlias(mHost->GetSkinBgIndex()), [bg](std::shared_ptr<Material> material) {
-        if (Node* node = bg.Get(); node && material) looks::SetMaterial(*node, std::move(material));
-    });
+    mHost->AsyncLoadMat(BgMaterialAlias(mHost->GetSkinBgIndex()),
+                        [bg](std::shared_ptr<Material> material) {
+                            if (Node* node = bg.Get(); node && material)
+                                looks::SetMaterial(*node, std::move(material));
+                        });
 }
 
 }  // namespace hex

@@ -59,7 +59,8 @@ bool HexLevel::LoadLevel(int virtualLevel, bool resetGame, std::string& error) {
     LevelData data;
     // A saved board that cannot be built is dropped (it was consumed): the level starts afresh.
     if (saved && !CheckLevelCanBeBuilt(saved->levelData, error)) {
-        MyLog::Error("===> the saved level " + std::to_string(virtualLevel) + " cannot be built: " + error);
+        MyLog::Error("===> the saved level " + std::to_string(virtualLevel) +
+                     " cannot be built: " + error);
         saved.reset();
         error.clear();
     }
@@ -83,7 +84,8 @@ bool HexLevel::LoadLevel(int virtualLevel, bool resetGame, std::string& error) {
     // 5-6. Board frame, camera and the board centre.
     const LevelBounds b = CalculateLevelBounds(data);
     if (RotateAdapter* adapter = rotateAdpater())
-        adapter->InitSize({b.frameX, b.frameY, b.frameZ}, {b.frameScaleX, b.frameScaleY, b.frameScaleZ});
+        adapter->InitSize({b.frameX, b.frameY, b.frameZ},
+                          {b.frameScaleX, b.frameScaleY, b.frameScaleZ});
     mInitCenterWorldPos = m_tGroundParent.Get()->TransformPoint({b.centerX, 0.0f, b.centerZ});
     if (GameCameraController* camera = gameCameraController()) {
         camera->InitGameCamera(mInitCenterWorldPos, data.target);
@@ -107,8 +109,10 @@ void HexLevel::DoInit() {
     // A moving run and the tiles clearing at once never outnumber the level's tiles.
     mMovingRun.reserve(mModel->HeapReserve());
     if (Node* dismiss = m_tDismissParent.Get()) dismiss->ReserveChildren(mModel->HeapReserve());
-    mModel->Grounds().ForEach([&](const Vector2Int&, const HexGroundModel& g) { CreateGroundObject(g); });
-    mModel->Heaps().ForEach([&](const Vector2Int&, const HexHeapModel& h) { CreateBoardHeapObject(h); });
+    mModel->Grounds().ForEach(
+        [&](const Vector2Int&, const HexGroundModel& g) { CreateGroundObject(g); });
+    mModel->Heaps().ForEach(
+        [&](const Vector2Int&, const HexHeapModel& h) { CreateBoardHeapObject(h); });
     RefreshLabelRotations();
     // 5. The level in progress is saved when the app goes to the background.
     if (EventMgr* events = EventMgr::Instance)
@@ -171,7 +175,8 @@ HexHeap& HexLevel::CreateBoardHeapObject(const HexHeapModel& m) {
     if (m.isFrozen()) {
         Node& ice = Instantiate(Need(prefabs.pf_Frozen, "pf_Frozen"), &node);
         ice.SetLocalPosition(glm::vec3(0.0f));
-        ice.SetLocalScale({1.01f, static_cast<float>(m.values.size()) * HexHeap::kItemHeight, 1.01f});
+        ice.SetLocalScale(
+            {1.01f, static_cast<float>(m.values.size()) * HexHeap::kItemHeight, 1.01f});
         ComponentOf<HexFrozen>(ice).UpdateFrozen(m.mFrozenRestCount);
         heap.SetFrozen(true);
         heap.UpdateTextCount();
@@ -181,7 +186,8 @@ HexHeap& HexLevel::CreateBoardHeapObject(const HexHeapModel& m) {
 }
 
 HexHeap& HexLevel::CreateSelectHeap(const std::vector<int>& values) {
-    Node& node = Instantiate(Need(mHost->Prefabs().pf_HexHeap, "pf_HexHeap"), m_tSelectorParent.Get());
+    Node& node =
+        Instantiate(Need(mHost->Prefabs().pf_HexHeap, "pf_HexHeap"), m_tSelectorParent.Get());
     HexHeap& heap = ComponentOf<HexHeap>(node);
     heap.SetLevel(*this);
     heap.Init(values);

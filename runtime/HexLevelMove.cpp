@@ -82,7 +82,8 @@ Tween Progress(double duration, Fn fn) {
 
 }  // namespace
 
-void HexLevel::PresentStep(const StepInfo& step, int /*count*/, int /*colour*/, std::uint64_t ticket) {
+void HexLevel::PresentStep(const StepInfo& step, int /*count*/, int /*colour*/,
+                           std::uint64_t ticket) {
     StartTask(AsyncMove(step, ticket));
 }
 
@@ -118,7 +119,8 @@ Task HexLevel::DoMove(Ref<HexHeap> fromRef, Ref<HexHeap> toRef) {
     for (int k = 0; k < n; ++k) {
         Node& tile = mMovingRun[static_cast<std::size_t>(n - 1 - k)]->GetNode();
         tile.SetParent(&to->GetNode(), true);
-        last = Roll(static_cast<float>(k) * kDelayTimeUnit, tile, dir, HexHeap::CalculateLocalPosition(a + k));
+        last = Roll(static_cast<float>(k) * kDelayTimeUnit, tile, dir,
+                    HexHeap::CalculateLocalPosition(a + k));
     }
     // 8. The run joins the destination when its last tile lands.
     mMovingLanded = false;
@@ -167,10 +169,12 @@ Sequence HexLevel::Roll(float delay, Node& tile, RollDir dir, const glm::vec3& d
         RollState& s = RollPool::Get()[id];
         if (Node* t = s.tile.Get()) t->SetLocalRotation(t->LocalRotation() * s.turn);
     });
-    seq.Append(Tweens::LocalRotateQuaternion(tile, r, kRollTime).SetRelative().SetEase(Ease::Linear));
+    seq.Append(
+        Tweens::LocalRotateQuaternion(tile, r, kRollTime).SetRelative().SetEase(Ease::Linear));
     seq.Join(Progress(kRollTime, [id](float t) {
         RollState& s = RollPool::Get()[id];
-        if (Node* n = s.tile.Get()) n->SetLocalPosition(CubicBezierPoint(s.src, s.mid, s.mid, s.dst, t));
+        if (Node* n = s.tile.Get())
+            n->SetLocalPosition(CubicBezierPoint(s.src, s.mid, s.mid, s.dst, t));
     }));
     seq.SetLink(tile.Handle());
     seq.OnKill([id] { RollPool::Get().Put(id); });
@@ -192,8 +196,9 @@ RollDir HexLevel::CalculateRollDir(Vector2Int from, Vector2Int to) {
         if (to.x == from.x - 1 && to.y == from.y + 1) return RollDir::Right_Up;
         if (to.x == from.x + 1 && to.y == from.y - 1) return RollDir::Left_Down;
     }
-    const std::string message = "===> from:<" + std::to_string(from.x) + "," + std::to_string(from.y) +
-                                ">,  to:<" + std::to_string(to.x) + "," + std::to_string(to.y) + "> 索引错误";
+    const std::string message = "===> from:<" + std::to_string(from.x) + "," +
+                                std::to_string(from.y) + ">,  to:<" + std::to_string(to.x) + "," +
+                                std::to_string(to.y) + "> 索引错误";
     MyLog::Error(message);
     throw GameError(message);
 }

@@ -7,7 +7,6 @@
 
 namespace hex {
 
-
 // The selector row on screen: 3 slots, each empty or holding one selector heap. It mirrors the
 // live board model's row (HexSelectorModel) with heap objects; the level controller keeps the
 // two in step. Slots hold handles, so a heap destroyed elsewhere reads as an empty slot.
@@ -18,8 +17,12 @@ public:
     int GetValidCount() const;
     // Appends the filled slots' heaps, slot 0 first.
     void GetValidSelectorHexHeapList(std::vector<HexHeap*>& list) const;
-    void SetHeap(int index, HexHeap* heap) { mSelectHeapList[static_cast<std::size_t>(index)] = heap; }
-    HexHeap* GetHeap(int index) const { return mSelectHeapList[static_cast<std::size_t>(index)].Get(); }
+    void SetHeap(int index, HexHeap* heap) {
+        mSelectHeapList[static_cast<std::size_t>(index)] = heap;
+    }
+    HexHeap* GetHeap(int index) const {
+        return mSelectHeapList[static_cast<std::size_t>(index)].Get();
+    }
     // Empties the first slot holding `heap`; answers that slot, or -1.
     int SetHeapNull(const HexHeap* heap);
     // The slot holding `heap`, or -1.

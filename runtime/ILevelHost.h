@@ -54,8 +54,10 @@ public:
     virtual IUniformRandom& Random() = 0;         // the shared random source
     // Loads a template / a material by alias through the resource catalogue ("game_bg",
     // "bg_0"); `done` runs on a later frame with it, or with null when the load failed.
-    virtual void AsyncLoadPrefab(const std::string& alias, std::function<void(std::shared_ptr<const Template>)> done) = 0;
-    virtual void AsyncLoadMat(const std::string& alias, std::function<void(std::shared_ptr<Material>)> done) = 0;
+    virtual void AsyncLoadPrefab(const std::string& alias,
+                                 std::function<void(std::shared_ptr<const Template>)> done) = 0;
+    virtual void AsyncLoadMat(const std::string& alias,
+                              std::function<void(std::shared_ptr<Material>)> done) = 0;
 
     // ---- Platform ----
     virtual void Vibrate() = 0;
@@ -67,7 +69,7 @@ public:
     virtual std::array<glm::vec3, 3> GetSelectorWorldPositions() = 0;
     virtual glm::vec3 GetSelectorFromWorldPosition() = 0;
     virtual glm::vec3 GetPackBoomWorldPosition() = 0;
-    virtual void UpdateTargetInfo() = 0;                        // refresh the target counts
+    virtual void UpdateTargetInfo() = 0;                           // refresh the target counts
     virtual void PlayEffect1(const glm::vec3& worldPosition) = 0;  // the burst of a clear
     virtual void PlayEffect2(const glm::vec3& worldPosition) = 0;  // the unlock of a cell
     // The colour trail from a cleared run to the score target.

@@ -10,6 +10,8 @@ void RotateAdapter::InitSize(const glm::vec3& localPosition, const glm::vec3& lo
     GetNode().SetLocalScale(localScale);
 }
 
-MeshRenderer* RotateAdapter::MeshRendererOf() const { return GetNode().GetComponent<MeshRenderer>(); }
+MeshRenderer* RotateAdapter::MeshRendererOf() const {
+    return GetNode().GetComponent<MeshRenderer>();
+}
 
 }  // namespace hex

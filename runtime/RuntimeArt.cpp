@@ -45,7 +45,9 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 }
 
 // Coverage of a shape at distance d (pixels), anti-aliased over one pixel.
-float Cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Cover(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 // Straight-alpha "over" of a colour with coverage onto a pixel.
 glm::vec4 Over(glm::vec4 dst, glm::vec3 rgb, float a) {
@@ -60,7 +62,8 @@ std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(glm::
     image.Resize(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.Set(x, y, ToRgba8(pixel({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})));
+            image.Set(x, y,
+                      ToRgba8(pixel({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})));
     return std::make_shared<Texture>(std::move(image), true);
 }
 
@@ -89,9 +92,11 @@ std::shared_ptr<Texture> VideoIcon() {
             const glm::vec2 c = p - glm::vec2(48.0f);
             glm::vec4 out(0.0f);
             // Drop shadow, card, border, play triangle.
-            out = Over(out, glm::vec3(0.0f), 0.35f * Cover(RoundBox(c - glm::vec2(0.0f, 3.0f), {38, 30}, 12) / 2.5f));
+            out = Over(out, glm::vec3(0.0f),
+                       0.35f * Cover(RoundBox(c - glm::vec2(0.0f, 3.0f), {38, 30}, 12) / 2.5f));
             out = Over(out, glm::vec3(0.98f, 0.97f, 0.94f), Cover(RoundBox(c, {38, 30}, 12)));
-            out = Over(out, glm::vec3(0.93f, 0.55f, 0.16f), Cover(std::fabs(RoundBox(c, {35, 27}, 10)) - 1.5f));
+            out = Over(out, glm::vec3(0.93f, 0.55f, 0.16f),
+                       Cover(std::fabs(RoundBox(c, {35, 27}, 10)) - 1.5f));
             out = Over(out, glm::vec3(0.95f, 0.45f, 0.12f),
                        Cover(Triangle(c, {-11, -16}, {-11, 16}, {17, 0}) - 1.0f));
             return out;
@@ -113,10 +118,13 @@ std::shared_ptr<Texture> LockIcon() {
             out = Over(out, glm::vec3(0.62f, 0.64f, 0.7f), Cover(ring));
             // Body with a soft shadow, a highlight and a keyhole.
             const glm::vec2 b = c - glm::vec2(0.0f, 14.0f);
-            out = Over(out, glm::vec3(0.0f), 0.3f * Cover(RoundBox(b - glm::vec2(0, 3), {27, 21}, 7) / 2.5f));
+            out = Over(out, glm::vec3(0.0f),
+                       0.3f * Cover(RoundBox(b - glm::vec2(0, 3), {27, 21}, 7) / 2.5f));
             out = Over(out, glm::vec3(0.96f, 0.74f, 0.2f), Cover(RoundBox(b, {27, 21}, 7)));
-            out = Over(out, glm::vec3(1.0f, 0.86f, 0.42f), Cover(RoundBox(b - glm::vec2(0, -10), {22, 6}, 5)));
-            const float hole = std::min(glm::length(b - glm::vec2(0, -2)) - 5.0f, RoundBox(b - glm::vec2(0, 6), {2.5f, 7}, 2));
+            out = Over(out, glm::vec3(1.0f, 0.86f, 0.42f),
+                       Cover(RoundBox(b - glm::vec2(0, -10), {22, 6}, 5)));
+            const float hole = std::min(glm::length(b - glm::vec2(0, -2)) - 5.0f,
+                                        RoundBox(b - glm::vec2(0, 6), {2.5f, 7}, 2));
             out = Over(out, glm::vec3(0.45f, 0.3f, 0.08f), Cover(hole));
             return out;
         });
@@ -124,18 +132,23 @@ std::shared_ptr<Texture> LockIcon() {
 }
 
 std::shared_ptr<Texture> Background(int index) {
-    static std::map<int, std::shared_ptr<Texture>>* cache = new std::map<int, std::shared_ptr<Texture>>();
+    static std::map<int, std::shared_ptr<Texture>>* cache =
+        new std::map<int, std::shared_ptr<Texture>>();
     auto it = cache->find(index);
     if (it != cache->end()) return it->second;
     // Skin 0 is a deep, calm blue; other indices turn the hue so each skin has its own tone.
     const float turn = static_cast<float>(index) * 0.9f;
-    const glm::vec3 top = glm::vec3(0.36f + 0.08f * std::sin(turn), 0.47f + 0.05f * std::sin(turn + 2.0f), 0.66f + 0.06f * std::sin(turn + 4.0f));
+    const glm::vec3 top =
+        glm::vec3(0.36f + 0.08f * std::sin(turn), 0.47f + 0.05f * std::sin(turn + 2.0f),
+                  0.66f + 0.06f * std::sin(turn + 4.0f));
     const glm::vec3 bottom = top * glm::vec3(0.58f, 0.6f, 0.68f);
     std::shared_ptr<Texture> texture = Paint(128, 256, [top, bottom](glm::vec2 p) {
         const float v = p.y / 256.0f;
         glm::vec3 c = glm::mix(top, bottom, Smooth(0.0f, 1.0f, v));
         // A soft light in the upper middle, where the board sits.
-        const float glow = 1.0f - Smooth(0.0f, 0.62f, glm::length((p - glm::vec2(64.0f, 100.0f)) / glm::vec2(96.0f, 150.0f)));
+        const float glow =
+            1.0f - Smooth(0.0f, 0.62f,
+                          glm::length((p - glm::vec2(64.0f, 100.0f)) / glm::vec2(96.0f, 150.0f)));
         c += glm::vec3(0.07f, 0.08f, 0.09f) * glow;
         // A faint lattice of hexagons (flat-topped, like the cells).
         const glm::vec2 q = p / 16.0f;
@@ -146,7 +159,8 @@ std::shared_ptr<Texture> Background(int index) {
         const glm::vec2 b = mod(q - h, r) - h;
         const glm::vec2 g = glm::dot(a, a) < glm::dot(b, b) ? a : b;
         const glm::vec2 ag = glm::abs(g);
-        const float edge = 0.5f - std::max(glm::dot(ag, glm::normalize(glm::vec2(1.0f, 1.7320508f))), ag.x);
+        const float edge =
+            0.5f - std::max(glm::dot(ag, glm::normalize(glm::vec2(1.0f, 1.7320508f))), ag.x);
         c += glm::vec3(0.022f) * (1.0f - Smooth(0.0f, 0.06f, edge));
         return glm::vec4(c, 1.0f);
     });
@@ -175,7 +189,8 @@ std::shared_ptr<Mesh> Sphere(float radius, int slices, int stacks) {
         for (int i = 0; i <= slices; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(slices);
             const float theta = u * 2.0f * kPi;
-            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+            const glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta)};
             positions.push_back(n * radius);
             normals.push_back(n);
             uvs.push_back({u, v});
@@ -185,12 +200,14 @@ std::shared_ptr<Mesh> Sphere(float radius, int slices, int stacks) {
     for (int j = 0; j < stacks; ++j) {
         for (int i = 0; i < slices; ++i) {
             const int a = j * row + i, b = a + 1, c = a + row, d = c + 1;
-            for (std::array<int, 3> t : {std::array<int, 3>{a, b, c}, std::array<int, 3>{b, d, c}}) {
+            for (std::array<int, 3> t :
+                 {std::array<int, 3>{a, b, c}, std::array<int, 3>{b, d, c}}) {
                 const glm::vec3& p0 = positions[static_cast<std::size_t>(t[0])];
                 const glm::vec3& p1 = positions[static_cast<std::size_t>(t[1])];
                 const glm::vec3& p2 = positions[static_cast<std::size_t>(t[2])];
                 // Counter-clockwise seen from outside.
-                if (glm::dot(glm::cross(p1 - p0, p2 - p0), p0 + p1 + p2) < 0.0f) std::swap(t[1], t[2]);
+                if (glm::dot(glm::cross(p1 - p0, p2 - p0), p0 + p1 + p2) < 0.0f)
+                    std::swap(t[1], t[2]);
                 indices.insert(indices.end(), t.begin(), t.end());
             }
         }

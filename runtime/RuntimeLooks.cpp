@@ -13,7 +13,9 @@
 namespace hex::looks {
 namespace {
 
-glm::vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 V(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 TextLabel3D* LabelOf(Node& label) {
     if (TextLabel3D* t = label.GetComponent<TextLabel3D>()) return t;
@@ -22,7 +24,9 @@ TextLabel3D* LabelOf(Node& label) {
 
 // The first mesh renderer at or below `root`, hidden ones included (a label or an icon may be
 // set up while hidden).
-MeshRenderer* MeshOf(Node& root) { return root.GetComponentInChildren<MeshRenderer>(true); }
+MeshRenderer* MeshOf(Node& root) {
+    return root.GetComponentInChildren<MeshRenderer>(true);
+}
 
 }  // namespace
 
@@ -36,11 +40,13 @@ std::string GetLabelText(Node& label) {
 }
 
 void SetLabelOutline(Node& label, float width) {
-    if (TextLabel3D* t = LabelOf(label)) t->GetMaterial().SetFloat(TextLabel3D::kOutlineWidthProperty, width);
+    if (TextLabel3D* t = LabelOf(label))
+        t->GetMaterial().SetFloat(TextLabel3D::kOutlineWidthProperty, width);
 }
 
 void SetLabelRenderQueue(Node& label, int queue) {
-    if (TextLabel3D* t = LabelOf(label); t && t->DrawMaterial().renderQueue != queue) t->GetMaterial().renderQueue = queue;
+    if (TextLabel3D* t = LabelOf(label); t && t->DrawMaterial().renderQueue != queue)
+        t->GetMaterial().renderQueue = queue;
 }
 
 void SetColor(Node& root, const Color& color) {
@@ -78,7 +84,8 @@ void SetMainTexture(Node& root, const std::string& key) {
     MeshRenderer* r = MeshOf(root);
     AssetLoader* loader = AssetLoader::Current();
     if (!r || !loader) return;
-    if (std::shared_ptr<Texture> texture = loader->GetLoaded(key).As<Texture>()) r->GetMaterial().mainTexture = texture;
+    if (std::shared_ptr<Texture> texture = loader->GetLoaded(key).As<Texture>())
+        r->GetMaterial().mainTexture = texture;
 }
 
 void SetMaterial(Node& root, std::shared_ptr<Material> material) {
@@ -92,7 +99,8 @@ void PlayParticles(Node& root) {
 }
 
 void SetTrailColor(Node& root, const Color& color) {
-    if (TrailRenderer* t = root.GetComponentInChildren<TrailRenderer>(true)) t->GetMaterial().color = V(color);
+    if (TrailRenderer* t = root.GetComponentInChildren<TrailRenderer>(true))
+        t->GetMaterial().color = V(color);
 }
 
 }  // namespace hex::looks

@@ -28,7 +28,7 @@ void SetRenderQueue(Node& root, int queue);
 // The texture of that asset key from the loader's cache, as the main texture.
 void SetMainTexture(Node& root, const std::string& key);
 void SetMaterial(Node& root, std::shared_ptr<Material> material);  // as the shared material
-void PlayParticles(Node& root);                             // every particle burst below
+void PlayParticles(Node& root);                                    // every particle burst below
 void SetTrailColor(Node& root, const Color& color);
 }  // namespace looks
 

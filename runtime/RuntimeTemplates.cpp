@@ -56,7 +56,9 @@ constexpr int kEffectQueue = 3000;
 
 const glm::quat kFlat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
 
-glm::vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 V(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 std::shared_ptr<Material> MakeMaterial(glm::vec4 color, int queue, bool unlit = false,
                                        std::shared_ptr<Texture> texture = nullptr) {
@@ -70,11 +72,11 @@ std::shared_ptr<Material> MakeMaterial(glm::vec4 color, int queue, bool unlit = 
 // Shared geometry and materials, made on first use and kept for the run (never freed: their
 // textures may sit on a device at exit).
 struct Art {
-    std::shared_ptr<Mesh> tile;       // the tile prism, baked for the mesh child's transform
-    std::shared_ptr<Mesh> plate;      // the cell plate
-    std::shared_ptr<Mesh> quad;       // a unit quad in xy facing -z
-    std::shared_ptr<Mesh> plank;      // one wooden plank
-    std::shared_ptr<Mesh> ice;        // a unit-height prism spanning y 0..1
+    std::shared_ptr<Mesh> tile;   // the tile prism, baked for the mesh child's transform
+    std::shared_ptr<Mesh> plate;  // the cell plate
+    std::shared_ptr<Mesh> quad;   // a unit quad in xy facing -z
+    std::shared_ptr<Mesh> plank;  // one wooden plank
+    std::shared_ptr<Mesh> ice;    // a unit-height prism spanning y 0..1
     std::shared_ptr<Mesh> bomb;
     std::shared_ptr<Mesh> fuse;
     std::shared_ptr<Mesh> trailHead;  // a small tile for the colour trail
@@ -99,8 +101,9 @@ private:
         shape.bevel = 0.024f;
         shape.bevelSteps = 2;
         tile = CreateHexPrismMesh(shape);
-        const glm::mat4 child = glm::mat4_cast(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))) *
-                                glm::scale(glm::mat4(1.0f), HexHeap::sHexItemScale);
+        const glm::mat4 child =
+            glm::mat4_cast(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))) *
+            glm::scale(glm::mat4(1.0f), HexHeap::sHexItemScale);
         tile->Transform(glm::inverse(child));
         plate = CreateCellPlateMesh(0.49f, 0.1f);
         quad = CreateQuadMesh(glm::vec2(1.0f));
@@ -125,7 +128,8 @@ private:
             tileMaterials[static_cast<std::size_t>(v - 1)] =
                 MakeMaterial(V(HexItemTypeExt::GetColor(v)), HexItem::kBoardRenderQueue);
         plateMaterial = MakeMaterial(V(HexGround::mNormalColor), kPlateQueue);
-        shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.5f}, kShadowQueue, true, RuntimeArt::ContactShadow());
+        shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.5f}, kShadowQueue, true,
+                                      RuntimeArt::ContactShadow());
         adapterMaterial = MakeMaterial({1.0f, 1.0f, 1.0f, 0.0f}, kPlateQueue, true);
     }
 };
@@ -139,9 +143,12 @@ std::string ColourName(int value) {
     return std::string(HexItemTypeExt::GetTextureBaseName(value));
 }
 
-Node& Child(Node& parent, const char* name) { return *parent.GetScene().CreateNode(name, &parent); }
+Node& Child(Node& parent, const char* name) {
+    return *parent.GetScene().CreateNode(name, &parent);
+}
 
-MeshRenderer& AddMesh(Node& node, std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material) {
+MeshRenderer& AddMesh(Node& node, std::shared_ptr<const Mesh> mesh,
+                      std::shared_ptr<Material> material) {
     return *node.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
 }
 
@@ -155,7 +162,8 @@ TextLabel3D& AddLabel(Node& node, float fontSize, glm::vec4 color, int queue) {
     return label;
 }
 
-ParticleBurst& AddBurst(Node& node, const ParticleBurst::Settings& settings, BlendMode blend = BlendMode::Alpha) {
+ParticleBurst& AddBurst(Node& node, const ParticleBurst::Settings& settings,
+                        BlendMode blend = BlendMode::Alpha) {
     ParticleBurst& burst = *node.AddComponent<ParticleBurst>();
     burst.settings = settings;
     Material& m = burst.GetMaterial();
@@ -185,7 +193,9 @@ void BuildHeap(Node& root) {
     AddLabel(label, 0.3f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
 }
 
-void BuildBaseTile(Node& root, int value) { root.AddComponent<HexItem>(static_cast<HexItemType>(value)); }
+void BuildBaseTile(Node& root, int value) {
+    root.AddComponent<HexItem>(static_cast<HexItemType>(value));
+}
 
 void BuildSkin0Tile(Node& root, int value) {
     Node& mesh = Child(root, "Mesh");
@@ -195,13 +205,14 @@ void BuildSkin0Tile(Node& root, int value) {
 
 // ---- Obstacles ---------------------------------------------------------------------------------
 
-void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon, NodeHandle& iconOut,
-                   NodeHandle& labelOut, glm::vec4 labelColor) {
+void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon,
+                   NodeHandle& iconOut, NodeHandle& labelOut, glm::vec4 labelColor) {
     Node& iconNode = Child(root, iconName);
     iconNode.SetLocalPosition({0.0f, 0.06f, 0.09f});
     iconNode.SetLocalRotation(kFlat);
     iconNode.SetLocalScale({0.38f, 0.38f, 1.0f});
-    AddMesh(iconNode, Art::Get().quad, MakeMaterial(glm::vec4(1.0f), kObstacleQueue, true, std::move(icon)));
+    AddMesh(iconNode, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kObstacleQueue, true, std::move(icon)));
     Node& label = Child(root, "Text");
     label.SetLocalPosition({0.0f, 0.08f, -0.2f});
     label.SetLocalRotation(kFlat);
@@ -212,20 +223,23 @@ void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> ic
 
 void BuildFlag(Node& root) {
     HexGroundFlag& flag = *root.AddComponent<HexGroundFlag>();
-    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), flag.m_tIcon, flag.m_lbText, {1.0f, 1.0f, 1.0f, 1.0f});
+    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), flag.m_tIcon, flag.m_lbText,
+                  {1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void BuildLocker(Node& root) {
     HexLocker& lock = *root.AddComponent<HexLocker>();
-    BuildFlagLike(root, "Locker", RuntimeArt::LockIcon(), lock.m_tLocker, lock.m_lbText, {1.0f, 0.93f, 0.6f, 1.0f});
+    BuildFlagLike(root, "Locker", RuntimeArt::LockIcon(), lock.m_tLocker, lock.m_lbText,
+                  {1.0f, 0.93f, 0.6f, 1.0f});
 }
 
 // Wood in two tones so stacked boards read apart.
 std::shared_ptr<Material> WoodMaterial(int tone) {
-    static std::array<std::shared_ptr<Material>, 3>* wood = new std::array<std::shared_ptr<Material>, 3>{
-        MakeMaterial({0.71f, 0.48f, 0.27f, 1.0f}, kObstacleQueue),
-        MakeMaterial({0.60f, 0.39f, 0.21f, 1.0f}, kObstacleQueue),
-        MakeMaterial({0.78f, 0.56f, 0.33f, 1.0f}, kObstacleQueue)};
+    static std::array<std::shared_ptr<Material>, 3>* wood =
+        new std::array<std::shared_ptr<Material>, 3>{
+            MakeMaterial({0.71f, 0.48f, 0.27f, 1.0f}, kObstacleQueue),
+            MakeMaterial({0.60f, 0.39f, 0.21f, 1.0f}, kObstacleQueue),
+            MakeMaterial({0.78f, 0.56f, 0.33f, 1.0f}, kObstacleQueue)};
     return (*wood)[static_cast<std::size_t>(tone % 3)];
 }
 
@@ -245,7 +259,8 @@ void BuildBoards(Node& root) {
         Node& piece = Child(root, "Board");
         // Cell-local: the plate's top is at y 0.05; each board lies crosswise on the one below.
         piece.SetLocalPosition({0.0f, 0.075f + 0.045f * static_cast<float>(i), 0.0f});
-        piece.SetLocalRotation(glm::angleAxis(glm::radians(60.0f * static_cast<float>(i) + 30.0f), glm::vec3(0, 1, 0)));
+        piece.SetLocalRotation(glm::angleAxis(glm::radians(60.0f * static_cast<float>(i) + 30.0f),
+                                              glm::vec3(0, 1, 0)));
         AddPlanks(piece, i, false);
         boards.m_ObjBoardArr.push_back(piece.Handle());
     }
@@ -259,12 +274,13 @@ void BuildBoardCrack(Node& root) {
 void BuildFrozen(Node& root) {
     HexFrozen& frozen = *root.AddComponent<HexFrozen>();
     // Thick frost at 3 layers, clearer ice as it cracks.
-    const std::array<glm::vec4, HexFrozen::kLayers> tint{
-        glm::vec4(0.7f, 0.9f, 1.0f, 0.5f), glm::vec4(0.8f, 0.94f, 1.0f, 0.64f),
-        glm::vec4(0.9f, 0.97f, 1.0f, 0.78f)};
+    const std::array<glm::vec4, HexFrozen::kLayers> tint{glm::vec4(0.7f, 0.9f, 1.0f, 0.5f),
+                                                         glm::vec4(0.8f, 0.94f, 1.0f, 0.64f),
+                                                         glm::vec4(0.9f, 0.97f, 1.0f, 0.78f)};
     for (int i = 0; i < HexFrozen::kLayers; ++i) {
         Node& state = Child(root, "Ice");
-        state.SetLocalScale(glm::vec3(1.0f + 0.012f * static_cast<float>(i), 1.0f, 1.0f + 0.012f * static_cast<float>(i)));
+        state.SetLocalScale(glm::vec3(1.0f + 0.012f * static_cast<float>(i), 1.0f,
+                                      1.0f + 0.012f * static_cast<float>(i)));
         AddMesh(state, Art::Get().ice, MakeMaterial(tint[static_cast<std::size_t>(i)], kIceQueue));
         frozen.m_ObjFrozenArr.push_back(state.Handle());
     }
@@ -288,7 +304,10 @@ ParticleBurst::Settings Shards(std::vector<glm::vec4> palette, int count, float 
 }
 
 void BuildFrozenCrack(Node& root) {
-    AddBurst(root, Shards({{0.85f, 0.95f, 1.0f, 1.0f}, {0.6f, 0.85f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}, 18, 2.6f));
+    AddBurst(
+        root,
+        Shards({{0.85f, 0.95f, 1.0f, 1.0f}, {0.6f, 0.85f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+               18, 2.6f));
 }
 
 // ---- Bomb, effects, trail, background ----------------------------------------------------------
@@ -304,14 +323,17 @@ void BuildBoomPack(Node& root) {
     AddMesh(fuse, Art::Get().fuse, MakeMaterial({0.85f, 0.75f, 0.55f, 1.0f}, kEffectQueue));
     Node& spark = Child(root, "Spark");
     spark.SetLocalPosition({0.0f, 0.4f, 0.0f});
-    ParticleBurst::Settings s = Shards({{1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}}, 10, 1.2f);
+    ParticleBurst::Settings s =
+        Shards({{1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 0.6f, 0.2f, 1.0f}}, 10, 1.2f);
     s.playOnStart = true;
     s.lifetimeMax = 1.2f;
     AddBurst(spark, s, BlendMode::Additive);
 }
 
 void BuildBoomExplode(Node& root) {
-    ParticleBurst::Settings s = Shards({{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.5f, 0.15f, 1.0f}, {0.95f, 0.25f, 0.15f, 1.0f}}, 42, 5.0f);
+    ParticleBurst::Settings s =
+        Shards({{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.5f, 0.15f, 1.0f}, {0.95f, 0.25f, 0.15f, 1.0f}},
+               42, 5.0f);
     s.spreadDegrees = 180.0f;
     s.drag = 1.5f;
     s.startSizeMax = 0.2f;
@@ -319,13 +341,15 @@ void BuildBoomExplode(Node& root) {
 }
 
 void BuildEffect1(Node& root) {
-    ParticleBurst::Settings s = Shards({{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.92f, 0.5f, 1.0f}}, 28, 3.2f);
+    ParticleBurst::Settings s =
+        Shards({{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.92f, 0.5f, 1.0f}}, 28, 3.2f);
     s.spreadDegrees = 60.0f;
     AddBurst(root, s, BlendMode::Additive);
 }
 
 void BuildEffect2(Node& root) {
-    ParticleBurst::Settings s = Shards({{1.0f, 0.95f, 0.6f, 1.0f}, {0.7f, 1.0f, 0.8f, 1.0f}}, 20, 2.0f);
+    ParticleBurst::Settings s =
+        Shards({{1.0f, 0.95f, 0.6f, 1.0f}, {0.7f, 1.0f, 0.8f, 1.0f}}, 20, 2.0f);
     s.spreadDegrees = 180.0f;
     s.gravity = {0.0f, -2.0f, 0.0f};
     s.shape = ParticleBurst::Shape::Quad;
@@ -347,7 +371,8 @@ void BuildRainbow(Node& root) {
 
 void BuildGameBg(Node& root) {
     // The level scales it to 10 x 22 and lays it flat; the skin's material is given to it.
-    AddMesh(root, Art::Get().quad, MakeMaterial(glm::vec4(1.0f), kBgQueue, true, RuntimeArt::Background(0)));
+    AddMesh(root, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kBgQueue, true, RuntimeArt::Background(0)));
 }
 
 std::shared_ptr<Material> BgMaterial(int index) {
@@ -355,8 +380,8 @@ std::shared_ptr<Material> BgMaterial(int index) {
 }
 
 constexpr std::array<std::string_view, 16> kPrefabKeys{
-    k::kHexGround, k::kHexHeap,     k::kFlag,    k::kLocker,  k::kBoard,  k::kBoardCrack,
-    k::kFrozen,    k::kFrozenCrack, k::kBoomPack, k::kBoomExplode, k::kRainbow, k::kEffect1,
+    k::kHexGround, k::kHexHeap,     k::kFlag,          k::kLocker,      k::kBoard,   k::kBoardCrack,
+    k::kFrozen,    k::kFrozenCrack, k::kBoomPack,      k::kBoomExplode, k::kRainbow, k::kEffect1,
     k::kEffect2,   k::kGameBg,      k::kDangerBreathe, k::kBossComing};
 
 }  // namespace
@@ -366,16 +391,20 @@ std::string BaseHexPrefabKey(int value) {
 }
 
 std::string HexPrefabKey(int value, int skin) {
-    return std::string(k::kHexPrefabFolder) + "hex_" + ColourName(value) + "_" + std::to_string(skin) + ".prefab";
+    return std::string(k::kHexPrefabFolder) + "hex_" + ColourName(value) + "_" +
+           std::to_string(skin) + ".prefab";
 }
 
 std::string BgMaterialKey(int index) {
-    return std::string(k::kBgMaterialPrefix) + std::to_string(index) + std::string(k::kMaterialSuffix);
+    return std::string(k::kBgMaterialPrefix) + std::to_string(index) +
+           std::string(k::kMaterialSuffix);
 }
 
 void RegisterRuntimeTemplates() {
     RuntimeLayers::Selectable();
-    auto reg = [](std::string_view key, void (*build)(Node&)) { TemplateRegistry::Register(std::string(key), build); };
+    auto reg = [](std::string_view key, void (*build)(Node&)) {
+        TemplateRegistry::Register(std::string(key), build);
+    };
     reg(k::kHexGround, BuildGround);
     reg(k::kHexHeap, BuildHeap);
     reg(k::kFlag, BuildFlag);
@@ -392,8 +421,10 @@ void RegisterRuntimeTemplates() {
     reg(k::kGameBg, BuildGameBg);
     RegisterRuntimeUiTemplates();
     for (int v = 1; v <= 8; ++v) {
-        TemplateRegistry::Register(BaseHexPrefabKey(v), [v](Node& root) { BuildBaseTile(root, v); });
-        TemplateRegistry::Register(HexPrefabKey(v, 0), [v](Node& root) { BuildSkin0Tile(root, v); });
+        TemplateRegistry::Register(BaseHexPrefabKey(v),
+                                   [v](Node& root) { BuildBaseTile(root, v); });
+        TemplateRegistry::Register(HexPrefabKey(v, 0),
+                                   [v](Node& root) { BuildSkin0Tile(root, v); });
     }
 }
 
@@ -410,7 +441,8 @@ void RegisterRuntimeAssets(AssetLoader& loader) {
         const std::size_t dot = key.rfind('.');
         int index = 0;
         try {
-            index = std::stoi(key.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
+            index = std::stoi(
+                key.substr(from, dot == std::string::npos ? std::string::npos : dot - from));
         } catch (const std::exception&) {
             return LoadedAsset();
         }

@@ -32,15 +32,17 @@ void BuildDangerBreathe(Node& root) {
 void BuildBossComing(Node& root) {
     RectTransform::Of(root).Stretch();
     BossComing& boss = *root.AddComponent<BossComing>();
-    Image& flash = Ui::CreateImage(root, "Flash", {1.0f, 0.86f, 0.35f, 0.55f}, {620.0f, 620.0f},
-                                   Sprite::FromSvg(VectorArt::Star({255, 236, 150, 255}, 12, 0.22f), {100.0f, 100.0f}));
+    Image& flash = Ui::CreateImage(
+        root, "Flash", {1.0f, 0.86f, 0.35f, 0.55f}, {620.0f, 620.0f},
+        Sprite::FromSvg(VectorArt::Star({255, 236, 150, 255}, 12, 0.22f), {100.0f, 100.0f}));
     flash.SetRaycastTarget(false);
     RectTransform& pack = Ui::CreateRect(root, "Pack", {560.0f, 210.0f});
     pack.GetNode().AddComponent<CanvasGroup>()->SetBlocksRaycasts(false);
     Image& body = *pack.GetNode().AddComponent<Image>();
-    body.SetSprite(Sprite::FromSvg(VectorArt::GradientRoundedRect(560, 210, 48, {255, 112, 72, 255}, {214, 38, 64, 255},
-                                                                  {255, 236, 180, 255}, 8.0f),
-                                   {560.0f, 210.0f}));
+    body.SetSprite(Sprite::FromSvg(
+        VectorArt::GradientRoundedRect(560, 210, 48, {255, 112, 72, 255}, {214, 38, 64, 255},
+                                       {255, 236, 180, 255}, 8.0f),
+        {560.0f, 210.0f}));
     body.SetRaycastTarget(false);
     Text& text = Ui::CreateText(pack.GetNode(), "Text", "BOSS", 110, {520.0f, 170.0f});
     text.SetAlignment(TextAnchor::MiddleCenter);

@@ -67,15 +67,19 @@ void HomePanel::InitLevelList(const LevelItemConfig& levelCfg) {
             record->isbubble = true;
             record->sprite_assetReference = levelCfg.ar_sprites.at(static_cast<std::size_t>(k));
         }
-        record->chooseidx = LevelItemConfig::IsBosslevel(level) ? LevelItemConfig::Boss : LevelItemConfig::Lock;
-        if (level < stored) record->chooseidx = LevelItemConfig::Prev;
-        else if (level == stored) record->chooseidx = LevelItemConfig::Current;
+        record->chooseidx =
+            LevelItemConfig::IsBosslevel(level) ? LevelItemConfig::Boss : LevelItemConfig::Lock;
+        if (level < stored)
+            record->chooseidx = LevelItemConfig::Prev;
+        else if (level == stored)
+            record->chooseidx = LevelItemConfig::Current;
         record->pointidx = level <= stored ? 1 : 0;
         const ScrollListParam::LevelItemConfig* data = record.get();
         record->onUpdate = [data](Node& row) {
             const ScrollListParam* param = row.GetComponent<ScrollListParam>();
             if (param == nullptr) return;
-            if (ScrollLevelTemplate* tmpl = param->GetTemplate<ScrollLevelTemplate>()) tmpl->Init(*data);
+            if (ScrollLevelTemplate* tmpl = param->GetTemplate<ScrollLevelTemplate>())
+                tmpl->Init(*data);
         };
         records.push_back(std::move(record));
     }

@@ -22,7 +22,9 @@ const UiMaterial* Gray() {
 
 bool& ClaimedFlag(int index) {
     GameData& data = DataMgr::GameData();
-    return index == 0 ? data.claimedInviteFriend1 : index == 1 ? data.claimedInviteFriend3 : data.claimedInviteFriend5;
+    return index == 0   ? data.claimedInviteFriend1
+           : index == 1 ? data.claimedInviteFriend3
+                        : data.claimedInviteFriend5;
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ void InviteFriendDialog::Start() {
 void InviteFriendDialog::OnInviteInfo(int count) {
     if (!GetNode().ActiveInHierarchy() || DataMgr::Instance == nullptr) return;
     for (int i = 0; i < 3; ++i)
-        if (InviteItem* item = m_items[static_cast<std::size_t>(i)].Get()) item->Init(i, count, ClaimedFlag(i));
+        if (InviteItem* item = m_items[static_cast<std::size_t>(i)].Get())
+            item->Init(i, count, ClaimedFlag(i));
 }
 
 void InviteFriendDialog::Btn_Invite() {

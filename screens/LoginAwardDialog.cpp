@@ -22,7 +22,9 @@ void LoginAwardDialog::Btn_Share() {
         LoginAwardDialog* dialog = self.Get();
         DataMgr* data = DataMgr::Instance;
         // One award a day, however many shares answer.
-        if (dialog == nullptr || dialog->mClaimed || data == nullptr || data->HasClaimedDailyLoginAward()) return;
+        if (dialog == nullptr || dialog->mClaimed || data == nullptr ||
+            data->HasClaimedDailyLoginAward())
+            return;
         dialog->mClaimed = true;
         data->SetClaimedDailyLoginAward(true);
         RewardUtil::PayCoins(kAwardCoin);

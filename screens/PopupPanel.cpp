@@ -30,7 +30,8 @@ void PopupPanel::ChooseOffer() {
     _videoOrShare = root == nullptr || root->VideoOrShare() ? 1 : 0;
     if (DataMgr::Instance != nullptr) DataMgr::Instance->UpdateDailyVideoOrShareIndex();
     if (SpriteRes* sprites = SpriteRes::Instance())
-        App::SetSprite(m_imgFlag.Get(), _videoOrShare == 1 ? sprites->ar_spVideoIcon : sprites->ar_spShareIcon);
+        App::SetSprite(m_imgFlag.Get(),
+                       _videoOrShare == 1 ? sprites->ar_spVideoIcon : sprites->ar_spShareIcon);
 }
 
 void PopupPanel::Refresh() {
@@ -39,7 +40,8 @@ void PopupPanel::Refresh() {
         App* app = App::Instance();
         button->SetMaterial(count > 1 && app != nullptr ? app->m_matUIGray : nullptr);
     }
-    if (Image* fill = m_dailyCoin_progress_fill.Get()) fill->SetFillAmount(m_percentarr[((count % 3) + 3) % 3]);
+    if (Image* fill = m_dailyCoin_progress_fill.Get())
+        fill->SetFillAmount(m_percentarr[((count % 3) + 3) % 3]);
 }
 
 void PopupPanel::Btn_ShowAd() {

@@ -33,14 +33,14 @@ struct Gloss {
     Rgba8 top, bottom, edge;
     glm::vec4 textEdge;
 };
-inline constexpr Gloss kGreen{{124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255},
-                              {0.08f, 0.40f, 0.12f, 1.0f}};
-inline constexpr Gloss kOrange{{255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255},
-                               {0.62f, 0.26f, 0.04f, 1.0f}};
-inline constexpr Gloss kBlue{{110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255},
-                             {0.08f, 0.22f, 0.48f, 1.0f}};
-inline constexpr Gloss kRed{{255, 128, 112, 255}, {222, 64, 56, 255}, {150, 34, 30, 255},
-                            {0.50f, 0.10f, 0.08f, 1.0f}};
+inline constexpr Gloss kGreen{
+    {124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255}, {0.08f, 0.40f, 0.12f, 1.0f}};
+inline constexpr Gloss kOrange{
+    {255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255}, {0.62f, 0.26f, 0.04f, 1.0f}};
+inline constexpr Gloss kBlue{
+    {110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255}, {0.08f, 0.22f, 0.48f, 1.0f}};
+inline constexpr Gloss kRed{
+    {255, 128, 112, 255}, {222, 64, 56, 255}, {150, 34, 30, 255}, {0.50f, 0.10f, 0.08f, 1.0f}};
 
 std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size);
 Image& Picture(Node& parent, std::string name, std::string svg, glm::vec2 size, glm::vec2 at);

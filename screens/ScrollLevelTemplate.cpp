@@ -18,8 +18,9 @@ namespace hex {
 
 glm::vec2 ScrollLevelTemplate::FitBubble(glm::vec2 native) {
     if (native.x <= 0.0f || native.y <= 0.0f) return kBubbleBox;
-    const float factor = native.x / (native.y / kBubbleBox.y) > kBubbleBox.x ? native.x / kBubbleBox.x
-                                                                              : native.y / kBubbleBox.y;
+    const float factor = native.x / (native.y / kBubbleBox.y) > kBubbleBox.x
+                             ? native.x / kBubbleBox.x
+                             : native.y / kBubbleBox.y;
     return native / factor;
 }
 
@@ -44,7 +45,8 @@ void ScrollLevelTemplate::Init(const ScrollListParam::LevelItemConfig& config) {
             const std::size_t n = dots->ChildCount();
             for (std::size_t i = 0; i < n; ++i) {
                 const float t = static_cast<float>(i + 1) / static_cast<float>(n + 1);
-                RectTransform::Of(*dots->GetChild(i)).SetAnchoredPosition({x + (prevX - x) * t, -m_rowStep * t});
+                RectTransform::Of(*dots->GetChild(i))
+                    .SetAnchoredPosition({x + (prevX - x) * t, -m_rowStep * t});
             }
         }
     }

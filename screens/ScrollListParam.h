@@ -24,9 +24,9 @@ public:
     // One row's data.
     struct ScrollBaseParam {
         virtual ~ScrollBaseParam() = default;
-        int index = 0;             // position in the list
-        int rankIndex = 0;         // the number shown and the row's identity
-        std::string rankIndexStr;  // its decimal text, also the row object's name
+        int index = 0;                            // position in the list
+        int rankIndex = 0;                        // the number shown and the row's identity
+        std::string rankIndexStr;                 // its decimal text, also the row object's name
         std::function<void(Node& row)> onUpdate;  // fills a row object with this data
     };
 

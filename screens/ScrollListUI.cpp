@@ -55,7 +55,8 @@ float ScrollListUI::ContentHeight() const {
 
 void ScrollListUI::ResizeContent() {
     if (RectTransform* content = Content()) {
-        content->SetSizeDelta({content->SizeDelta().x, m_ListData.empty() ? 0.0f : ContentHeight()});
+        content->SetSizeDelta(
+            {content->SizeDelta().x, m_ListData.empty() ? 0.0f : ContentHeight()});
     }
 }
 
@@ -79,7 +80,8 @@ void ScrollListUI::Assign(Node& item, int dataRow) {
     item.SetName(record->rankIndexStr);
 }
 
-void ScrollListUI::InitList(Records listParams, int target_rankindex, bool reverse, bool floatflow) {
+void ScrollListUI::InitList(Records listParams, int target_rankindex, bool reverse,
+                            bool floatflow) {
     if (reverse) std::reverse(listParams.begin(), listParams.end());
     m_ListData = std::move(listParams);
     m_reverseOrder = reverse;
@@ -145,8 +147,10 @@ void ScrollListUI::OnScrollChanged() {
     if (content == nullptr || scroll == nullptr) return;
     // The direction of the last movement: content going up means the finger went up.
     const float y = content->AnchoredPosition().y;
-    if (y > mLastContentY) m_isToUp = true;
-    else if (y < mLastContentY) m_isToUp = false;
+    if (y > mLastContentY)
+        m_isToUp = true;
+    else if (y < mLastContentY)
+        m_isToUp = false;
     mLastContentY = y;
 
     const int n = static_cast<int>(m_ListData.size());
@@ -181,11 +185,14 @@ void ScrollListUI::RefreshAllItems() {
     const int n = static_cast<int>(m_ListData.size());
     const int want = std::min(m_item_count, n);
     for (int i = 0; i < want; ++i) {
-        if (static_cast<int>(mItems.size()) <= i || mItems[static_cast<std::size_t>(i)].Get() == nullptr) {
+        if (static_cast<int>(mItems.size()) <= i ||
+            mItems[static_cast<std::size_t>(i)].Get() == nullptr) {
             Node* item = MakeItem();
             if (item == nullptr) break;
-            if (static_cast<int>(mItems.size()) <= i) mItems.push_back(item->Handle());
-            else mItems[static_cast<std::size_t>(i)] = item->Handle();
+            if (static_cast<int>(mItems.size()) <= i)
+                mItems.push_back(item->Handle());
+            else
+                mItems[static_cast<std::size_t>(i)] = item->Handle();
         }
         if (Node* item = mItems[static_cast<std::size_t>(i)].Get()) Assign(*item, i);
     }
@@ -211,8 +218,7 @@ void ScrollListUI::DestoryList() {
     }
     m_ListData.clear();
     m_movecount = 0;
-    if (RectTransform* content = Content())
-        content->SetSizeDelta({content->SizeDelta().x, 0.0f});
+    if (RectTransform* content = Content()) content->SetSizeDelta({content->SizeDelta().x, 0.0f});
 }
 
 void ScrollListUI::SetFloatFlowIdx(int value) {
@@ -228,7 +234,8 @@ void ScrollListUI::SetFloatFlowIdx(int value) {
 // The pinned row: a copy in the top holder while it lies above the view, in the bottom holder
 // while below, none while it is in view.
 void ScrollListUI::UpdateFloat() {
-    if (!m_floatFlow || m_float_idx < 0 || m_float_idx >= static_cast<int>(m_ListData.size())) return;
+    if (!m_floatFlow || m_float_idx < 0 || m_float_idx >= static_cast<int>(m_ListData.size()))
+        return;
     RectTransform* content = Content();
     if (content == nullptr) return;
     const float d = content->AnchoredPosition().y;

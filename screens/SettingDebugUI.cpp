@@ -43,9 +43,11 @@ std::vector<std::string> SettingDebugUI::AdminOpenIds() {
     const std::optional<std::string> text = texts->Load(kAdminsResource);
     if (!text) return ids;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object() || !doc.contains("adminOpenIds") || !doc["adminOpenIds"].is_array()) return ids;
+    if (!doc.is_object() || !doc.contains("adminOpenIds") || !doc["adminOpenIds"].is_array())
+        return ids;
     for (const auto& id : doc["adminOpenIds"]) {
-        if (id.is_string() && id.get_ref<const std::string&>().size() == kOpenIdLength) ids.push_back(id.get<std::string>());
+        if (id.is_string() && id.get_ref<const std::string&>().size() == kOpenIdLength)
+            ids.push_back(id.get<std::string>());
     }
     return ids;
 }
@@ -74,7 +76,8 @@ void SettingDebugUI::Start() {
 void SettingDebugUI::UpdateLimit() {
     const int* current = RunningPathLimit();
     if (Text* limit = m_lbLimit.Get())
-        limit->SetText("limit:" + std::to_string(current != nullptr ? *current : HexAlgAsync::kDefaultLimit));
+        limit->SetText("limit:" +
+                       std::to_string(current != nullptr ? *current : HexAlgAsync::kDefaultLimit));
 }
 
 void SettingDebugUI::UpdateVideoInfo() {
@@ -134,12 +137,24 @@ void SettingDebugUI::ClearProp(PropType type, const char* toast) {
     RewardUtil::Toast(toast);
 }
 
-void SettingDebugUI::Btn_AddHammer() { AddProp(PropType::Hammer, "恭喜添加 锤子 + 5"); }
-void SettingDebugUI::Btn_AddMover() { AddProp(PropType::Mover, "恭喜添加 交换 + 5"); }
-void SettingDebugUI::Btn_AddRefresher() { AddProp(PropType::Refresher, "恭喜添加 刷新 + 5"); }
-void SettingDebugUI::Btn_ClearHammer() { ClearProp(PropType::Hammer, "清空炸弹道具."); }
-void SettingDebugUI::Btn_ClearMover() { ClearProp(PropType::Mover, "清空交换道具."); }
-void SettingDebugUI::Btn_ClearRefresher() { ClearProp(PropType::Refresher, "清空刷新道具."); }
+void SettingDebugUI::Btn_AddHammer() {
+    AddProp(PropType::Hammer, "恭喜添加 锤子 + 5");
+}
+void SettingDebugUI::Btn_AddMover() {
+    AddProp(PropType::Mover, "恭喜添加 交换 + 5");
+}
+void SettingDebugUI::Btn_AddRefresher() {
+    AddProp(PropType::Refresher, "恭喜添加 刷新 + 5");
+}
+void SettingDebugUI::Btn_ClearHammer() {
+    ClearProp(PropType::Hammer, "清空炸弹道具.");
+}
+void SettingDebugUI::Btn_ClearMover() {
+    ClearProp(PropType::Mover, "清空交换道具.");
+}
+void SettingDebugUI::Btn_ClearRefresher() {
+    ClearProp(PropType::Refresher, "清空刷新道具.");
+}
 
 void SettingDebugUI::Btn_LimitAdd() {
     RewardUtil::ButtonSound();

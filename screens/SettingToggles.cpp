@@ -14,7 +14,8 @@ namespace hex {
 namespace {
 
 bool Stored(setType kind) {
-    return DataMgr::Instance != nullptr && DataMgr::Instance->GetSettingValue(static_cast<int>(kind));
+    return DataMgr::Instance != nullptr &&
+           DataMgr::Instance->GetSettingValue(static_cast<int>(kind));
 }
 
 }  // namespace

@@ -49,15 +49,17 @@ void SubscribeDialog::OnEnable() {
     EventMgr* events = EventMgr::Instance;
     if (events == nullptr) return;
     const Ref<SubscribeDialog> self(this);
-    mTouch = ScopedConnection(events->SubcribeTouchEvent, events->SubcribeTouchEvent.Add([self](int x, int y) {
-        if (SubscribeDialog* d = self.Get()) d->OnTouch(x, y);
-    }));
+    mTouch = ScopedConnection(events->SubcribeTouchEvent,
+                              events->SubcribeTouchEvent.Add([self](int x, int y) {
+                                  if (SubscribeDialog* d = self.Get()) d->OnTouch(x, y);
+                              }));
     mAgree = ScopedConnection(events->SubcribeAgreeEvent, events->SubcribeAgreeEvent.Add([self] {
         if (SubscribeDialog* d = self.Get()) d->OnAgree();
     }));
-    mRefuse = ScopedConnection(events->SubcribeDonotAgreeEvent, events->SubcribeDonotAgreeEvent.Add([self] {
-        if (SubscribeDialog* d = self.Get()) d->OnRefuse();
-    }));
+    mRefuse = ScopedConnection(events->SubcribeDonotAgreeEvent,
+                               events->SubcribeDonotAgreeEvent.Add([self] {
+                                   if (SubscribeDialog* d = self.Get()) d->OnRefuse();
+                               }));
 }
 
 void SubscribeDialog::OnDisable() {
@@ -77,15 +79,18 @@ glm::vec4 SubscribeDialog::FakeButtonBox() const {
     if (screen.x <= 0 || screen.y <= 0) return glm::vec4(0.0f);
     const glm::vec2 s(screen);
     // Screen points have y down; the box is in fractions with y up.
-    return MyUtils::GetScreenBox({min.x / s.x, 1.0f - min.y / s.y}, {max.x / s.x, 1.0f - min.y / s.y},
+    return MyUtils::GetScreenBox({min.x / s.x, 1.0f - min.y / s.y},
+                                 {max.x / s.x, 1.0f - min.y / s.y},
                                  {min.x / s.x, 1.0f - max.y / s.y});
 }
 
 void SubscribeDialog::OnTouch(int x, int y) {
     if (!MyPlatformUtils::Contains(FakeButtonBox(), x, y)) return;
     RewardUtil::ButtonSound();
-    if (Subscribed()) RewardUtil::Toast("已订阅!");
-    else MyPlatformUtils::Subcribe();
+    if (Subscribed())
+        RewardUtil::Toast("已订阅!");
+    else
+        MyPlatformUtils::Subcribe();
 }
 
 void SubscribeDialog::OnAgree() {
@@ -106,7 +111,8 @@ void SubscribeDialog::UpdateLook() {
     if (Text* text = m_lbBtnText.Get()) text->SetText(done ? "已订阅" : "订阅");
     if (Image* button = m_imgBtn.Get()) button->SetMaterial(done ? Gray() : nullptr);
     if (Node* claimed = m_ObjClaimed.Get()) claimed->SetActive(done);
-    if (Image* coin = m_imgBigCoin.Get()) coin->SetColor(done ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : glm::vec4(1.0f));
+    if (Image* coin = m_imgBigCoin.Get())
+        coin->SetColor(done ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : glm::vec4(1.0f));
 }
 
 void SubscribeDialog::Btn_Close() {

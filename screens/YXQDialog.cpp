@@ -34,9 +34,11 @@ void YXQDialog::OnDisable() {
 }
 
 void YXQDialog::UpdateLook() {
-    const bool claimed = DataMgr::Instance != nullptr && DataMgr::Instance->IsDailyYQXAwardClaimed();
+    const bool claimed =
+        DataMgr::Instance != nullptr && DataMgr::Instance->IsDailyYQXAwardClaimed();
     if (Node* mark = m_ObjClaimed.Get()) mark->SetActive(claimed);
-    if (Image* coin = m_imgBigCoin.Get()) coin->SetColor(claimed ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : glm::vec4(1.0f));
+    if (Image* coin = m_imgBigCoin.Get())
+        coin->SetColor(claimed ? glm::vec4(0.5f, 0.5f, 0.5f, 1.0f) : glm::vec4(1.0f));
 }
 
 void YXQDialog::OnVisited() {

@@ -58,7 +58,7 @@ ValidationBot* Autoplayer::BotFor(int level) {
         auto tables = std::make_unique<ValueConfig>();
         if (!LoadValueConfigFile(resources, *tables, error)) {
             MyLog::Error("autoplay: the colour tables do not read (" + error +
-                           "); choosing drops greedily");
+                         "); choosing drops greedily");
             mBots[level] = nullptr;
             return nullptr;
         }
@@ -70,7 +70,7 @@ ValidationBot* Autoplayer::BotFor(int level) {
         bot = std::make_unique<ValidationBot>(content.colours, content.probabilities);
     else
         MyLog::Error("autoplay: level " + std::to_string(level) + " (" + error +
-                       "); choosing drops greedily");
+                     "); choosing drops greedily");
     ValidationBot* raw = bot.get();
     mBots[level] = std::move(bot);
     return raw;
@@ -177,8 +177,8 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     // A heap standing on the cell right after the release is the drop (a run takes longer than
     // a frame to leave it).
     HexLevel* now = driver.Probe().Level();
-    if (now == &level && level.Model().HasHexHeap(choice.cell.x, choice.cell.y) &&
-        mRecordOpen && mLevel.Get() == &level) {
+    if (now == &level && level.Model().HasHexHeap(choice.cell.x, choice.cell.y) && mRecordOpen &&
+        mLevel.Get() == &level) {
         ++mRecords.back().drops;
         mRefused.clear();
         // The same line as a script command, so a played level can be replayed by a script.
@@ -258,9 +258,8 @@ int Autoplayer::Run(GameDriver& driver) {
             const bool fresh = it == seen.end() || now - it->second >= kStallSeconds;
             seen[hash] = now;
             if (seen.size() > 4096) {
-                std::erase_if(seen, [now](const auto& entry) {
-                    return now - entry.second >= kStallSeconds;
-                });
+                std::erase_if(
+                    seen, [now](const auto& entry) { return now - entry.second >= kStallSeconds; });
             }
             int mark = FinishedCount();
             for (const LevelRecord& r : mRecords) mark += r.drops;
@@ -268,10 +267,11 @@ int Autoplayer::Run(GameDriver& driver) {
                 lastMark = mark;
                 lastAdvance = now;
             } else if (now - lastAdvance >= kStallSeconds) {
-                std::fprintf(stderr,
-                             "hexgame: autoplay: the game stopped advancing (nothing new for %.0f s "
-                             "on screen '%s')\n",
-                             kStallSeconds, driver.Probe().Screen().c_str());
+                std::fprintf(
+                    stderr,
+                    "hexgame: autoplay: the game stopped advancing (nothing new for %.0f s "
+                    "on screen '%s')\n",
+                    kStallSeconds, driver.Probe().Screen().c_str());
                 CloseRecord();
                 return 1;
             }

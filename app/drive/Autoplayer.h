@@ -31,9 +31,9 @@ class HexLevel;
 // thread only.
 class Autoplayer {
 public:
-    static constexpr double kSettleSeconds = 0.6;     // a quiet board (the re-query waits 0.5 s)
-    static constexpr double kStallSeconds = 120.0;    // nothing new for this long: stuck
-    static constexpr double kFinishSeconds = 10.0;    // after the last level, for its end screen
+    static constexpr double kSettleSeconds = 0.6;        // a quiet board (the re-query waits 0.5 s)
+    static constexpr double kStallSeconds = 120.0;       // nothing new for this long: stuck
+    static constexpr double kFinishSeconds = 10.0;       // after the last level, for its end screen
     static constexpr double kActionPauseSeconds = 0.25;  // between two taps on the screens
 
     struct LevelRecord {
@@ -74,14 +74,14 @@ private:
     std::unique_ptr<ValueConfig> mTables;
     std::map<int, std::unique_ptr<ValidationBot>> mBots;  // by the player's level number
     std::vector<LevelRecord> mRecords;
-    Ref<HexLevel> mLevel;        // the level of the open record
+    Ref<HexLevel> mLevel;  // the level of the open record
     bool mRecordOpen = false;
-    double mQuietSince = 0.0;    // the board has been still since then
-    double mNextAction = 0.0;    // no tap on the screens before then
+    double mQuietSince = 0.0;  // the board has been still since then
+    double mNextAction = 0.0;  // no tap on the screens before then
     // Drops the game refused since the last one that landed (a running tutorial allows only its
     // own move): each is tried once, then the next candidate.
     std::vector<std::pair<int, Vector2Int>> mRefused;
-    bool mWindowed = false;      // drags slow enough to watch
+    bool mWindowed = false;               // drags slow enough to watch
     std::array<glm::vec2, 3> mOffered{};  // the selector heaps' screen points, last frame
 };
 

@@ -113,9 +113,9 @@ void GameProbe::CollectDialogs(std::vector<std::string>& out) const {
     collect(app->mRTDialogParent.Get(), /*catalogueOnly=*/false);
     // The platform's own views over every screen: a video or advert break, the share dialog, a
     // document (the banner strip covers nothing and is left out).
-    for (const char* view : {DesktopCompanionPresenter::kBreakName,
-                             DesktopCompanionPresenter::kShareName,
-                             DesktopCompanionPresenter::kDocumentName}) {
+    for (const char* view :
+         {DesktopCompanionPresenter::kBreakName, DesktopCompanionPresenter::kShareName,
+          DesktopCompanionPresenter::kDocumentName}) {
         for (std::size_t i = 0; i < mScene.RootCount(); ++i) {
             const Node* root = mScene.GetRoot(i);
             if (root->Name() == view && IsOpen(root)) out.push_back(view);
@@ -145,8 +145,7 @@ std::string GameProbe::Screen() const {
 bool GameProbe::SelectorHeapPoint(int slot, glm::vec2& out) const {
     const HexLevel* level = Level();
     const Camera* camera = level != nullptr ? GameCamera(*level) : nullptr;
-    if (camera == nullptr || slot < 0 || slot >= HexLevel::kSelectorCount)
-        return false;
+    if (camera == nullptr || slot < 0 || slot >= HexLevel::kSelectorCount) return false;
     const HexHeap* heap = level->GetSelectorHexHeap(slot);
     if (heap == nullptr) return false;
     const float h = static_cast<float>(heap->GetHexItemCounts()) * HexHeap::kItemHeight;

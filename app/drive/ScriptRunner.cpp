@@ -88,7 +88,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         if (line.empty() || line[0] == '#') continue;
         const std::size_t space = line.find_first_of(" \t");
         const std::string verb = line.substr(0, space);
-        const std::string rest = space == std::string::npos ? std::string() : Trim(line.substr(space));
+        const std::string rest =
+            space == std::string::npos ? std::string() : Trim(line.substr(space));
         std::vector<std::string> words;
         {
             std::istringstream ws(rest);
@@ -236,8 +237,7 @@ bool ScriptRunner::RunOne(GameDriver& driver, const ScriptCommand& c, std::strin
         case Kind::State: {
             std::string text;
             PrettyJson(driver.Probe().State(), 0, text);
-            if (!WriteText(c.text, text + "\n"))
-                return error = "cannot write " + c.text, false;
+            if (!WriteText(c.text, text + "\n")) return error = "cannot write " + c.text, false;
             return true;
         }
         case Kind::Restart:

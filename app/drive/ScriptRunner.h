@@ -12,9 +12,9 @@ class GameDriver;
 struct ScriptCommand {
     enum class Kind { Wait, Tap, Drag, Drop, Key, Shot, State, Restart };
     Kind kind = Kind::Wait;
-    int line = 0;              // 1-based line in the script
-    std::string text;          // tap: the name or label; key: the key name; shot/state: the file
-    double numbers[5] = {};    // wait: seconds; drag: x1 y1 x2 y2 seconds; drop: slot row col
+    int line = 0;            // 1-based line in the script
+    std::string text;        // tap: the name or label; key: the key name; shot/state: the file
+    double numbers[5] = {};  // wait: seconds; drag: x1 y1 x2 y2 seconds; drop: slot row col
 };
 
 // Parses a script: one command a line, words separated by blanks; empty lines and lines
@@ -34,8 +34,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 // than once (`restart`): Run resumes after the restart on the new run's driver. Main thread only.
 class ScriptRunner {
 public:
-    static constexpr double kTapTimeoutSeconds = 5.0;  // for the button of a tap to appear
-    static constexpr double kDropTimeoutSeconds = 5.0; // for the heap and cell of a drop
+    static constexpr double kTapTimeoutSeconds = 5.0;   // for the button of a tap to appear
+    static constexpr double kDropTimeoutSeconds = 5.0;  // for the heap and cell of a drop
 
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : mCommands(std::move(commands)) {}
 

@@ -86,18 +86,25 @@ void FrameRecorder::DrawTriangles(TextureId texture, std::span<const GfxVertex> 
 
 bool FrameRecorder::EndFrame(bool force) {
     const glm::ivec2 size = mInner.OutputSize();
-    const bool changed = force || !mShownAny || mTexturesChanged || mHash != mShownHash ||
-                         size != mShownSize;
+    const bool changed =
+        force || !mShownAny || mTexturesChanged || mHash != mShownHash || size != mShownSize;
     mTexturesChanged = false;
     if (!changed) return false;
     for (const Command& c : mCommands) {
         switch (c.op) {
-            case Op::Clear: mInner.Clear(c.color); break;
-            case Op::Clip: mInner.SetClip(&c.rect); break;
-            case Op::NoClip: mInner.SetClip(nullptr); break;
+            case Op::Clear:
+                mInner.Clear(c.color);
+                break;
+            case Op::Clip:
+                mInner.SetClip(&c.rect);
+                break;
+            case Op::NoClip:
+                mInner.SetClip(nullptr);
+                break;
             case Op::Draw:
                 mInner.DrawTriangles(
-                    c.texture, std::span<const GfxVertex>(mVertices).subspan(c.firstVertex, c.vertexCount),
+                    c.texture,
+                    std::span<const GfxVertex>(mVertices).subspan(c.firstVertex, c.vertexCount),
                     std::span<const int>(mIndices).subspan(c.firstIndex, c.indexCount), c.mode);
                 break;
         }

@@ -66,12 +66,14 @@ struct Bitmap {
     bool Empty() const { return width <= 0 || height <= 0; }
     Rgba8 At(int x, int y) const {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 4u;
+                               static_cast<std::size_t>(x)) *
+                              4u;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     void Set(int x, int y, Rgba8 c) {
         const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(x)) * 4u;
+                               static_cast<std::size_t>(x)) *
+                              4u;
         rgba[i] = c.r;
         rgba[i + 1] = c.g;
         rgba[i + 2] = c.b;

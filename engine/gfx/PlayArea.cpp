@@ -63,7 +63,9 @@ PlayAreaDevice::MarginPainter PlayAreaDevice::GradientMargins(Rgba8 top, Rgba8 b
     };
 }
 
-void PlayAreaDevice::Refresh() { mArea = PlayArea::Fit(mInner.OutputSize()); }
+void PlayAreaDevice::Refresh() {
+    mArea = PlayArea::Fit(mInner.OutputSize());
+}
 
 void PlayAreaDevice::Clear(Rgba8 color) {
     Refresh();

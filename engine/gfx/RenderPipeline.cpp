@@ -8,13 +8,17 @@ namespace {
 RenderPipeline* gCurrent = nullptr;
 }
 
-RenderPipeline::RenderPipeline() : mPrevious(gCurrent) { gCurrent = this; }
+RenderPipeline::RenderPipeline() : mPrevious(gCurrent) {
+    gCurrent = this;
+}
 
 RenderPipeline::~RenderPipeline() {
     if (gCurrent == this) gCurrent = mPrevious;
 }
 
-RenderPipeline* RenderPipeline::Current() { return gCurrent; }
+RenderPipeline* RenderPipeline::Current() {
+    return gCurrent;
+}
 
 void RenderPipeline::Insert(Pass pass) {
     // Stable: after every pass of the same or a lower order.

@@ -60,12 +60,16 @@ Language LanguageFromLocale(const char* language, const char* lcAll, const char*
                             const char* lang) {
     // LANGUAGE is a priority list ("zh_CN:en"); it counts only when a locale is set at all.
     auto named = [](const char* v) { return v != nullptr && !NamesNoLanguage(v); };
-    const char* locale = named(lcAll) ? lcAll : named(lcMessages) ? lcMessages : named(lang) ? lang : nullptr;
+    const char* locale = named(lcAll)        ? lcAll
+                         : named(lcMessages) ? lcMessages
+                         : named(lang)       ? lang
+                                             : nullptr;
     if (locale == nullptr) return Language::Chinese;
     if (language != nullptr && *language != '\0') {
         std::string_view list(language);
         const std::string_view first = list.substr(0, list.find(':'));
-        if (!NamesNoLanguage(first)) return StartsWithNoCase(first, "zh") ? Language::Chinese : Language::English;
+        if (!NamesNoLanguage(first))
+            return StartsWithNoCase(first, "zh") ? Language::Chinese : Language::English;
     }
     return StartsWithNoCase(locale, "zh") ? Language::Chinese : Language::English;
 }
@@ -79,7 +83,8 @@ void Catalogue::Add(std::string source, std::string translation) {
     Pattern p;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 2 < source.size(); ++i) {
-        if (source[i] == '{' && source[i + 1] >= '0' && source[i + 1] <= '9' && source[i + 2] == '}') {
+        if (source[i] == '{' && source[i + 1] >= '0' && source[i + 1] <= '9' &&
+            source[i + 2] == '}') {
             p.literals.emplace_back(source, start, i - start);
             p.holes.push_back(source[i + 1] - '0');
             start = i + 3;
@@ -99,7 +104,8 @@ void Catalogue::Add(std::string source, std::string translation) {
     mPatterns.insert(at, std::move(p));
 }
 
-bool Catalogue::Match(const Pattern& p, std::string_view text, std::vector<std::string_view>& runs) {
+bool Catalogue::Match(const Pattern& p, std::string_view text,
+                      std::vector<std::string_view>& runs) {
     runs.assign(p.holes.size(), {});
     const std::string_view head = p.literals.front();
     if (text.substr(0, head.size()) != head) return false;
@@ -135,7 +141,8 @@ bool Catalogue::Lookup(std::string_view text, std::string& out) const {
         out.clear();
         const std::string& t = p.translation;
         for (std::size_t i = 0; i < t.size(); ++i) {
-            if (t[i] == '{' && i + 2 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9' && t[i + 2] == '}') {
+            if (t[i] == '{' && i + 2 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9' &&
+                t[i + 2] == '}') {
                 const int n = t[i + 1] - '0';
                 const auto hole = std::find(p.holes.begin(), p.holes.end(), n);
                 if (hole != p.holes.end()) {
@@ -156,7 +163,9 @@ bool Catalogue::Has(std::string_view text) const {
     return Lookup(text, ignored);
 }
 
-Language Localization::Current() { return Shared().language; }
+Language Localization::Current() {
+    return Shared().language;
+}
 
 bool Localization::Use(Language language, const std::filesystem::path& dir) {
     if (language == Language::Chinese) {
@@ -172,7 +181,8 @@ bool Localization::Use(Language language, const std::filesystem::path& dir) {
         return false;
     }
     Catalogue catalogue;
-    for (auto& [source, translation] : entries) catalogue.Add(std::move(source), std::move(translation));
+    for (auto& [source, translation] : entries)
+        catalogue.Add(std::move(source), std::move(translation));
     Use(language, std::move(catalogue));
     return true;
 }
@@ -184,7 +194,9 @@ void Localization::Use(Language language, Catalogue catalogue) {
     ++s.generation;
 }
 
-std::uint32_t Localization::Generation() { return Shared().generation; }
+std::uint32_t Localization::Generation() {
+    return Shared().generation;
+}
 
 std::string Localization::Translate(std::string_view text) {
     const State& s = Shared();
@@ -193,6 +205,8 @@ std::string Localization::Translate(std::string_view text) {
     return std::string(text);
 }
 
-const Catalogue& Localization::Active() { return Shared().catalogue; }
+const Catalogue& Localization::Active() {
+    return Shared().catalogue;
+}
 
 }  // namespace hex

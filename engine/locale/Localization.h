@@ -43,7 +43,7 @@ private:
         std::vector<std::string> literals;  // literals[i] precedes hole i; one more than holes
         std::vector<int> holes;             // placeholder number of each hole
         std::string translation;
-        std::size_t fixed = 0;              // bytes of literal text
+        std::size_t fixed = 0;  // bytes of literal text
     };
     static bool Match(const Pattern& p, std::string_view text, std::vector<std::string_view>& runs);
 

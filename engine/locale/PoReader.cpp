@@ -29,8 +29,8 @@ void Note(int severity, const char* filename, std::size_t lineno, const char* te
     }
 }
 
-void OnError(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t,
-             int, const char* text) {
+void OnError(int severity, po_message_t, const char* filename, std::size_t lineno, std::size_t, int,
+             const char* text) {
     Note(severity, filename, lineno, text);
     if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(gReading->fatal, 1);
 }

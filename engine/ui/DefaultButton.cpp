@@ -47,7 +47,9 @@ bool DefaultButton::Submit() {
         if (marker == nullptr) continue;
         Node& node = marker->GetNode();
         Button* button = node.GetComponent<Button>();
-        if (button == nullptr || node.IsDestroyRequested() || !node.ActiveInHierarchy() || !Reachable(node)) continue;
+        if (button == nullptr || node.IsDestroyRequested() || !node.ActiveInHierarchy() ||
+            !Reachable(node))
+            continue;
         return button->Click();
     }
     return false;

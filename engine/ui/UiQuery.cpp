@@ -63,7 +63,8 @@ void CollectTexts(Node& node, glm::ivec2 screen, std::vector<std::string>& out) 
     if (!node.ActiveInHierarchy() || node.IsDestroyRequested()) return;
     if (const Text* label = node.GetComponent<Text>(); label != nullptr && Shows(*label, screen))
         out.push_back(Localization::Translate(label->GetText()));
-    for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectTexts(*node.GetChild(i), screen, out);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        CollectTexts(*node.GetChild(i), screen, out);
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ glm::vec2 TapPoint(const Selectable& control) {
 
 void VisibleTexts(Scene& scene, std::vector<std::string>& out) {
     const glm::ivec2 screen = ScreenSize();
-    for (std::size_t i = 0; i < scene.RootCount(); ++i) CollectTexts(*scene.GetRoot(i), screen, out);
+    for (std::size_t i = 0; i < scene.RootCount(); ++i)
+        CollectTexts(*scene.GetRoot(i), screen, out);
 }
 
 }  // namespace hex::UiQuery

@@ -5,7 +5,7 @@
 HEX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 HEX_PACKAGES=(
-  g++ clang cmake ninja-build pkg-config make
+  g++ clang clang-format-14 cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev

@@ -270,10 +270,9 @@ const std::vector<SkinItemConfig>& App::GetSkinTypeByLevel() {
                 if (config.unlocktype == SkinItemConfig::UnlockType::Level) list.push_back(config);
             }
         }
-        std::stable_sort(list.begin(), list.end(),
-                         [](const SkinItemConfig& a, const SkinItemConfig& b) {
-                             return a.count < b.count;
-                         });
+        std::stable_sort(
+            list.begin(), list.end(),
+            [](const SkinItemConfig& a, const SkinItemConfig& b) { return a.count < b.count; });
         _skinTypeIsLevelList = std::move(list);
     }
     return *_skinTypeIsLevelList;

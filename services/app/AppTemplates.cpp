@@ -182,8 +182,8 @@ void BuildMainScene(Node& root) {
     // The map's bubbles: a gift, a chest or coins over the level before each boss.
     app->m_levelcfg.indexs = {3, 9, 19, 29, 39, 49, 59, 69, 79, 89, 99, 119, 139, 159, 179};
     for (std::size_t i = 0; i < app->m_levelcfg.indexs.size(); ++i) {
-        static constexpr const char* kPictures[] = {AppSprites::kBubbleGift, AppSprites::kBubbleChest,
-                                                   AppSprites::kBubbleCoins};
+        static constexpr const char* kPictures[] = {
+            AppSprites::kBubbleGift, AppSprites::kBubbleChest, AppSprites::kBubbleCoins};
         app->m_levelcfg.ar_sprites.emplace_back(kPictures[i % 3]);
     }
 

@@ -139,7 +139,8 @@ void DontDestroy::Awake() {
     // Every coin change is kept at once (the hub lives as long as this root).
     mEventMgr->CoinChangeEvent.Add([self] {
         DontDestroy* root = self.Get();
-        if (root != nullptr && root->gameDataReady && DataMgr::Instance != nullptr) DataMgr::Instance->Save();
+        if (root != nullptr && root->gameDataReady && DataMgr::Instance != nullptr)
+            DataMgr::Instance->Save();
     });
 
     MyPlatformUtils::PlayerHooks playerHooks;

@@ -53,8 +53,7 @@ int RunGame(const GameBootOptions& options) {
     if (!options.headless) MyLog::OpenRunFile(MyLog::DefaultFilePath());
 
     GameSession::Options session;
-    session.dataDir =
-        options.dataDir.empty() ? GameDataDir() : options.dataDir;
+    session.dataDir = options.dataDir.empty() ? GameDataDir() : options.dataDir;
     session.prefsFile = prefsFile;
     session.audio = &app->Audio();
     if (!options.headless) {

@@ -45,7 +45,7 @@ public:
         DesktopCompanionPresenter::Clipboard clipboard;
         std::optional<DesktopCompanion::Options> companion;  // unset: the build's options
         ResCache::PlatformLogin platformLogin;  // unset: the platform facade's login (tests)
-        std::optional<Language> language;  // unset: the player's choice, else the system's
+        std::optional<Language> language;       // unset: the player's choice, else the system's
     };
 
     GameSession(FrameLoop& loop, AssetLoader& assets, Options options);

@@ -105,11 +105,14 @@ bool GameData::Parse(std::string_view text, GameData& out, std::string& error,
     r.Bool("claimedInviteFriend1", data.claimedInviteFriend1);
     r.Bool("claimedInviteFriend3", data.claimedInviteFriend3);
     r.Bool("claimedInviteFriend5", data.claimedInviteFriend5);
-    if (problems != nullptr) problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
+    if (problems != nullptr)
+        problems->insert(problems->end(), r.Problems().begin(), r.Problems().end());
     out = std::move(data);
     return true;
 }
 
-std::string GameData::ToJsonString() const { return ToJson().dump(); }
+std::string GameData::ToJsonString() const {
+    return ToJson().dump();
+}
 
 }  // namespace hex

@@ -17,8 +17,9 @@ namespace hex {
 // The loader front end, keyed by asset key: one load per key however many ask, the callbacks of
 // one key answered in the order they were queued, and every finished load kept alive (one hold
 // on the engine's asset loader) until Release. A failed load answers its waiting callbacks
-// with an empty result and is not kept: a later ask loads the key again. A single component on the persistent root (static
-// Instance); all calls and completions on the main thread, completions on later frames.
+// with an empty result and is not kept: a later ask loads the key again. A single component on the
+// persistent root (static Instance); all calls and completions on the main thread, completions on
+// later frames.
 class AssetRefMgrString : public Component, public SingleInstance<AssetRefMgrString> {
 public:
     using ResCallback = std::function<void(const LoadedAsset& asset)>;

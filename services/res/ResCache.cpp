@@ -51,16 +51,16 @@ void ResCache::InitResCache() {
     const std::optional<std::string> queueText = MyComponentExt::SyncLoadText(*this, kResQueuePath);
     // A missing or damaged file is named by its file, once; the game goes on without it.
     if (!queueText) {
-        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) + "\": " +
-                     TextResources::FileName(kResQueuePath) + " is missing or unreadable");
+        MyLog::Error("no asset catalogue \"" + std::string(kResQueuePath) +
+                     "\": " + TextResources::FileName(kResQueuePath) + " is missing or unreadable");
     } else if (!m_resQueueDict.Parse(*queueText, error) || !error.empty()) {
         MyLog::Error(TextResources::FileName(kResQueuePath) + ": " + error);
     }
     error.clear();
     const std::optional<std::string> valueText = MyComponentExt::SyncLoadText(*this, kValuePath);
     if (!valueText) {
-        MyLog::Error("no colour tables \"" + std::string(kValuePath) + "\": " +
-                     TextResources::FileName(kValuePath) + " is missing or unreadable");
+        MyLog::Error("no colour tables \"" + std::string(kValuePath) +
+                     "\": " + TextResources::FileName(kValuePath) + " is missing or unreadable");
     } else {
         bool read = false;
         try {

@@ -27,8 +27,9 @@ std::optional<Json> Begin(std::string_view text, CodeAnswer& answer) {
     if (!code) {
         answer.kind = AnswerKind::Unreadable;
         const Json* m = json::Member(*root, "code");
-        answer.error = m == nullptr ? "member \"code\" missing"
-                                    : "member \"code\" is not an integer (" + record::Describe(*m) + ")";
+        answer.error = m == nullptr
+                           ? "member \"code\" missing"
+                           : "member \"code\" is not an integer (" + record::Describe(*m) + ")";
         return std::nullopt;
     }
     answer.code = *code;
@@ -45,8 +46,9 @@ const Json* ObjectMember(const Json& parent, const char* name, std::string_view 
                          std::vector<std::string>& problems) {
     const Json* m = json::Member(parent, name);
     if (m != nullptr && m->is_object()) return m;
-    problems.push_back(std::string(where) + ": member \"" + name + "\" is " +
-                       (m == nullptr ? std::string("missing") : "not an object (" + record::Describe(*m) + ")"));
+    problems.push_back(
+        std::string(where) + ": member \"" + name + "\" is " +
+        (m == nullptr ? std::string("missing") : "not an object (" + record::Describe(*m) + ")"));
     return nullptr;
 }
 
@@ -100,7 +102,8 @@ LoginAnswer ReadLoginAnswer(std::string_view text) {
     const std::size_t before = r.Problems().size();
     r.String("gameData", out.gameData);
     // Without the record its version means nothing: no sync is asked for.
-    if (r.Problems().size() != before || json::Member(*db, "gameData") == nullptr) out.dataVersion = 0;
+    if (r.Problems().size() != before || json::Member(*db, "gameData") == nullptr)
+        out.dataVersion = 0;
     Keep(answer.problems, r);
     answer.kind = AnswerKind::Success;
     return answer;

@@ -279,7 +279,8 @@ std::vector<std::int16_t> MakeTune() {
 // ---- 3. Keys ----
 
 // C major pentatonic from E5 up: the clear chimes climb as a run clears.
-constexpr double kDismissNotes[GameSounds::kSeriesLength] = {76, 79, 81, 84, 86, 88, 91, 93, 96, 98};
+constexpr double kDismissNotes[GameSounds::kSeriesLength] = {76, 79, 81, 84, 86,
+                                                             88, 91, 93, 96, 98};
 
 struct Entry {
     std::string key;
@@ -291,8 +292,8 @@ const std::vector<Entry>& Table() {
         std::vector<Entry> t;
         t.push_back({std::string(GameSounds::kBgm), MakeTune});
         t.push_back({std::string(GameSounds::kBtn), MakeClick});
-        t.push_back(
-            {std::string(GameSounds::kSelectorAppear), [] { return MakeWhoosh(500, 3200, 0.35, 7); }});
+        t.push_back({std::string(GameSounds::kSelectorAppear),
+                     [] { return MakeWhoosh(500, 3200, 0.35, 7); }});
         t.push_back({std::string(GameSounds::kFrozenBroken), MakeIceCrack});
         t.push_back({std::string(GameSounds::kDropHeap), MakeDropThud});
         t.push_back({std::string(GameSounds::kBoardBroken), MakeWoodKnock});
@@ -304,7 +305,8 @@ const std::vector<Entry>& Table() {
         t.push_back({std::string(GameSounds::kWin), MakeFanfare});
         t.push_back({std::string(GameSounds::kCaidai), MakeConfetti});
         t.push_back({std::string(GameSounds::kBoom), MakeBoom});
-        t.push_back({std::string(GameSounds::kBoomFly), [] { return MakeWhoosh(2600, 300, 0.6, 13); }});
+        t.push_back(
+            {std::string(GameSounds::kBoomFly), [] { return MakeWhoosh(2600, 300, 0.6, 13); }});
         for (int i = 0; i < GameSounds::kSeriesLength; ++i) {
             const double note = kDismissNotes[i];
             t.push_back({GameSounds::DismissKey(i), [note] {
@@ -315,7 +317,8 @@ const std::vector<Entry>& Table() {
         }
         for (int i = 0; i < GameSounds::kSeriesLength; ++i) {
             const double f = 420.0 * std::pow(2.0, i / 6.0);  // two semitones per step
-            t.push_back({GameSounds::AccKey(i), [f] { return MakePop(f * 0.8, f * 1.5, 0.08, 0.6); }});
+            t.push_back(
+                {GameSounds::AccKey(i), [f] { return MakePop(f * 0.8, f * 1.5, 0.08, 0.6); }});
         }
         return t;
     }();

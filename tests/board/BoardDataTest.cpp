@@ -52,7 +52,11 @@ TEST(HexIndexCache, NeighbourOrderAndEdges) {
 TEST(BoardData, GetAroundNoAllocSkipsFrozenAndOtherColours) {
     TestLevel level;
     level.Cells(TestLevel::Hexagon(1)).Build();
-    level.Heap(0, 0, {1, 2}).Heap(-1, 0, {2}).Heap(1, 0, {2}, 1).Heap(0, -1, {3}).Heap(-1, 1, {5, 2});
+    level.Heap(0, 0, {1, 2})
+        .Heap(-1, 0, {2})
+        .Heap(1, 0, {2}, 1)
+        .Heap(0, -1, {3})
+        .Heap(-1, 1, {5, 2});
     Snapshot s(level);
     std::vector<HeapData*> found;
     s.board.GetAroundNoAlloc(0, 0, 2, found);
@@ -87,7 +91,11 @@ TEST(BoardData, DoDismissClearsThawsAndReportsCellsToRecheck) {
     level.Cells(TestLevel::Hexagon(2)).Build();
     std::vector<int> twelve(12, 5), tenOnOne(10, 3);
     tenOnOne.insert(tenOnOne.begin(), 1);
-    level.Heap(0, 1, {2}, 2).Heap(-1, 0, {6}, 3).Heap(0, 0, twelve).Heap(1, 0, tenOnOne).Heap(-2, 2, {4});
+    level.Heap(0, 1, {2}, 2)
+        .Heap(-1, 0, {6}, 3)
+        .Heap(0, 0, twelve)
+        .Heap(1, 0, tenOnOne)
+        .Heap(-2, 2, {4});
     Snapshot s(level);
     std::vector<Vector2Int> checked;
     EXPECT_EQ(s.board.DoDismiss(checked), 22);

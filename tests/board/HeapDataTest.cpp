@@ -55,7 +55,8 @@ TEST(HeapData, DismissNeedsTenEqualTilesOnTop) {
         {"ten", Repeat(3, 10, {1, 2}), 10, {1, 2}},
         {"fourteen reveals the tile below", Repeat(3, 14, {6}), 14, {6}},
         {"twelve of one colour empties the heap", Repeat(5, 12), 12, {}},
-        {"ten below the top run do not count", Repeat(3, 2, Repeat(4, 10)), 0, Repeat(3, 2, Repeat(4, 10))},
+        {"ten below the top run do not count", Repeat(3, 2, Repeat(4, 10)), 0,
+         Repeat(3, 2, Repeat(4, 10))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

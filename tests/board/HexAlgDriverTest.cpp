@@ -143,7 +143,10 @@ TEST_F(HexAlgDriver, AClearingStepCutsThePathAndTheClearPassRequeriesHalfASecond
     PlayingLevel level;
     level.Cells(TestLevel::Hexagon(2)).Build();
     // Merging the fives clears ten, which thaws F=(1,0); F then matches G=(2,0).
-    level.Heap(0, 0, std::vector<int>(5, 2)).Heap(0, 1, std::vector<int>(5, 2)).Heap(1, 0, {3}, 1).Heap(2, 0, {3});
+    level.Heap(0, 0, std::vector<int>(5, 2))
+        .Heap(0, 1, std::vector<int>(5, 2))
+        .Heap(1, 0, {3}, 1)
+        .Heap(2, 0, {3});
     level.QueryAll();
     ASSERT_EQ(level.runs.size(), 1u);
     EXPECT_EQ(level.runs[0], (std::vector<StepInfo>{Step(0, 1, 0, 0, 10), Step(2, 0, 1, 0)}));

@@ -41,7 +41,8 @@ TEST_F(HexAlgSearch, ChainMergesBeforeItClearsAndTheLastStepCarriesTheCount) {
     // A - B - C in a row, each with four 5s on top: twelve 5s gather on one heap.
     level.Heap(0, -1, Tiles(5, 4, {1})).Heap(0, 0, Tiles(5, 4, {2})).Heap(0, 1, Tiles(5, 4, {3}));
     auto out = RunQuery(level);
-    EXPECT_EQ(out.start, (Path{Step(0, 0, 0, -1), Step(0, -1, 0, 0), Step(0, 1, 0, 0), Step(0, 0, 0, 1)}));
+    EXPECT_EQ(out.start,
+              (Path{Step(0, 0, 0, -1), Step(0, -1, 0, 0), Step(0, 1, 0, 0), Step(0, 0, 0, 1)}));
     ASSERT_GE(out.paths.size(), 3u);
     // B -> A leaves C unreachable: one step, nothing clears (8 tiles).
     EXPECT_EQ(out.paths[0], (Path{Step(0, 0, 0, -1)}));

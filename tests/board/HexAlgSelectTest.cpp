@@ -30,7 +30,8 @@ struct PathTable {
         int r, c;
         std::vector<int> values;
     };
-    FinalPathInfo& Add(std::vector<StepInfo> s, std::vector<H> heaps, std::vector<Vector2Int> clears = {}) {
+    FinalPathInfo& Add(std::vector<StepInfo> s, std::vector<H> heaps,
+                       std::vector<Vector2Int> clears = {}) {
         BoardData& b = boards.emplace_back(level);
         for (auto& h : heaps) {
             HeapData& d = records.emplace_back();
@@ -132,7 +133,8 @@ TEST_F(HexAlgSelect, EqualPathsPlayTheOneRecordedFirst) {
     level.Cells(TestLevel::Hexagon(2)).Build();
     BoardData start(&level);
     PathTable t(level);
-    for (int i = 0; i < 3; ++i) t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 10)}, {{0, 0, {2}}}, {{1, 1}});
+    for (int i = 0; i < 3; ++i)
+        t.Add({Step(0, 0, 0, 1), Step(0, 1, 1, 1, 10)}, {{0, 0, {2}}}, {{1, 1}});
     EXPECT_EQ(level.Alg().FindSuitablePathIndex(t.paths, start), 0);
 }
 
@@ -156,7 +158,8 @@ TEST_F(HexAlgSelect, RestSpaceFallsBackToTheFirstPathOfItsInput) {
     PathTable t(level);
     // One clear each, equal tiles, no roomy paths: by free cells. The best group (1 free cell)
     // holds the second and third paths, and the stage answers the first path of its input.
-    const std::vector<PathTable::H> five = {{0, 0, {1}}, {0, 1, {2}}, {0, 2, {3}}, {0, 3, {4}}, {0, 4, {5}}};
+    const std::vector<PathTable::H> five = {
+        {0, 0, {1}}, {0, 1, {2}}, {0, 2, {3}}, {0, 3, {4}}, {0, 4, {5}}};
     const std::vector<PathTable::H> four(five.begin(), five.begin() + 4);
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 0, 2, 10)}, five, {{0, 2}});
     t.Add({Step(0, 0, 0, 1), Step(0, 1, 0, 2, 10)}, four, {{0, 2}});
@@ -177,14 +180,54 @@ TEST_F(HexAlgSelect, JudgeLastStep) {
         std::vector<Vector2Int> drops;
         bool reversed;
     } cases[] = {
-        {"one free cell, single-colour source gives", {{0, 0}, {0, 1}, {0, 2}}, {}, {2}, {1, 2}, 0, {}, false},
-        {"one free cell, multi-colour source: reverse", {{0, 0}, {0, 1}, {0, 2}}, {}, {1, 2}, {2}, 0, {}, true},
-        {"one free cell, equal: the newer source receives", {{0, 0}, {0, 1}, {0, 2}}, {}, {2}, {2}, 0, {{0, 1}, {0, 0}}, true},
-        {"one free cell, equal: the older source gives", {{0, 0}, {0, 1}, {0, 2}}, {}, {2}, {2}, 0, {{0, 0}, {0, 1}}, false},
-        {"clear: more ice around the source", {{0, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, 2}, {5, 5}, {6, 6}},
-         {{{0, -1}, 3}, {{1, -1}, 2}, {{-1, 2}, 1}}, {2}, {2}, 10, {}, true},
-        {"clear: more ice around the target", {{0, 0}, {0, 1}, {-1, 2}, {5, 5}, {6, 6}},
-         {{{-1, 2}, 1}}, {2}, {2}, 10, {}, false},
+        {"one free cell, single-colour source gives",
+         {{0, 0}, {0, 1}, {0, 2}},
+         {},
+         {2},
+         {1, 2},
+         0,
+         {},
+         false},
+        {"one free cell, multi-colour source: reverse",
+         {{0, 0}, {0, 1}, {0, 2}},
+         {},
+         {1, 2},
+         {2},
+         0,
+         {},
+         true},
+        {"one free cell, equal: the newer source receives",
+         {{0, 0}, {0, 1}, {0, 2}},
+         {},
+         {2},
+         {2},
+         0,
+         {{0, 1}, {0, 0}},
+         true},
+        {"one free cell, equal: the older source gives",
+         {{0, 0}, {0, 1}, {0, 2}},
+         {},
+         {2},
+         {2},
+         0,
+         {{0, 0}, {0, 1}},
+         false},
+        {"clear: more ice around the source",
+         {{0, 0}, {0, 1}, {0, -1}, {1, -1}, {-1, 2}, {5, 5}, {6, 6}},
+         {{{0, -1}, 3}, {{1, -1}, 2}, {{-1, 2}, 1}},
+         {2},
+         {2},
+         10,
+         {},
+         true},
+        {"clear: more ice around the target",
+         {{0, 0}, {0, 1}, {-1, 2}, {5, 5}, {6, 6}},
+         {{{-1, 2}, 1}},
+         {2},
+         {2},
+         10,
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,9 +8,10 @@ namespace hex {
 namespace {
 
 TEST(HexItemTypeExt, ColoursAreTheAuthoredBytesOver255) {
-    const int bytes[8][3] = {{236, 236, 236}, {29, 188, 65}, {233, 45, 45}, {246, 181, 11},
+    const int bytes[8][3] = {{236, 236, 236}, {29, 188, 65},  {233, 45, 45},  {246, 181, 11},
                              {0, 94, 255},    {177, 36, 253}, {59, 192, 255}, {55, 55, 55}};
-    const char* names[8] = {"white", "green", "red", "yellow", "blue", "purple", "skyblue", "black"};
+    const char* names[8] = {"white", "green",  "red",     "yellow",
+                            "blue",  "purple", "skyblue", "black"};
     for (int v = 1; v <= 8; ++v) {
         SCOPED_TRACE(v);
         Color c = HexItemTypeExt::GetColor(v);

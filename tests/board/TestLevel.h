@@ -26,7 +26,9 @@ inline void PrintTo(const StepInfo& s, std::ostream* os) {
     *os << "(" << int(s.fromX) << "," << int(s.fromY) << ")->(" << int(s.toX) << "," << int(s.toY)
         << ")#" << s.totalDismissCount;
 }
-inline void PrintTo(const Vector2Int& v, std::ostream* os) { *os << "(" << v.x << "," << v.y << ")"; }
+inline void PrintTo(const Vector2Int& v, std::ostream* os) {
+    *os << "(" << v.x << "," << v.y << ")";
+}
 }  // namespace hex
 
 namespace hex::test {

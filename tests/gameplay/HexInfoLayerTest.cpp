@@ -37,7 +37,9 @@ protected:
         h.StepFrames(1);
         return *node;
     }
-    static std::string TextOf(const Ref<Text>& t) { return t.Get() != nullptr ? t->GetText() : "<none>"; }
+    static std::string TextOf(const Ref<Text>& t) {
+        return t.Get() != nullptr ? t->GetText() : "<none>";
+    }
 
     testing::Harness h;
     Node* mCanvas = nullptr;
@@ -56,7 +58,8 @@ TEST_F(InfoLayerTest, TargetItemsAndPaddingFollowTheLevelsTargets) {
         {0, 0, 4, false, false, true, 8.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.score) + "/" + std::to_string(c.board) + "/" + std::to_string(c.ice));
+        SCOPED_TRACE(std::to_string(c.score) + "/" + std::to_string(c.board) + "/" +
+                     std::to_string(c.ice));
         Node& info = Make(GameTemplates::kInfoLayer);
         LevelTargetComp& t = *info.GetComponent<HexInfoLayer>()->mLevelTargetComp.Get();
         RectOffset before = t.m_group_horlayout->Padding();

@@ -147,9 +147,7 @@ protected:
         return *Screen<WinLayer>("WinLayer");
     }
 
-    float NeedleX() {
-        return RectTransform::Of(*FindInScene("Needle")).AnchoredPosition().x;
-    }
+    float NeedleX() { return RectTransform::Of(*FindInScene("Needle")).AnchoredPosition().x; }
 
     // Holds the multiply button until the needle is over zone `zone` left of the middle, then
     // releases: the click lands before the frame's tweens move the needle on.
@@ -158,7 +156,8 @@ protected:
         ASSERT_TRUE(StepUntil(
             [&] {
                 const float x = NeedleX();
-                return WinLayer::ZoneOf(x, 504.0f) == zone && WinLayer::ZoneOf(x - 12.0f, 504.0f) == zone &&
+                return WinLayer::ZoneOf(x, 504.0f) == zone &&
+                       WinLayer::ZoneOf(x - 12.0f, 504.0f) == zone &&
                        WinLayer::ZoneOf(x + 12.0f, 504.0f) == zone && x < 0.0f;
             },
             3.0));
@@ -271,10 +270,14 @@ TEST(WinLayerZones, SevenEqualZonesWithBothEndsCapped) {
     };
     const float w = 700.0f;  // zones of 100
     const Case cases[] = {
-        {"left end", -350.0f, 0},     {"just inside zone 1", -249.9f, 1},
-        {"just left of zone 2", -250.1f, 0}, {"centre", 0.0f, 3},
-        {"zone 4", 60.0f, 4},         {"right end is capped", 350.0f, 6},
-        {"past the right end", 400.0f, 6}, {"past the left end", -400.0f, 0},
+        {"left end", -350.0f, 0},
+        {"just inside zone 1", -249.9f, 1},
+        {"just left of zone 2", -250.1f, 0},
+        {"centre", 0.0f, 3},
+        {"zone 4", 60.0f, 4},
+        {"right end is capped", 350.0f, 6},
+        {"past the right end", 400.0f, 6},
+        {"past the left end", -400.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

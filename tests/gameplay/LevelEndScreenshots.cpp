@@ -1,11 +1,10 @@
-// level_end_screenshots OUTDIR [--english]: draws the three level-end screens headless in software (720 x
-// 1280, the virtual clock) over the game's own boards, as the player sees them once they have
-// opened: win-screen.png (a level just won, the needle mid-swing), win-screen-skin-progress.png
-// (the same with a skin to unlock by level), revive-screen.png (a full board, a tile target and
-// two boards missing), revive-screen-held.png (held on its backdrop: the board shows through)
-// and fail-screen.png. Two small levels of its own stand in for levels 12
-// (won at once) and 13 (every cell taken, nothing to merge). Exit code 0 when every picture was
-// written.
+// level_end_screenshots OUTDIR [--english]: draws the three level-end screens headless in software
+// (720 x 1280, the virtual clock) over the game's own boards, as the player sees them once they
+// have opened: win-screen.png (a level just won, the needle mid-swing),
+// win-screen-skin-progress.png (the same with a skin to unlock by level), revive-screen.png (a full
+// board, a tile target and two boards missing), revive-screen-held.png (held on its backdrop: the
+// board shows through) and fail-screen.png. Two small levels of its own stand in for levels 12 (won
+// at once) and 13 (every cell taken, nothing to merge). Exit code 0 when every picture was written.
 
 #include <cstdio>
 #include <filesystem>
@@ -88,7 +87,8 @@ fs::path MakeData(const fs::path& scratch) {
 // One app run on a fresh store. Without a skin: the revive and fail screens over the full board,
 // then the win screen; with a skin to unlock by level (the skin list is collected once per app):
 // the win screen with its progress.
-bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin, hex::Language language) {
+bool RunScreens(const fs::path& dir, const fs::path& scratch, bool withSkin,
+                hex::Language language) {
     bool ok = true;
     hex::testing::RenderHarness h(720, 1280);
     if (!h.Ok()) return false;

@@ -52,7 +52,8 @@ TEST(DifficuleInfo, ReplaysWithVideosMakeItEasier) {
     info.CalculateDiffcultValue(20, kTuning);
     for (int i = 0; i < 5; ++i) info.TrackUserWatchVideo();
     for (int i = 0; i < 4; ++i) info.TrackUserRetry();
-    EXPECT_EQ(info.CalculateDiffcultValue(20, kTuning), DifficultValue::Keep);  // 5 videos: rate 0.5
+    EXPECT_EQ(info.CalculateDiffcultValue(20, kTuning),
+              DifficultValue::Keep);  // 5 videos: rate 0.5
     info.TrackUserRetry();
     EXPECT_EQ(info.CalculateDiffcultValue(20, kTuning), DifficultValue::Decrease);
     EXPECT_EQ(info.CalculateTimes(kTuning), 1);
@@ -84,7 +85,9 @@ TEST(DifficuleInfo, StoredFormRoundTrips) {
     info.TrackUserWatchVideo();
     info.TrackUserRetry();
     const std::string text = info.ToJson().dump();
-    EXPECT_EQ(text.rfind(R"({"level":12,"watchVideoCount":1,"reviveCount":1,"watchAdDict":{)", 0), 0u) << text;
+    EXPECT_EQ(text.rfind(R"({"level":12,"watchVideoCount":1,"reviveCount":1,"watchAdDict":{)", 0),
+              0u)
+        << text;
     MemoryKeyValueStore store;
     info.SaveToStore(store);
     DifficuleInfo back = DifficuleInfo::LoadFromStore(store);
@@ -128,16 +131,26 @@ TEST(DifficuleInfo, AMemberThatDoesNotReadTakesItsDefaultAndTheOthersStay) {
         const char* member;  // named in the one logged problem
     };
     const Case cases[] = {
-        {R"({"level":"12","watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "level"},
-        {R"({"level":12,"watchVideoCount":3.5,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "watchVideoCount"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":1e30,"watchAdDict":{"11":1},"videoRate":0.25})", "reviveCount"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":-4,"watchAdDict":{"11":1},"videoRate":0.25})", "reviveCount"},
-        {R"({"level":3000000000,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})", "level"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":1.5},"videoRate":0.25})", "12"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":[[[]]]},"videoRate":0.25})", "12"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":true})", "videoRate"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡":"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡"},"videoRate":0.25})", "x关卡"},
-        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":1e300})", "videoRate"},
+        {R"({"level":"12","watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})",
+         "level"},
+        {R"({"level":12,"watchVideoCount":3.5,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})",
+         "watchVideoCount"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":1e30,"watchAdDict":{"11":1},"videoRate":0.25})",
+         "reviveCount"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":-4,"watchAdDict":{"11":1},"videoRate":0.25})",
+         "reviveCount"},
+        {R"({"level":3000000000,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":0.25})",
+         "level"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":1.5},"videoRate":0.25})",
+         "12"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"12":[[[]]]},"videoRate":0.25})",
+         "12"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":true})",
+         "videoRate"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1,"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡":"x关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡关卡"},"videoRate":0.25})",
+         "x关卡"},
+        {R"({"level":12,"watchVideoCount":3,"reviveCount":2,"watchAdDict":{"11":1},"videoRate":1e300})",
+         "videoRate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -20,8 +20,10 @@ using test::ModelHarness;
 const char* kKey = "GameArchiveData";
 
 TEST(GameArchieveData, SavesTheBoardAsItStands) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1, 4, 3), Cell(0, 2, 3, 50), Cell(1, 0, 2), Cell(2, 2)},
-                         {Heap(0, 0, "[1,2]", 2), Heap(2, 2, "[4,4]")}, R"({"score": 90, "frozen": 1, "board": 2})"));
+    ModelHarness m(
+        Level({Cell(0, 0), Cell(0, 1, 4, 3), Cell(0, 2, 3, 50), Cell(1, 0, 2), Cell(2, 2)},
+              {Heap(0, 0, "[1,2]", 2), Heap(2, 2, "[4,4]")},
+              R"({"score": 90, "frozen": 1, "board": 2})"));
     m->Progress().curLevel = 7;
     m->Progress().curFinishedScore = 12;
     m->Progress().curFinishedFrozen = 1;
@@ -33,12 +35,13 @@ TEST(GameArchieveData, SavesTheBoardAsItStands) {
 
     MemoryKeyValueStore store;
     m->GameArchives(store);
-    EXPECT_EQ(store.GetString(kKey),
-              R"({"levelData":{"target":{"score":90,"frozen":1,"board":2},)"
-              R"("grounds":[{"x":0,"y":0,"type":1,"value":1},{"x":0,"y":1,"type":4,"value":3},)"
-              R"({"x":0,"y":2,"type":3,"value":50},{"x":1,"y":0,"type":1,"value":1},{"x":2,"y":2,"type":1,"value":1}],)"
-              R"("inits":[{"x":0,"y":0,"propType":2,"values":[1,2]},{"x":2,"y":2,"propType":1,"values":[4,4]}],)"
-              R"("begins":[[],[3,3,5],[6]]},"level":7,"selectorAppearedCount":4,"curScore":12,"curFrozen":1,"curBoard":0})");
+    EXPECT_EQ(
+        store.GetString(kKey),
+        R"({"levelData":{"target":{"score":90,"frozen":1,"board":2},)"
+        R"("grounds":[{"x":0,"y":0,"type":1,"value":1},{"x":0,"y":1,"type":4,"value":3},)"
+        R"({"x":0,"y":2,"type":3,"value":50},{"x":1,"y":0,"type":1,"value":1},{"x":2,"y":2,"type":1,"value":1}],)"
+        R"("inits":[{"x":0,"y":0,"propType":2,"values":[1,2]},{"x":2,"y":2,"propType":1,"values":[4,4]}],)"
+        R"("begins":[[],[3,3,5],[6]]},"level":7,"selectorAppearedCount":4,"curScore":12,"curFrozen":1,"curBoard":0})");
 
     // Won or failed levels write nothing; the earlier save stays.
     m->Progress().gameWin = true;
@@ -48,7 +51,8 @@ TEST(GameArchieveData, SavesTheBoardAsItStands) {
 }
 
 TEST(GameArchieveData, RestoresBoardCountersAndSlots) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(3, 3)}, {Heap(0, 0, "[2]", 2), Heap(0, 2, "[1,1]")}));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(3, 3)},
+                         {Heap(0, 0, "[2]", 2), Heap(0, 2, "[1,1]")}));
     m->PlaceHeap(0, 0, {2}, 1);  // one hit left: restored with 3
     m->Progress().curLevel = 7;
     m->Progress().curFinishedScore = 33;
@@ -77,7 +81,8 @@ TEST(GameArchieveData, RestoresBoardCountersAndSlots) {
 }
 
 TEST(GameArchieveData, ARunInTheAirIsSavedAsLanded) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(3, 3)}, {Heap(0, 0, "[4,1,1]"), Heap(0, 1, "[3,1]")}));
+    ModelHarness m(
+        Level({Cell(0, 0), Cell(0, 1), Cell(3, 3)}, {Heap(0, 0, "[4,1,1]"), Heap(0, 1, "[3,1]")}));
     m->QueryAll();
     ASSERT_TRUE(m->Rules().alg.mHeapMoving);
     MemoryKeyValueStore store;
@@ -121,10 +126,9 @@ TEST(GameArchieveData, UnreadableSavesAreLoggedKeptAsideAndDeleted) {
 }
 
 TEST(GameArchieveData, ACounterThatDoesNotReadStartsFromZeroAndTheBoardIsRestored) {
-    const char* text =
-        R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1},{"x":0,"y":1,"type":1}],)"
-        R"("inits":[{"x":0,"y":1,"propType":1,"values":[2,2]}]},"level":7,)"
-        R"("selectorAppearedCount":4,"curScore":"30","curFrozen":-1,"curBoard":1})";
+    const char* text = R"({"levelData":{"grounds":[{"x":0,"y":0,"type":1},{"x":0,"y":1,"type":1}],)"
+                       R"("inits":[{"x":0,"y":1,"propType":1,"values":[2,2]}]},"level":7,)"
+                       R"("selectorAppearedCount":4,"curScore":"30","curFrozen":-1,"curBoard":1})";
     test::LogCapture log;
     MemoryKeyValueStore store;
     store.SetString(kKey, text);
@@ -145,7 +149,8 @@ TEST(GameArchieveData, ACounterThatDoesNotReadStartsFromZeroAndTheBoardIsRestore
 TEST(GameArchieveData, TutorialLevelsIgnoreTheSaveUntilTheirTutorialIsDone) {
     TutorialFlags none;
     for (int level : {1, 3, 6, 8}) EXPECT_TRUE(IgnoreGameArchiveData(level, none)) << level;
-    for (int level : {2, 4, 5, 7, 9, 181}) EXPECT_FALSE(IgnoreGameArchiveData(level, none)) << level;
+    for (int level : {2, 4, 5, 7, 9, 181})
+        EXPECT_FALSE(IgnoreGameArchiveData(level, none)) << level;
     TutorialFlags hammer;
     hammer.HasFinishTutorialHammer = true;
     EXPECT_FALSE(IgnoreGameArchiveData(3, hammer));

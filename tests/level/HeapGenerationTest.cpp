@@ -19,8 +19,8 @@ using test::ModelHarness;
 
 ColorItemConfig AllFrom(int index, int score = 0) {
     ColorItemConfig c;
-    for (ColorAppearItem* item : {&c.whiteItem, &c.greenItem, &c.redItem, &c.yellowItem, &c.blueItem,
-                                  &c.purpleItem, &c.skyblueItem, &c.blackItem})
+    for (ColorAppearItem* item : {&c.whiteItem, &c.greenItem, &c.redItem, &c.yellowItem,
+                                  &c.blueItem, &c.purpleItem, &c.skyblueItem, &c.blackItem})
         *item = {index, score, 0};
     return c;
 }
@@ -39,11 +39,12 @@ TEST(HexAppearAlg, ColourRule) {
         bool ok;
     };
     const Case cases[] = {
-        {5, 30, 3, 0, false}, {5, 30, 4, 0, true}, {5, 30, 0, 30, true}, {5, 30, 0, 29, false},
-        {0, 0, 100, 1000, false}, {1, 0, 0, 0, true}, {3, -5, 1, 0, false}, {3, -5, 2, 0, true},
+        {5, 30, 3, 0, false},     {5, 30, 4, 0, true}, {5, 30, 0, 30, true}, {5, 30, 0, 29, false},
+        {0, 0, 100, 1000, false}, {1, 0, 0, 0, true},  {3, -5, 1, 0, false}, {3, -5, 2, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HexAppearAlg::IsOK(c.index, c.score, c.n, c.s), c.ok) << c.index << "," << c.score << " n=" << c.n;
+        EXPECT_EQ(HexAppearAlg::IsOK(c.index, c.score, c.n, c.s), c.ok)
+            << c.index << "," << c.score << " n=" << c.n;
 }
 
 TEST(HexAppearAlg, AllowedColoursInOrderWithDifficultyAdjustments) {
@@ -72,7 +73,7 @@ TEST(HexAppearAlg, AllowedColoursInOrderWithDifficultyAdjustments) {
     inc.videoRate = 0.25f;
     EXPECT_FALSE(has(5, inc, 8));
     EXPECT_TRUE(has(6, inc, 8));
-    inc.videoRate = 0.3f;          // 3 videos / 10 falls in the 0.3 band
+    inc.videoRate = 0.3f;  // 3 videos / 10 falls in the 0.3 band
     EXPECT_TRUE(has(7, inc, 8));
     EXPECT_FALSE(has(6, inc, 8));
     inc.videoRate = 0.4f;
@@ -85,7 +86,8 @@ TEST(HexAppearAlg, AllowedColoursInOrderWithDifficultyAdjustments) {
 }
 
 TEST(HexAppearAlg, ProbabilityIndexFoldsAndCountThresholds) {
-    const std::pair<int, int> folds[] = {{0, 0}, {39, 39}, {40, 15}, {41, 16}, {64, 39}, {65, 15}, {89, 39}, {90, 15}};
+    const std::pair<int, int> folds[] = {{0, 0},   {39, 39}, {40, 15}, {41, 16},
+                                         {64, 39}, {65, 15}, {89, 39}, {90, 15}};
     for (auto [n, entry] : folds) EXPECT_EQ(HexAppearAlg::CalculateNewIndex(n, 39, 15), entry) << n;
     EXPECT_EQ(HexAppearAlg::CalculateNewIndex(4, 3), 2);  // default repeat index 2
     EXPECT_EQ(HexAppearAlg::CalculateNewIndex(5, 3), 3);
@@ -105,9 +107,10 @@ TEST(HexAppearAlg, ProbabilityIndexFoldsAndCountThresholds) {
 
 TEST(HeapGeneration, OneRowDrawsInTheGivenOrder) {
     // Level 1 of the fixture table offers red, white and green at generation 0 with (70, 20, 10).
-    test::ScriptedRandom rnd({95, 0, 0, 1, 1, 2, 6, 2, 3,   // three colours: indices 0, 1, 2; h 6, a 2, b 3
-                              75, 1, 1, 2, 4, 3,            // two colours: i 1, j redrawn to 2; h 4, a 3
-                              0, 2, 2});                    // one colour: i 2, h 2
+    test::ScriptedRandom rnd({95, 0, 0, 1, 1, 2, 6, 2,
+                              3,                  // three colours: indices 0, 1, 2; h 6, a 2, b 3
+                              75, 1, 1, 2, 4, 3,  // two colours: i 1, j redrawn to 2; h 4, a 3
+                              0, 2, 2});          // one colour: i 2, h 2
     ModelHarness m(Hexagon(2), &rnd);
     m->GenSelectableHeaps(false);
     EXPECT_EQ(m->AppearColorTypeList(), (std::vector<int>{3, 1, 2}));
@@ -115,9 +118,9 @@ TEST(HeapGeneration, OneRowDrawsInTheGivenOrder) {
     EXPECT_EQ(m->Selector().GetHeap(1), (std::vector<int>{1, 1, 1, 2}));
     EXPECT_EQ(m->Selector().GetHeap(2), (std::vector<int>{2, 2}));
     EXPECT_TRUE(rnd.Exhausted());
-    const std::vector<std::pair<int, int>> asked{{0, 100}, {0, 3}, {0, 3}, {0, 3}, {0, 3}, {0, 3}, {3, 7}, {1, 5}, {1, 4},
-                                                 {0, 100}, {0, 3}, {0, 3}, {0, 3}, {2, 7}, {1, 4},
-                                                 {0, 100}, {0, 3}, {2, 7}};
+    const std::vector<std::pair<int, int>> asked{
+        {0, 100}, {0, 3}, {0, 3}, {0, 3}, {0, 3}, {0, 3}, {3, 7},   {1, 5}, {1, 4},
+        {0, 100}, {0, 3}, {0, 3}, {0, 3}, {2, 7}, {1, 4}, {0, 100}, {0, 3}, {2, 7}};
     EXPECT_EQ(rnd.asked, asked);
     EXPECT_EQ(m->mSelectorAppearedCount, 1);
     m->GenSelectableHeaps(false);  // slots still filled: nothing
@@ -203,7 +206,8 @@ TEST(HeapGeneration, EasyRowOncePerLevelAndAfterRevive) {
     EXPECT_EQ(m->mSelectorAppearedCount, 1);
     for (int slot = 0; slot < 3; ++slot) {
         const auto& heap = m->Selector().GetHeap(slot);
-        EXPECT_EQ(std::count(heap.begin(), heap.end(), 2), static_cast<long>(heap.size()));  // the one heap next to a free cell
+        EXPECT_EQ(std::count(heap.begin(), heap.end(), 2),
+                  static_cast<long>(heap.size()));  // the one heap next to a free cell
     }
 }
 
@@ -260,7 +264,8 @@ TEST(HeapGeneration, ColourCountsAndHeightsFollowTheTables) {
         for (ColorProbability& p : *m.tables.GetConfig(1).colorProbList) p = {50, 30, 20};
         *m.tables.GetConfig(1).itemConfig = AllFrom(1);  // 8 colours
         std::vector<int> byColours(3, 0);
-        std::array<std::vector<int>, 3> heights{std::vector<int>(7, 0), std::vector<int>(7, 0), std::vector<int>(7, 0)};
+        std::array<std::vector<int>, 3> heights{std::vector<int>(7, 0), std::vector<int>(7, 0),
+                                                std::vector<int>(7, 0)};
         for (int row = 0; row < 8000; ++row) {
             m->Selector().Clear();
             m->mSelectorAppearedCount = row % 40;
@@ -276,9 +281,13 @@ TEST(HeapGeneration, ColourCountsAndHeightsFollowTheTables) {
         }
         EXPECT_LT(ChiSquare(byColours, {0.5, 0.3, 0.2}), 27.6);  // 2 degrees of freedom
         for (int k = 0; k < 2; ++k)
-            EXPECT_LT(ChiSquare(std::vector<int>(heights[k].begin() + 2, heights[k].end()), {0.2, 0.2, 0.2, 0.2, 0.2}), 33.4);
+            EXPECT_LT(ChiSquare(std::vector<int>(heights[k].begin() + 2, heights[k].end()),
+                                {0.2, 0.2, 0.2, 0.2, 0.2}),
+                      33.4);
         EXPECT_EQ(heights[2][2], 0);  // three colours need three tiles
-        EXPECT_LT(ChiSquare(std::vector<int>(heights[2].begin() + 3, heights[2].end()), {0.25, 0.25, 0.25, 0.25}), 30.7);
+        EXPECT_LT(ChiSquare(std::vector<int>(heights[2].begin() + 3, heights[2].end()),
+                            {0.25, 0.25, 0.25, 0.25}),
+                  30.7);
         // A wrong split shows: the counts against a 60/25/15 table are far out.
         EXPECT_GT(ChiSquare(byColours, {0.6, 0.25, 0.15}), 200);
     }

@@ -36,13 +36,13 @@ std::string Tiles(const std::vector<int>& v) {
 
 TEST(HexLevelModel, BuildsCellsAndHeapsByTheRules) {
     test::LogCapture log;
-    ModelHarness m(Level({Cell(0, 0, 1, 5), Cell(0, 1, 2, 9), Cell(1, 0, 3, 30), Cell(1, 1, 4, 2), Cell(2, 0, 7, 1),
-                          Cell(0, 2)},
+    ModelHarness m(Level({Cell(0, 0, 1, 5), Cell(0, 1, 2, 9), Cell(1, 0, 3, 30), Cell(1, 1, 4, 2),
+                          Cell(2, 0, 7, 1), Cell(0, 2)},
                          {Heap(0, 0, "[1,2,2,2]", 2), Heap(0, 2, "[3]")}));
     EXPECT_TRUE(log.Has("E =====> unknow type:7"));
     EXPECT_EQ(m->Grounds().Count(), 5u);
     EXPECT_FALSE(m->IndexCache().IsCell(2, 0));  // its neighbours treat it as outside the level
-    EXPECT_EQ(m.Ground(0, 0).mValue, 1);          // Normal and Video always get 1
+    EXPECT_EQ(m.Ground(0, 0).mValue, 1);         // Normal and Video always get 1
     EXPECT_EQ(m.Ground(0, 1).mValue, 1);
     EXPECT_EQ(m.Ground(1, 0).mValue, 30);
     EXPECT_EQ(m.Ground(1, 1).mValue, 2);
@@ -94,8 +94,9 @@ TEST(HexLevelModel, DuplicateCellReplacesAndKeepsItsSlot) {
 
 TEST(HexLevelModel, FreeCellQueries) {
     // (1,1) and its six neighbours; (0,2) is outside the level.
-    ModelHarness m(Level({Cell(1, 1), Cell(0, 1), Cell(2, 1, 2), Cell(1, 0, 3, 10), Cell(1, 2, 4, 1), Cell(2, 0)},
-                         {Heap(0, 1, "[1]"), Heap(2, 0, "[2]", 2)}));
+    ModelHarness m(Level(
+        {Cell(1, 1), Cell(0, 1), Cell(2, 1, 2), Cell(1, 0, 3, 10), Cell(1, 2, 4, 1), Cell(2, 0)},
+        {Heap(0, 1, "[1]"), Heap(2, 0, "[2]", 2)}));
     EXPECT_TRUE(m->IsAroundFull({1, 1}));
     EXPECT_EQ(m->GetRestGridCount(), 1);
     EXPECT_TRUE(m->HasSpace());
@@ -116,7 +117,8 @@ TEST(HexLevelModel, FreeCellQueries) {
 }
 
 TEST(HexLevelModel, FrozenHeapThatClearedItselfStillTakesIceHitsInThePass) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2)}, {}, R"({"score": 0, "frozen": 5, "board": 0})"));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2)}, {},
+                         R"({"score": 0, "frozen": 5, "board": 0})"));
     m->PlaceHeap(0, 0, Tall(1, 10), 1);  // frozen with 1 hit, clears itself first
     m->PlaceHeap(0, 1, Tall(2, 10), 0);
     m->FinishBuild();
@@ -124,7 +126,8 @@ TEST(HexLevelModel, FrozenHeapThatClearedItselfStillTakesIceHitsInThePass) {
     m.scheduler.RunUntilIdle();
     std::vector<E> types;
     for (const auto& e : m.events.events) types.push_back(e.type);
-    EXPECT_EQ(types, (std::vector<E>{E::Clear, E::Clear, E::IceHit, E::IceBroken, E::HeapRemoved, E::HeapRemoved}));
+    EXPECT_EQ(types, (std::vector<E>{E::Clear, E::Clear, E::IceHit, E::IceBroken, E::HeapRemoved,
+                                     E::HeapRemoved}));
     EXPECT_EQ(m.events.Of(E::IceBroken)[0].cell, (Vector2Int{0, 0}));
     EXPECT_EQ(m->Progress().curFinishedFrozen, 1);
     EXPECT_EQ(m->Progress().curFinishedScore, 20);
@@ -132,7 +135,8 @@ TEST(HexLevelModel, FrozenHeapThatClearedItselfStillTakesIceHitsInThePass) {
 }
 
 TEST(HexLevelModel, ReachedScoreCellStaysClosedUntilTheNextClear) {
-    ModelHarness m(Level({Cell(0, 0, 3, 5), Cell(0, 1), Cell(0, 2), Cell(5, 5, 3, 25)}, {Heap(0, 1, "[1,2]")}));
+    ModelHarness m(Level({Cell(0, 0, 3, 5), Cell(0, 1), Cell(0, 2), Cell(5, 5, 3, 25)},
+                         {Heap(0, 1, "[1,2]")}));
     m->Progress().curFinishedScore = 10;
     m->QueryAll();
     m.scheduler.RunUntilIdle();
@@ -169,7 +173,8 @@ TEST(HexLevelModel, BoardsBreakOncePerAdjacentClearAndOpenTheCell) {
 }
 
 TEST(HexLevelModel, NoLossIsJudgedInAPassWhoseEmptiedHeapsFreeACell) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2)}, {}, R"({"score": 0, "frozen": 2, "board": 0})"));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2)}, {},
+                         R"({"score": 0, "frozen": 2, "board": 0})"));
     m->PlaceHeap(0, 0, Tall(1, 10), 0);
     m->PlaceHeap(0, 1, {2, 3}, 1);
     m->PlaceHeap(0, 2, {4}, 0);
@@ -193,7 +198,8 @@ TEST(HexLevelModel, NoLossIsJudgedInAPassWhoseEmptiedHeapsFreeACell) {
 TEST(HexLevelModel, AFullBoardIsJudgedOnlyWhenTheBoardIsIdle) {
     // The clear uncovers a 5 next to another 5: the merge that follows frees a cell, so the
     // board, full right after the pass, is not lost.
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {}, R"({"score": 100, "frozen": 2, "board": 0})"));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {},
+                         R"({"score": 100, "frozen": 2, "board": 0})"));
     m->PlaceHeap(0, 0, Tall(1, 10, {5}), 0);
     m->PlaceHeap(0, 1, {2, 3}, 1);  // its ice breaks in the pass
     m->PlaceHeap(1, 0, {5}, 0);
@@ -208,7 +214,8 @@ TEST(HexLevelModel, AFullBoardIsJudgedOnlyWhenTheBoardIsIdle) {
 
 TEST(HexLevelModel, TheLastTargetMetInAPassWinsAndNothingPlaysAfterIt) {
     // The last ice breaks in the pass; the clear uncovers a 5 that would merge with (1,0).
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4)}, {}, R"({"score": 0, "frozen": 1, "board": 0})"));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4)}, {},
+                         R"({"score": 0, "frozen": 1, "board": 0})"));
     m->PlaceHeap(0, 0, Tall(1, 10, {5}), 0);
     m->PlaceHeap(0, 1, {2, 3}, 1);
     m->PlaceHeap(1, 0, {5}, 0);
@@ -261,7 +268,8 @@ TEST(HexLevelModel, AnEmptiedSourceTakesNoDropWhileItsRunIsInTheAir) {
         std::uint64_t ticket = 0;
         void PresentStep(const StepInfo&, int, int, std::uint64_t t) override { ticket = t; }
     } presenter;
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 1), Cell(4, 4)}, {Heap(0, 0, "[1]"), Heap(0, 1, "[1,1]")}));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 1), Cell(4, 4)},
+                         {Heap(0, 0, "[1]"), Heap(0, 1, "[1,1]")}));
     m->SetStepPresenter(&presenter);
     m->QueryAll();
     ASSERT_TRUE(m->IsMoving());
@@ -327,8 +335,9 @@ TEST(HexLevelModel, DropDuringAPathCutsItAfterTheCurrentStep) {
 }
 
 TEST(HexLevelModel, ClearComesInThePassAndTheBoardIsAskedAgainHalfASecondLater) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4), Cell(4, 5), Cell(4, 6)},
-                         {Heap(0, 0, Tiles(Tall(1, 5, {3}))), Heap(0, 1, Tiles(Tall(1, 5))), Heap(1, 0, "[3]")}));
+    ModelHarness m(Level(
+        {Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4), Cell(4, 5), Cell(4, 6)},
+        {Heap(0, 0, Tiles(Tall(1, 5, {3}))), Heap(0, 1, Tiles(Tall(1, 5))), Heap(1, 0, "[3]")}));
     struct Timed : ILevelObserver {
         VirtualScheduler* s;
         std::vector<std::pair<E, double>> at;
@@ -352,7 +361,8 @@ TEST(HexLevelModel, ClearComesInThePassAndTheBoardIsAskedAgainHalfASecondLater) 
 }
 
 TEST(HexLevelModel, JudgementAndWarning) {
-    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(2, 2)}, {}, R"({"score": 0, "frozen": 0, "board": 0})"));
+    ModelHarness m(Level({Cell(0, 0), Cell(0, 1), Cell(0, 2), Cell(2, 2)}, {},
+                         R"({"score": 0, "frozen": 0, "board": 0})"));
     m->Progress().reviving = true;
     m->CheckGame();
     EXPECT_FALSE(m->Progress().gameWin);

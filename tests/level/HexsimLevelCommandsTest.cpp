@@ -29,7 +29,8 @@ Result Hexsim(const std::string& args, const std::string& input = "") {
     const std::string base = ::testing::TempDir() + "/hexsim_level_" + std::to_string(getpid());
     const std::string in = base + "_in.json", out = base + "_out.txt", err = base + "_err.txt";
     std::ofstream(in) << input;
-    const std::string cmd = std::string(HEXSIM_PATH) + " " + args + " < " + in + " > " + out + " 2> " + err;
+    const std::string cmd =
+        std::string(HEXSIM_PATH) + " " + args + " < " + in + " > " + out + " 2> " + err;
     const int status = std::system(cmd.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -48,7 +49,9 @@ void ExpectBadInput(const Result& r, const std::string& fragment) {
 const std::string kData = std::string(" --data ") + HEX_FIXTURES_DIR;
 
 TEST(HexsimSettle, PlaysMovesClearsAndReportsTheFinalBoard) {
-    Result r = Hexsim("settle", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1}, {"x": 0, "y": 1, "type": 1, "value": 1},
+    Result r = Hexsim(
+        "settle",
+        R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1}, {"x": 0, "y": 1, "type": 1, "value": 1},
                                                  {"x": 1, "y": 0, "type": 4, "value": 1}, {"x": 5, "y": 5, "type": 3, "value": 12}],
                                      "heaps": [{"x": 0, "y": 0, "values": [2, 1, 1, 1, 1, 1], "frozen": 0},
                                                {"x": 0, "y": 1, "values": [1, 1, 1, 1, 1], "frozen": 0}],
@@ -68,9 +71,12 @@ TEST(HexsimSettle, PlaysMovesClearsAndReportsTheFinalBoard) {
 }
 
 TEST(HexsimSettle, BadScenariosAreRejected) {
-    ExpectBadInput(Hexsim("settle", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "val)"), "not valid JSON");
-    ExpectBadInput(Hexsim("settle", R"({"grounds": [], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}]})"),
-                   "not a cell");
+    ExpectBadInput(Hexsim("settle", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "val)"),
+                   "not valid JSON");
+    ExpectBadInput(
+        Hexsim("settle",
+               R"({"grounds": [], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}]})"),
+        "not a cell");
     ExpectBadInput(Hexsim("settle --fast", "{}"), "takes no arguments");
 }
 
@@ -92,7 +98,8 @@ TEST(HexsimDeal, DealsRowsRepeatablyBySeed) {
     const auto easy = nlohmann::json::parse(Hexsim("deal --level 3 --seed 1 --rows 1" + kData).out);
     for (const auto& heap : easy["rows"][0])
         for (const auto& tile : heap) EXPECT_EQ(tile, 4);
-    EXPECT_EQ(nlohmann::json::parse(Hexsim("deal --level 1 --seed 1" + kData).out)["rows"].size(), 10u);
+    EXPECT_EQ(nlohmann::json::parse(Hexsim("deal --level 1 --seed 1" + kData).out)["rows"].size(),
+              10u);
 }
 
 TEST(HexsimPlay, PlaysAFixtureLevelToItsEnd) {
@@ -107,32 +114,43 @@ TEST(HexsimPlay, PlaysAFixtureLevelToItsEnd) {
     if (result == "win") {
         EXPECT_GE(j["score"].get<int>(), 30);
     }
-    for (const char* key : {"score", "frozenFreed", "boardsOpened"}) EXPECT_TRUE(j[key].is_number_integer()) << key;
+    for (const char* key : {"score", "frozenFreed", "boardsOpened"})
+        EXPECT_TRUE(j[key].is_number_integer()) << key;
 }
 
 TEST(HexsimLevelCommands, BadArgumentsAndDataAreRejected) {
     ExpectBadInput(Hexsim("deal --seed 1" + kData), "--level and --seed are required");
     ExpectBadInput(Hexsim("deal --level x --seed 1" + kData), "--level must be a level number");
     // Level numbers are bounded well below the int limit (that one used to loop for ever).
-    ExpectBadInput(Hexsim("play --level 2147483647 --seed 1" + kData), "--level must be a level number from 1 to 1000000");
-    ExpectBadInput(Hexsim("deal --level 1000001 --seed 1" + kData), "--level must be a level number from 1 to 1000000");
-    ExpectBadInput(Hexsim("validate --levels 2147483647-2147483647 --seeds 1" + kData), "--levels must be a range A-B");
-    ExpectBadInput(Hexsim("validate --levels 999999-1000001 --seeds 1" + kData), "--levels must be a range A-B");
-    ExpectBadInput(Hexsim("deal --level 1 --seed -4" + kData), "--seed must be a non-negative integer");
+    ExpectBadInput(Hexsim("play --level 2147483647 --seed 1" + kData),
+                   "--level must be a level number from 1 to 1000000");
+    ExpectBadInput(Hexsim("deal --level 1000001 --seed 1" + kData),
+                   "--level must be a level number from 1 to 1000000");
+    ExpectBadInput(Hexsim("validate --levels 2147483647-2147483647 --seeds 1" + kData),
+                   "--levels must be a range A-B");
+    ExpectBadInput(Hexsim("validate --levels 999999-1000001 --seeds 1" + kData),
+                   "--levels must be a range A-B");
+    ExpectBadInput(Hexsim("deal --level 1 --seed -4" + kData),
+                   "--seed must be a non-negative integer");
     ExpectBadInput(Hexsim("deal --level 1 --seed 1 --rows" + kData), "--rows must be an integer");
     ExpectBadInput(Hexsim("deal --level 1 --seed 1 --data"), "--data needs a value");
-    ExpectBadInput(Hexsim("deal --level 1 --seed 1 --bot greedy" + kData), "unknown argument \"--bot\"");
-    ExpectBadInput(Hexsim("deal --level 9 --seed 1" + kData), "level resource \"levels/level9\" not found");
+    ExpectBadInput(Hexsim("deal --level 1 --seed 1 --bot greedy" + kData),
+                   "unknown argument \"--bot\"");
+    ExpectBadInput(Hexsim("deal --level 9 --seed 1" + kData),
+                   "level resource \"levels/level9\" not found");
     ExpectBadInput(Hexsim("play --level 1 --seed 1 --bot smart" + kData), "unknown bot");
     ExpectBadInput(Hexsim("play --level 1 --seed 1 --data /nonexistent/folder"), "not found");
     // A level file whose colour table is missing.
     const std::string dir = ::testing::TempDir() + "/hexsim_bad_data_" + std::to_string(getpid());
     ASSERT_EQ(std::system(("mkdir -p " + dir + "/levels " + dir + "/cfgs").c_str()), 0);
-    std::ofstream(dir + "/levels/level1.json") << R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1}]})";
+    std::ofstream(dir + "/levels/level1.json")
+        << R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1}]})";
     std::ofstream(dir + "/cfgs/value.json") << R"({"colorConfigs": [], "colorProbabilities": []})";
     ExpectBadInput(Hexsim("play --level 1 --seed 1 --data " + dir), "no colour table for level 1");
-    std::ofstream(dir + "/levels/level1.json") << R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 0, "y": 0, "propType": 5, "values": [1]}]})";
-    std::ofstream(dir + "/cfgs/value.json") << Slurp(std::string(HEX_FIXTURES_DIR) + "/cfgs/value.json");
+    std::ofstream(dir + "/levels/level1.json")
+        << R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 0, "y": 0, "propType": 5, "values": [1]}]})";
+    std::ofstream(dir + "/cfgs/value.json")
+        << Slurp(std::string(HEX_FIXTURES_DIR) + "/cfgs/value.json");
     ExpectBadInput(Hexsim("deal --level 1 --seed 1 --data " + dir), "propType");
 }
 

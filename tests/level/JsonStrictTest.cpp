@@ -148,7 +148,8 @@ TEST(JsonStrict, FloatsOutsideFloatRangeAreRejected) {
     std::string error;
     for (const char* rate : {"1e39", "1e400"}) {
         SCOPED_TRACE(rate);
-        EXPECT_FALSE(ReadStrictly<DifficuleInfo>(std::string(R"({"videoRate":)") + rate + "}", error));
+        EXPECT_FALSE(
+            ReadStrictly<DifficuleInfo>(std::string(R"({"videoRate":)") + rate + "}", error));
         ExpectOneShortLine(error);
     }
 

@@ -24,7 +24,8 @@ struct LogCapture {
     LogCapture() {
         Lines().clear();
         SetBoardLogSink([](BoardLogLevel level, std::string_view line) {
-            Lines().push_back(std::string(level == BoardLogLevel::Error ? "E " : "I ") + std::string(line));
+            Lines().push_back(std::string(level == BoardLogLevel::Error ? "E " : "I ") +
+                              std::string(line));
         });
     }
     ~LogCapture() { SetBoardLogSink(nullptr); }
@@ -68,6 +69,8 @@ struct EventRecorder : ILevelObserver {
     std::vector<LevelEvent> events;
 };
 
-inline std::string FixturesDir() { return HEX_FIXTURES_DIR; }
+inline std::string FixturesDir() {
+    return HEX_FIXTURES_DIR;
+}
 
 }  // namespace hex::test

@@ -95,7 +95,8 @@ public:
 
     int GetNormalGroundCount() const override {
         int n = 0;
-        const_cast<ReferenceLevel*>(this)->cells.Each([&](Vector2Int, RefCell& c) { n += c.type == 1; });
+        const_cast<ReferenceLevel*>(this)->cells.Each(
+            [&](Vector2Int, RefCell& c) { n += c.type == 1; });
         return n;
     }
     void GetHeapDataListNoAlloc(std::vector<HeapData*>& out) override {
@@ -163,7 +164,8 @@ public:
         RefHeap& to = *heaps.Find(s.to());
         std::size_t b = from.values.size() - 1;
         while (b > 0 && from.values[b - 1] == from.values.back()) --b;
-        to.values.insert(to.values.end(), from.values.begin() + static_cast<long>(b), from.values.end());
+        to.values.insert(to.values.end(), from.values.begin() + static_cast<long>(b),
+                         from.values.end());
         from.values.resize(b);
         moves.push_back(s);
         if (from.values.empty()) heaps.Remove(s.from());
@@ -227,12 +229,16 @@ SettleInput RandomBoard(SeededRandom& rnd) {
             if (std::abs(r + c) > radius || rnd.Range(0, 12) == 0) continue;
             const int roll = rnd.Range(0, 20);
             const int type = roll < 15 ? 1 : roll < 17 ? 4 : roll < 19 ? 3 : 2;
-            const int value = type == 4 ? rnd.Range(1, 4) : type == 3 ? rnd.Range(0, 60) : rnd.Range(0, 3);
+            const int value = type == 4   ? rnd.Range(1, 4)
+                              : type == 3 ? rnd.Range(0, 60)
+                                          : rnd.Range(0, 3);
             in.grounds.push_back({r, c, type, value});
         }
     // Shuffle the registry order a little.
     for (std::size_t i = in.grounds.size(); i > 1; --i)
-        if (rnd.Range(0, 3) == 0) std::swap(in.grounds[i - 1], in.grounds[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(i)))]);
+        if (rnd.Range(0, 3) == 0)
+            std::swap(in.grounds[i - 1],
+                      in.grounds[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(i)))]);
     const int colours = rnd.Range(2, 5);
     for (const GroundData& g : in.grounds) {
         if (g.type != 1 || rnd.Range(0, 10) < 3) continue;
@@ -249,7 +255,8 @@ SettleInput RandomBoard(SeededRandom& rnd) {
     for (auto& slot : in.selector)
         if (rnd.Range(0, 3) > 0) slot = {rnd.Range(1, colours + 1)};
     for (int d = rnd.Range(0, 4); d > 0 && !in.heaps.empty(); --d) {
-        const SettleHeap& h = in.heaps[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(in.heaps.size())))];
+        const SettleHeap& h =
+            in.heaps[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(in.heaps.size())))];
         in.drops.push_back({h.x, h.y});
     }
     in.limit = rnd.Range(0, 4) == 0 ? 50 : 150;
@@ -280,10 +287,14 @@ TEST_P(SettleAgreement, ModelMatchesReferenceOnRandomBoards) {
         ASSERT_EQ(got.frozenFreed, ref.frozenFreed);
         ASSERT_EQ(got.boardsOpened, ref.boardsOpened);
         std::vector<SettleHeap> heaps;
-        ref.heaps.Each([&](Vector2Int k, RefHeap& h) { heaps.push_back({k.x, k.y, h.values, h.frozen}); });
+        ref.heaps.Each([&](Vector2Int k, RefHeap& h) {
+            heaps.push_back({k.x, k.y, h.values, h.frozen});
+        });
         ASSERT_EQ(got.heaps, heaps);
         std::vector<GroundData> grounds;
-        ref.cells.Each([&](Vector2Int k, RefCell& c) { grounds.push_back({k.x, k.y, c.type, c.value}); });
+        ref.cells.Each([&](Vector2Int k, RefCell& c) {
+            grounds.push_back({k.x, k.y, c.type, c.value});
+        });
         ASSERT_EQ(got.grounds, grounds);
 
         withMoves += !got.moves.empty();
@@ -291,7 +302,8 @@ TEST_P(SettleAgreement, ModelMatchesReferenceOnRandomBoards) {
         withIce += got.frozenFreed > 0;
         withBoards += got.boardsOpened > 0;
         for (std::size_t g = 0; g < in.grounds.size(); ++g)
-            withScoreCells += in.grounds[g].type == 3 && got.grounds.size() == in.grounds.size() && got.grounds[g].type == 1;
+            withScoreCells += in.grounds[g].type == 3 && got.grounds.size() == in.grounds.size() &&
+                              got.grounds[g].type == 1;
     }
     // The boards exercise what they are meant to.
     EXPECT_GT(withMoves, kBoards / 2);

@@ -12,7 +12,8 @@ namespace {
 
 std::string Probabilities(int count) {
     std::string list = "[";
-    for (int i = 0; i < count; ++i) list += std::string(i ? "," : "") + R"({"oneColor": 70, "twoColor": 20, "threeColor": 10})";
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? "," : "") + R"({"oneColor": 70, "twoColor": 20, "threeColor": 10})";
     return list + "]";
 }
 
@@ -20,7 +21,8 @@ const char* kItem = R"({"index": 1, "score": 0, "hexItemValue": 1})";
 
 std::string Config(const std::string& blackItem = kItem) {
     std::string c = R"({"level": 1)";
-    for (const char* name : {"whiteItem", "greenItem", "redItem", "yellowItem", "blueItem", "purpleItem", "skyblueItem"})
+    for (const char* name : {"whiteItem", "greenItem", "redItem", "yellowItem", "blueItem",
+                             "purpleItem", "skyblueItem"})
         c += std::string(", \"") + name + "\": " + kItem;
     return c + ", \"blackItem\": " + blackItem + "}";
 }
@@ -55,14 +57,20 @@ TEST(ValueConfig, RejectsBadTables) {
     const Case cases[] = {
         {"truncated", R"({"colorConfigs": [)", "the colour table is not valid JSON"},
         {"garbled", "colorConfigs=1", "the colour table is not valid JSON"},
-        {"missing probabilities", "{\"colorConfigs\": [" + Config() + "]}", "missing member \"colorProbabilities\""},
+        {"missing probabilities", "{\"colorConfigs\": [" + Config() + "]}",
+         "missing member \"colorProbabilities\""},
         {"missing configs", "{\"colorProbabilities\": []}", "missing member \"colorConfigs\""},
-        {"short probability list", "{\"colorConfigs\": [], \"colorProbabilities\": [" + Probabilities(39) + "]}",
+        {"short probability list",
+         "{\"colorConfigs\": [], \"colorProbabilities\": [" + Probabilities(39) + "]}",
          "colorProbabilities[0] has 39 entries, at least 40"},
-        {"probability as float", R"({"colorConfigs": [], "colorProbabilities": [[{"oneColor": 7.5, "twoColor": 1, "threeColor": 1}]]})",
+        {"probability as float",
+         R"({"colorConfigs": [], "colorProbabilities": [[{"oneColor": 7.5, "twoColor": 1, "threeColor": 1}]]})",
          "colorProbabilities[0][0].oneColor must be an integer, got 7.5"},
-        {"missing item", "{\"colorConfigs\": [{\"level\": 1}], \"colorProbabilities\": []}", "missing member \"whiteItem\" in colorConfigs[0]"},
-        {"item score bool", "{\"colorConfigs\": [" + Config(R"({"index": 1, "score": false})") + "], \"colorProbabilities\": []}",
+        {"missing item", "{\"colorConfigs\": [{\"level\": 1}], \"colorProbabilities\": []}",
+         "missing member \"whiteItem\" in colorConfigs[0]"},
+        {"item score bool",
+         "{\"colorConfigs\": [" + Config(R"({"index": 1, "score": false})") +
+             "], \"colorProbabilities\": []}",
          "colorConfigs[0].blackItem.score must be an integer, got false"},
     };
     for (const Case& c : cases) {
@@ -74,7 +82,10 @@ TEST(ValueConfig, RejectsBadTables) {
     }
     ValueConfig ok;
     std::string error;
-    EXPECT_TRUE(ParseValueConfig("{\"colorConfigs\": [" + Config() + "], \"colorProbabilities\": [" + Probabilities(40) + "]}", ok, error)) << error;
+    EXPECT_TRUE(ParseValueConfig("{\"colorConfigs\": [" + Config() +
+                                     "], \"colorProbabilities\": [" + Probabilities(40) + "]}",
+                                 ok, error))
+        << error;
 }
 
 }  // namespace

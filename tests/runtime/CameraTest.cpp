@@ -28,7 +28,8 @@ public:
     glm::ivec2 TextureSize(TextureId) const override { return {0, 0}; }
     void Clear(Rgba8) override {}
     void SetClip(const GfxRect*) override {}
-    void DrawTriangles(TextureId, std::span<const GfxVertex>, std::span<const int>, BlendMode) override {}
+    void DrawTriangles(TextureId, std::span<const GfxVertex>, std::span<const int>,
+                       BlendMode) override {}
     bool ReadPixels(Bitmap&) override { return false; }
     void Present() override {}
 
@@ -48,8 +49,12 @@ TEST_F(CameraTest, FitFollowsBoardWidthAndScreenAspect) {
         glm::ivec2 screen;
         float size;
     } cases[] = {
-        {3.0f, {540, 960}, 4.5f},   {3.0f, {450, 1000}, 5.0f},  {2.0f, {540, 960}, 4.5f},
-        {6.75f, {540, 960}, 7.5f},  {6.75f, {450, 1000}, 9.0f}, {9.0f, {450, 1000}, 9.0f},
+        {3.0f, {540, 960}, 4.5f},
+        {3.0f, {450, 1000}, 5.0f},
+        {2.0f, {540, 960}, 4.5f},
+        {6.75f, {540, 960}, 7.5f},
+        {6.75f, {450, 1000}, 9.0f},
+        {9.0f, {450, 1000}, 9.0f},
         {4.875f, {540, 960}, 6.0f},
         // Wider than 9:16 the line goes below the wide fit ...
         {3.0f, {750, 1000}, 4.5f + (0.75f - 0.5625f) * 0.5f / (0.45f - 0.5625f)},
@@ -83,8 +88,9 @@ TEST_F(CameraTest, PlacementLooksDownAtTheShiftedCentre) {
         glm::ivec2 screen;
         float zOffset;
     } cases[] = {
-        {{30, 0, 0}, {540, 960}, -0.825f}, {{30, 2, 0}, {540, 960}, -0.7f},  {{30, 0, 1}, {540, 960}, -0.7f},
-        {{0, 2, 0}, {540, 960}, -0.825f},  {{30, 0, 0}, {450, 1000}, -0.625f}, {{30, 1, 0}, {450, 1000}, -0.5f},
+        {{30, 0, 0}, {540, 960}, -0.825f},  {{30, 2, 0}, {540, 960}, -0.7f},
+        {{30, 0, 1}, {540, 960}, -0.7f},    {{0, 2, 0}, {540, 960}, -0.825f},
+        {{30, 0, 0}, {450, 1000}, -0.625f}, {{30, 1, 0}, {450, 1000}, -0.5f},
     };
     GameCameraController* camera = level->gameCameraController();
     const glm::vec3 centre{2.0f, 0.0f, -3.0f};
@@ -140,7 +146,8 @@ TEST_F(CameraTest, TurningTheBoardWidensTheViewNeverBelowTheStart) {
 }
 
 // A window resized during a level: the camera is placed and fitted again for the new shape in
-// the next frame, a turned board keeps its widened view, and the old shape brings the old view back.
+// the next frame, a turned board keeps its widened view, and the old shape brings the old view
+// back.
 TEST_F(CameraTest, ResizedScreenRefitsTheRunningLevel) {
     SizedDevice device({540, 960});
     std::vector<std::string> cells;
@@ -185,7 +192,9 @@ TEST_F(CameraTest, LabelsStayFlatAndReadableAfterATurn) {
     level->GroundParent()->RotateAround(adapter->Position(), {0, 1, 0}, 60.0f);
     level->UpdateCamera(level->GetMapWorldWidth());
     const glm::quat flat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
-    auto sameRotation = [](const glm::quat& a, const glm::quat& b) { return std::fabs(glm::dot(a, b)) > 0.9999f; };
+    auto sameRotation = [](const glm::quat& a, const glm::quat& b) {
+        return std::fabs(glm::dot(a, b)) > 0.9999f;
+    };
     EXPECT_TRUE(sameRotation(HeapAt(0, 0)->TextNode()->Rotation(), flat));
     HexLocker* lock = level->GetHexGround({0, 1})->Locker();
     ASSERT_NE(lock, nullptr);

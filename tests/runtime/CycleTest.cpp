@@ -19,7 +19,8 @@ constexpr double kSlack = LevelFixture::kStep + 1e-6;
 
 class CycleTest : public LevelFixture {};
 
-const std::vector<std::string> kSixCells{Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1), Cell(0, 2), Cell(2, 0)};
+const std::vector<std::string> kSixCells{Cell(0, 0), Cell(0, 1), Cell(1, 0),
+                                         Cell(1, 1), Cell(0, 2), Cell(2, 0)};
 
 // A drop while a chain plays is on the board at once; the chain stops after the step in the air
 // lands and the board is queried again with the new heap.
@@ -51,7 +52,8 @@ TEST_F(CycleTest, DropDuringChainCutsItAfterTheCurrentStep) {
     EXPECT_EQ(level->Selector().GetValidCount(), 3);
 
     // The step in the air lands; what follows comes from a new query, not the old path.
-    ASSERT_TRUE(StepUntil([&] { return model.PlayedSteps().size() == 2 || !level->IsPresentingStep(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return model.PlayedSteps().size() == 2 || !level->IsPresentingStep(); }));
     ASSERT_TRUE(StepUntil([&] { return model.PlayedSteps().size() == 2; }));
     ASSERT_FALSE(model.PlayList().empty());
     EXPECT_EQ(std::count(model.PlayList().begin(), model.PlayList().end(), first), 0);
@@ -65,8 +67,8 @@ TEST_F(CycleTest, DropDuringChainCutsItAfterTheCurrentStep) {
 // real time later, whatever the time scale.
 TEST_F(CycleTest, ClearPassRunsWhenNoStepRemainsAndRequeriesHalfASecondLater) {
     harness.SetTimeScale(0.5);
-    Boot(Level(kSixCells, {Heap(0, 0, "[3,5,5,5,5,5]"), Heap(0, 1, "[5,5,5,5,5]"), Heap(1, 0, "[3]"),
-                           Heap(1, 1, "[6]"), Heap(2, 0, "[6,6]")}),
+    Boot(Level(kSixCells, {Heap(0, 0, "[3,5,5,5,5,5]"), Heap(0, 1, "[5,5,5,5,5]"),
+                           Heap(1, 0, "[3]"), Heap(1, 1, "[6]"), Heap(2, 0, "[6,6]")}),
          false);
     const HexLevelModel& model = level->Model();
     level->QueryAll();
@@ -89,8 +91,9 @@ TEST_F(CycleTest, ClearPassRunsWhenNoStepRemainsAndRequeriesHalfASecondLater) {
 // plays on it as on a fresh one.
 TEST_F(CycleTest, TheNextLevelRunsOnTheRulesStateThePreviousOneLeft) {
     host->rulesSlot = std::make_shared<std::unique_ptr<RulesState>>();
-    const std::string text = Level(kSixCells, {Heap(0, 0, "[3,5,5,5,5,5]"), Heap(0, 1, "[5,5,5,5,5]"),
-                                               Heap(1, 0, "[3]"), Heap(1, 1, "[6]"), Heap(2, 0, "[6,6]")});
+    const std::string text =
+        Level(kSixCells, {Heap(0, 0, "[3,5,5,5,5,5]"), Heap(0, 1, "[5,5,5,5,5]"), Heap(1, 0, "[3]"),
+                          Heap(1, 1, "[6]"), Heap(2, 0, "[6,6]")});
     std::vector<std::vector<StepInfo>> played;
     const RulesState* first = nullptr;
     for (int round = 0; round < 2; ++round) {
@@ -107,8 +110,10 @@ TEST_F(CycleTest, TheNextLevelRunsOnTheRulesStateThePreviousOneLeft) {
         EXPECT_EQ(&level->Model().Rules(), first);
         Boot(text, false);
         level->QueryAll();
-        ASSERT_TRUE(StepUntil([&] { return level->Model().PlayedSteps().size() == 3 &&
-                                           !level->Model().IsBusy() && !level->IsPresentingStep(); }));
+        ASSERT_TRUE(StepUntil([&] {
+            return level->Model().PlayedSteps().size() == 3 && !level->Model().IsBusy() &&
+                   !level->IsPresentingStep();
+        }));
         played.push_back(level->Model().PlayedSteps());
     }
     EXPECT_EQ(played[0], played[1]);
@@ -123,7 +128,8 @@ TEST_F(CycleTest, ClearedRunVanishesTopDownWithinSixtyOneHundredths) {
          false);
     HexHeap* heap = HeapAt(0, 0);
     std::vector<NodeHandle> run;
-    for (int i = 10; i >= 1; --i) run.push_back(heap->Items()[static_cast<std::size_t>(i)]->GetNode().Handle());
+    for (int i = 10; i >= 1; --i)
+        run.push_back(heap->Items()[static_cast<std::size_t>(i)]->GetNode().Handle());
     const glm::vec3 top = heap->Items()[10]->GetNode().Position();
     const glm::vec3 lowest = heap->Items()[1]->GetNode().Position();
 

@@ -22,8 +22,10 @@ class EffectsTest : public LevelFixture {};
 // heap goes when its bomb lands, 1.1 s into its flight), credits nothing, then deals an easy row
 // and makes the next row easy too.
 TEST_F(EffectsTest, ReviveBreaksTwoDistinctUnfrozenHeapsHalfASecondApart) {
-    Boot(Level(HexagonCells(1), {Heap(0, 1, "[1,1]"), Heap(1, 0, "[2]"), Heap(1, 1, "[3,3,3]"), Heap(2, 1, "[4]", 2)},
-               R"({"score": 1000, "frozen": 0, "board": 0})", "[[5,5],[6],[7]]"));
+    Boot(
+        Level(HexagonCells(1),
+              {Heap(0, 1, "[1,1]"), Heap(1, 0, "[2]"), Heap(1, 1, "[3,3,3]"), Heap(2, 1, "[4]", 2)},
+              R"({"score": 1000, "frozen": 0, "board": 0})", "[[5,5],[6],[7]]"));
     HexLevelModel& model = level->Model();
     model.Progress().gameFailed = true;
     std::vector<NodeHandle> row;
@@ -70,7 +72,8 @@ TEST_F(EffectsTest, ReviveBreaksTwoDistinctUnfrozenHeapsHalfASecondApart) {
         HexHeap* h = level->GetSelectorHexHeap(i);
         ASSERT_NE(h, nullptr);
         const std::vector<int> v = h->GetValues();
-        EXPECT_EQ(std::set<int>(v.begin(), v.end()).size(), 1u) << "an easy row has one colour per heap";
+        EXPECT_EQ(std::set<int>(v.begin(), v.end()).size(), 1u)
+            << "an easy row has one colour per heap";
     }
     EXPECT_EQ(static_cast<int>(level->HeapCount()), 2);
 }
@@ -111,7 +114,8 @@ TEST_F(EffectsTest, BombCurvesAwayFromTheBoardMiddle) {
 // The win animation turns the board 60 degrees about the rotate adapter and widens the view by
 // exactly 3 in 1 s, breaks every heap, and calls back 1.2 s later.
 TEST_F(EffectsTest, WinAnimationTurnsWidensBreaksAndCallsBack) {
-    Boot(Level(HexagonCells(2), {Heap(1, 1, "[1,2]"), Heap(2, 2, "[3]"), Heap(3, 2, "[4,4]")}), false);
+    Boot(Level(HexagonCells(2), {Heap(1, 1, "[1,2]"), Heap(2, 2, "[3]"), Heap(3, 2, "[4,4]")}),
+         false);
     GameCameraController* camera = level->gameCameraController();
     ASSERT_NE(camera, nullptr);
     const float size = camera->OrthographicSize();
@@ -126,7 +130,8 @@ TEST_F(EffectsTest, WinAnimationTurnsWidensBreaksAndCallsBack) {
     const glm::quat q = level->GroundParent()->Rotation();
     EXPECT_NEAR(glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(q.w)))), 60.0f, 1e-2f);
     EXPECT_NEAR(std::fabs(glm::normalize(glm::vec3(q.x, q.y, q.z)).y), 1.0f, 1e-4f);
-    EXPECT_LT(glm::length(level->RotateAdapterNode()->Position() - pivot), 1e-4f);  // turned about it
+    EXPECT_LT(glm::length(level->RotateAdapterNode()->Position() - pivot),
+              1e-4f);  // turned about it
     harness.StepFrames(2);
     EXPECT_EQ(level->HeapCount(), 0u);
     EXPECT_TRUE(host->rainbows.empty());  // broken, not cleared: no trail
@@ -147,7 +152,8 @@ TEST_F(EffectsTest, BackgroundFollowsTheSkin) {
     EXPECT_NEAR(bg->Position().y, -0.3f, 1e-5f);
     EXPECT_NEAR(bg->Position().x, level->mInitCenterWorldPos.x, 1e-5f);
     EXPECT_NEAR(bg->Position().z, level->mInitCenterWorldPos.z, 1e-5f);
-    EXPECT_NEAR(glm::dot(bg->Rotation() * glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), 1.0f, 1e-5f);  // faces up
+    EXPECT_NEAR(glm::dot(bg->Rotation() * glm::vec3(0, 0, -1), glm::vec3(0, 1, 0)), 1.0f,
+                1e-5f);  // faces up
     MeshRenderer* renderer = bg->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     const std::shared_ptr<Texture> skin0 = renderer->DrawMaterial().mainTexture;

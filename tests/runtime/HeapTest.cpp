@@ -104,8 +104,8 @@ TEST_F(HeapTest, LabelBouncesWhenTilesArrive) {
 
 // A skin swap replaces every tile's visual and keeps the colours, counts and render order.
 TEST_F(HeapTest, SkinSwapKeepsColoursAndCounts) {
-    Boot(Level({Cell(0, 0), Cell(0, 1)}, {Heap(0, 0, "[1,6,6]")}, R"({"score": 1000, "frozen": 0, "board": 0})",
-               "[[2,2]]"));
+    Boot(Level({Cell(0, 0), Cell(0, 1)}, {Heap(0, 0, "[1,6,6]")},
+               R"({"score": 1000, "frozen": 0, "board": 0})", "[[2,2]]"));
     HexHeap* heap = HeapAt(0, 0);
     HexHeap* selector = level->GetSelectorHexHeap(0);
     std::vector<NodeHandle> oldSkins;
@@ -141,7 +141,8 @@ TEST_F(HeapTest, ExpressionFacesFollowTheMove) {
     ASSERT_TRUE(StepUntil([&] { return !level->IsPresentingStep(); }));
     ASSERT_EQ(to->GetHexItemCounts(), step.from() == (Vector2Int{0, 0}) ? 5 : 6);
     for (int i = to->GetTopBeginIndex(); i < to->GetHexItemCounts(); ++i)
-        EXPECT_EQ(to->Items()[static_cast<std::size_t>(i)]->FaceTexture(), "Assets/Res/skin_textures/hex_skin_3/red.jpg");
+        EXPECT_EQ(to->Items()[static_cast<std::size_t>(i)]->FaceTexture(),
+                  "Assets/Res/skin_textures/hex_skin_3/red.jpg");
 }
 
 // Breaking a heap takes it off the board with its ice and credits nothing.
@@ -163,7 +164,8 @@ TEST_F(HeapTest, NormalBrokenCreditsNothing) {
 // Going to the background saves the level in progress, with a run in the air as landed.
 TEST_F(HeapTest, EnteringTheBackgroundSavesTheLevel) {
     EventMgr events;
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {Heap(0, 0, "[1,2,2]"), Heap(0, 1, "[2]")}), false);
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {Heap(0, 0, "[1,2,2]"), Heap(0, 1, "[2]")}),
+         false);
     level->QueryAll();
     harness.StepSeconds(0.2);
     events.ExecuteGameEnterBackgroundEvent();
@@ -172,7 +174,8 @@ TEST_F(HeapTest, EnteringTheBackgroundSavesTheLevel) {
     std::string error;
     ASSERT_TRUE(GameArchieveData::Parse(text, saved, error)) << error;
     int tiles = 0;
-    for (const InitItem& item : saved.levelData.inits) tiles += static_cast<int>(item.values.size());
+    for (const InitItem& item : saved.levelData.inits)
+        tiles += static_cast<int>(item.values.size());
     EXPECT_EQ(tiles, 4);
     // Deactivated, the level no longer listens.
     host->prefs.SetString(GameArchieveData::kPrefsKey, "");
@@ -211,7 +214,8 @@ TEST_F(HeapTest, ALevelThatCannotBeBuiltIsRefusedAndABrokenSaveIsDropped) {
 // The mover's operations keep the objects where the model has its heaps, in the same registry
 // slots.
 TEST_F(HeapTest, MoverOperationsFollowTheModel) {
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)}, {Heap(0, 0, "[1]"), Heap(0, 1, "[2]"), Heap(1, 0, "[3]")}),
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)},
+               {Heap(0, 0, "[1]"), Heap(0, 1, "[2]"), Heap(1, 0, "[3]")}),
          false);
     HexHeap* a = HeapAt(0, 0);
     HexHeap* c = HeapAt(1, 0);
@@ -225,7 +229,8 @@ TEST_F(HeapTest, MoverOperationsFollowTheModel) {
     EXPECT_EQ(HeapAt(1, 1), c);
     std::vector<Vector2Int> objects, model;
     level->ForEachHeap([&](HexHeap& h) { objects.push_back(h.Cell()); });
-    level->Model().Heaps().ForEach([&](const Vector2Int& cell, const HexHeapModel&) { model.push_back(cell); });
+    level->Model().Heaps().ForEach(
+        [&](const Vector2Int& cell, const HexHeapModel&) { model.push_back(cell); });
     EXPECT_EQ(objects, model);
     EXPECT_EQ(Tiles(1, 0), (std::vector<int>{1}));
     EXPECT_EQ(level->Model().GetHexHeap(1, 0)->values, (std::vector<int>{1}));

@@ -18,7 +18,7 @@ protected:
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());
     }
-    
+
     testing::RenderHarness harness;
 };
 
@@ -37,17 +37,18 @@ TEST_F(LookTest, BoardRendersWithItsLooks) {
     std::vector<std::string> cells = HexagonCells(4);
     ASSERT_EQ(cells.size(), 61u);
     for (std::string& c : cells) {
-        if (c == Cell(0, 6)) c = Cell(0, 6, 2, 0);  // a video cell
+        if (c == Cell(0, 6)) c = Cell(0, 6, 2, 0);   // a video cell
         if (c == Cell(1, 7)) c = Cell(1, 7, 3, 40);  // a score cell
         if (c == Cell(4, 2)) c = Cell(4, 2, 4, 3);   // three boards
     }
     std::vector<std::string> heaps;
-    const char* stacks[] = {"[1,1,1,2,2]", "[3,3,3,3]", "[4,4,5,5,5,5]", "[6,6,6]", "[7,7,7,7,7,8,8]",
-                            "[8,8,2,2,2]", "[5,1,1,1,1,1,1]", "[2,3,4,5,6,7,8]"};
+    const char* stacks[] = {"[1,1,1,2,2]",     "[3,3,3,3]",   "[4,4,5,5,5,5]",   "[6,6,6]",
+                            "[7,7,7,7,7,8,8]", "[8,8,2,2,2]", "[5,1,1,1,1,1,1]", "[2,3,4,5,6,7,8]"};
     const int spots[][2] = {{2, 4}, {3, 3}, {4, 4}, {3, 5}, {5, 3}, {6, 2}, {4, 6}, {5, 5}};
     for (int i = 0; i < 8; ++i) heaps.push_back(Heap(spots[i][0], spots[i][1], stacks[i]));
     heaps.push_back(Heap(2, 6, "[7,7,6]", 2));  // frozen
-    host.texts.texts["levels/level1"] = Level(cells, heaps, R"({"score": 60, "frozen": 1, "board": 1})");
+    host.texts.texts["levels/level1"] =
+        Level(cells, heaps, R"({"score": 60, "frozen": 1, "board": 1})");
     std::string error;
     ASSERT_TRUE(level->LoadLevel(1, true, error)) << error;
     level->StartTask(level->AsyncInitBg());
@@ -59,7 +60,8 @@ TEST_F(LookTest, BoardRendersWithItsLooks) {
     // The top of the red heap on (3, 3): its top tile's upper face centre, projected.
     HexHeap* red = level->GetHexHeap(3, 3);
     ASSERT_NE(red, nullptr);
-    const glm::vec3 topFace = red->GetTopItem()->GetNode().Position() + glm::vec3(0.0f, 0.05f, 0.2f);
+    const glm::vec3 topFace =
+        red->GetTopItem()->GetNode().Position() + glm::vec3(0.0f, 0.05f, 0.2f);
     const glm::vec3 screen = camera->WorldToScreenPoint(topFace);
     const Rgba8 px = harness.PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
     EXPECT_GT(px.r, 150) << int(px.r) << "," << int(px.g) << "," << int(px.b);
@@ -75,7 +77,8 @@ TEST_F(LookTest, BoardRendersWithItsLooks) {
     int light = 0;
     for (int dy = -6; dy <= 6; ++dy)
         for (int dx = -8; dx <= 8; ++dx) {
-            const Rgba8 p = harness.PixelAt(static_cast<int>(label.x) + dx, static_cast<int>(label.y) + dy);
+            const Rgba8 p =
+                harness.PixelAt(static_cast<int>(label.x) + dx, static_cast<int>(label.y) + dy);
             light += p.r > 200 && p.g > 200 && p.b > 200;
         }
     EXPECT_GT(light, 5);

@@ -14,7 +14,9 @@ namespace {
 constexpr double kFrame = LevelFixture::kStep;
 constexpr double kSlack = kFrame + 1e-6;  // one frame: tweens advance by whole frames
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) { return glm::length(a - b) <= eps; }
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::length(a - b) <= eps;
+}
 
 class MoveTest : public LevelFixture {};
 
@@ -23,7 +25,8 @@ class MoveTest : public LevelFixture {};
 // source's label changes when the run leaves, the destination's when the last tile lands, and the
 // model lands the step only then.
 TEST_F(MoveTest, RunOfFourRollsOntoHeapOfTwoOnTime) {
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)}, {Heap(0, 0, "[1,2,2,2,2]"), Heap(0, 1, "[2,2]")}),
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)},
+               {Heap(0, 0, "[1,2,2,2,2]"), Heap(0, 1, "[2,2]")}),
          false);
     HexHeap* from = HeapAt(0, 0);
     HexHeap* to = HeapAt(0, 1);
@@ -57,7 +60,8 @@ TEST_F(MoveTest, RunOfFourRollsOntoHeapOfTwoOnTime) {
             ASSERT_NE(n, nullptr);
             if (tr.moved < 0 && !Near(n->Position(), tr.startWorld)) tr.moved = t;
             const glm::vec3 landing{0.0f, 0.2f + 0.1f * static_cast<float>(k) + 0.05f, 0.0f};
-            if (tr.landed < 0 && n->Parent() == &to->GetNode() && Near(n->LocalPosition(), landing)) tr.landed = t;
+            if (tr.landed < 0 && n->Parent() == &to->GetNode() && Near(n->LocalPosition(), landing))
+                tr.landed = t;
         }
         if (sourceLabelChanged < 0 && from->LabelText() != "4") sourceLabelChanged = t;
         if (destinationLabelChanged < 0 && to->LabelText() != "2") destinationLabelChanged = t;
@@ -81,7 +85,8 @@ TEST_F(MoveTest, RunOfFourRollsOntoHeapOfTwoOnTime) {
     // The destination's list holds 6 tiles, the run at heights 0.25 .. 0.55 in landing order.
     ASSERT_EQ(to->GetHexItemCounts(), 6);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(to->Items()[static_cast<std::size_t>(2 + k)]->GetNode().Handle(), tiles[static_cast<std::size_t>(k)].node);
+        EXPECT_EQ(to->Items()[static_cast<std::size_t>(2 + k)]->GetNode().Handle(),
+                  tiles[static_cast<std::size_t>(k)].node);
     EXPECT_EQ(level->Model().GetHexHeap(0, 1)->values, (std::vector<int>{2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(from->GetHexItemCounts(), 1);
     // Each tile ends as it began: half a turn at once and half a turn along the arc.
@@ -93,7 +98,8 @@ TEST_F(MoveTest, RunOfFourRollsOntoHeapOfTwoOnTime) {
 
 // A whole heap that moves leaves the board right after its tiles start, before they land.
 TEST_F(MoveTest, EmptiedSourceGoesWhileItsTilesAreInTheAir) {
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)}, {Heap(0, 0, "[2,2,2,2]"), Heap(0, 1, "[3,2]")}),
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)},
+               {Heap(0, 0, "[2,2,2,2]"), Heap(0, 1, "[3,2]")}),
          false);
     const NodeHandle source = HeapAt(0, 0)->GetNode().Handle();
     const NodeHandle target = HeapAt(0, 1)->GetNode().Handle();
@@ -118,8 +124,9 @@ TEST(RollDirTest, NeighboursGiveTheirDirectionOthersAreErrors) {
     struct Case {
         Vector2Int to;
         RollDir dir;
-    } cases[] = {{{-1, 0}, RollDir::Up},       {{-1, 1}, RollDir::Right_Up}, {{0, 1}, RollDir::Right_Down},
-                 {{1, 0}, RollDir::Down},      {{1, -1}, RollDir::Left_Down}, {{0, -1}, RollDir::Left_Up}};
+    } cases[] = {{{-1, 0}, RollDir::Up},        {{-1, 1}, RollDir::Right_Up},
+                 {{0, 1}, RollDir::Right_Down}, {{1, 0}, RollDir::Down},
+                 {{1, -1}, RollDir::Left_Down}, {{0, -1}, RollDir::Left_Up}};
     for (const Case& c : cases) EXPECT_EQ(HexLevel::CalculateRollDir({0, 0}, c.to), c.dir);
     try {
         HexLevel::CalculateRollDir({2, 3}, {4, 3});
@@ -151,7 +158,8 @@ TEST_F(MoveTest, RollArcClearsTheTallerStack) {
         tile->SetLocalRotation(glm::quat(1, 0, 0, 0));
         HexLevel::Roll(0.0f, *tile, RollDir::Left_Up, {0.0f, c.dstY, 0.0f});
         harness.StepSeconds(0.2);
-        const float expected = (c.srcY + 6.0f * c.peak + c.dstY) / 8.0f;  // Bezier(0.5) with p1 = p2
+        const float expected =
+            (c.srcY + 6.0f * c.peak + c.dstY) / 8.0f;  // Bezier(0.5) with p1 = p2
         EXPECT_NEAR(tile->LocalPosition().y, expected, 1e-4f);
         EXPECT_NEAR(tile->LocalPosition().x, 0.375f, 1e-4f);
         harness.StepSeconds(0.3);
@@ -162,11 +170,12 @@ TEST_F(MoveTest, RollArcClearsTheTallerStack) {
 // The three heaps of a new row start sliding 0.2 s apart, each from the slide-in point to its
 // resting place in 0.2 s, then pulse to 1.1 and back.
 TEST_F(MoveTest, SelectorRowSlidesInOneHeapAfterAnother) {
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {}, R"({"score": 1000, "frozen": 0, "board": 0})",
-               "[[1,1,2],[3],[4,4]]"),
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0)}, {},
+               R"({"score": 1000, "frozen": 0, "board": 0})", "[[1,1,2],[3],[4,4]]"),
          false);
     level->InitSelectors();
-    HexHeap* heaps[3] = {level->GetSelectorHexHeap(0), level->GetSelectorHexHeap(1), level->GetSelectorHexHeap(2)};
+    HexHeap* heaps[3] = {level->GetSelectorHexHeap(0), level->GetSelectorHexHeap(1),
+                         level->GetSelectorHexHeap(2)};
     for (HexHeap* h : heaps) ASSERT_NE(h, nullptr);
     EXPECT_TRUE(Near(heaps[0]->GetNode().Position(), host->selectorFrom));
     EXPECT_TRUE(Near(heaps[1]->GetNode().Position(), glm::vec3(1000.0f)));  // parked until its turn

@@ -25,12 +25,14 @@ class ObstacleTest : public LevelFixture {
 protected:
     // Handles of every node named `name` in the scene.
     void Collect(const Node& node, const std::string& name, std::set<std::uint64_t>& out) {
-        if (node.Name() == name) out.insert((std::uint64_t{node.Handle().index} << 32) | node.Handle().generation);
+        if (node.Name() == name)
+            out.insert((std::uint64_t{node.Handle().index} << 32) | node.Handle().generation);
         for (std::size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.GetChild(i), name, out);
     }
     std::set<std::uint64_t> NodesNamed(const std::string& name) {
         std::set<std::uint64_t> out;
-        for (std::size_t i = 0; i < harness.GetScene().RootCount(); ++i) Collect(*harness.GetScene().GetRoot(i), name, out);
+        for (std::size_t i = 0; i < harness.GetScene().RootCount(); ++i)
+            Collect(*harness.GetScene().GetRoot(i), name, out);
         return out;
     }
 };
@@ -51,9 +53,11 @@ class ObstacleBreakTest : public ObstacleTest, public ::testing::WithParamInterf
 TEST_P(ObstacleBreakTest, ThreeAdjacentClearsBreakIt) {
     const Kind kind = GetParam();
     {
-        std::vector<std::string> cells{Cell(0, 0), Cell(0, 1), Cell(1, 0),
-                                       kind == Kind::Ice ? Cell(1, 1) : Cell(1, 1, 4, 3), Cell(2, 0), Cell(2, 2)};
-        std::vector<std::string> heaps{Heap(0, 1, "[5,2,2,2,2,2,2,2,2,2,2]"), Heap(1, 0, "[4,5,5,5,5,5,5,5,5,5]"),
+        std::vector<std::string> cells{
+            Cell(0, 0), Cell(0, 1), Cell(1, 0), kind == Kind::Ice ? Cell(1, 1) : Cell(1, 1, 4, 3),
+            Cell(2, 0), Cell(2, 2)};
+        std::vector<std::string> heaps{Heap(0, 1, "[5,2,2,2,2,2,2,2,2,2,2]"),
+                                       Heap(1, 0, "[4,5,5,5,5,5,5,5,5,5]"),
                                        Heap(2, 0, "[4,4,4,4,4,4,4,4,4]")};
         if (kind == Kind::Ice) heaps.push_back(Heap(1, 1, "[6,6]", 2));
         Boot(Level(cells, heaps), false);
@@ -94,7 +98,8 @@ TEST_P(ObstacleBreakTest, ThreeAdjacentClearsBreakIt) {
                 // The state on show follows the count: one ice state, n boards.
                 if (ice) {
                     EXPECT_EQ(VisibleCount(ice->m_ObjFrozenArr), 1);
-                    EXPECT_TRUE(ice->m_ObjFrozenArr[static_cast<std::size_t>(n - 1)].Get()->ActiveSelf());
+                    EXPECT_TRUE(
+                        ice->m_ObjFrozenArr[static_cast<std::size_t>(n - 1)].Get()->ActiveSelf());
                 } else {
                     EXPECT_EQ(VisibleCount(boards->m_ObjBoardArr), n);
                 }
@@ -125,7 +130,9 @@ TEST_P(ObstacleBreakTest, ThreeAdjacentClearsBreakIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, ObstacleBreakTest, ::testing::Values(Kind::Ice, Kind::Boards),
-                         [](const auto& info) { return info.param == Kind::Ice ? "Ice" : "Boards"; });
+                         [](const auto& info) {
+                             return info.param == Kind::Ice ? "Ice" : "Boards";
+                         });
 
 // A crack asked for with no board left logs the game's message and changes nothing.
 TEST_F(ObstacleTest, BoardCrackWithNoBoardLeftIsLogged) {
@@ -145,11 +152,13 @@ TEST_F(ObstacleTest, BoardCrackPiecesFlyAndVanish) {
     Node& crack = Instantiate(*host->Prefabs().pf_boardCrack, nullptr);
     const NodeHandle handle = crack.Handle();
     std::vector<glm::vec3> start;
-    for (std::size_t i = 0; i < crack.ChildCount(); ++i) start.push_back(crack.GetChild(i)->Position());
+    for (std::size_t i = 0; i < crack.ChildCount(); ++i)
+        start.push_back(crack.GetChild(i)->Position());
     ASSERT_EQ(start.size(), 3u);
     crack.GetComponent<BoardCrack>()->Play();
     harness.StepSeconds(0.2);
-    for (std::size_t i = 0; i < start.size(); ++i) EXPECT_GT(crack.GetChild(i)->Position().y, start[i].y + 0.2f);
+    for (std::size_t i = 0; i < start.size(); ++i)
+        EXPECT_GT(crack.GetChild(i)->Position().y, start[i].y + 0.2f);
     EXPECT_LT(crack.GetChild(0)->Position().z, start[0].z - 0.05f);  // outer planks fly apart too
     EXPECT_GT(crack.GetChild(2)->Position().z, start[2].z + 0.05f);
     harness.StepSeconds(0.85);
@@ -193,7 +202,9 @@ TEST_F(ObstacleTest, VideoCellOpensWithFlagAnimation) {
 // A Score cell opens on the clear that brings the cleared-tile total to its value: its lock
 // fades away and the cell is free.
 TEST_F(ObstacleTest, ScoreCellOpensWhenTheTotalReachesIt) {
-    Boot(Level({Cell(0, 0), Cell(0, 1, 3, 10), Cell(1, 1, 3, 11)}, {Heap(0, 0, "[3,3,3,3,3,3,3,3,3,3]")}), false);
+    Boot(Level({Cell(0, 0), Cell(0, 1, 3, 10), Cell(1, 1, 3, 11)},
+               {Heap(0, 0, "[3,3,3,3,3,3,3,3,3,3]")}),
+         false);
     HexGround* ten = level->GetHexGround({0, 1});
     HexGround* eleven = level->GetHexGround({1, 1});
     const NodeHandle lock = ten->Locker()->GetNode().Handle();
@@ -229,8 +240,10 @@ TEST_F(ObstacleTest, HighlightMarksOnlyTheDropTarget) {
     EXPECT_EQ(b->CurrentColor(), HexGround::mHightLightColor);
     EXPECT_EQ(a->CurrentColor(), HexGround::mNormalColor);
     // Over the occupied cell and the video cell: nothing, and the highlight goes.
-    EXPECT_EQ(level->CheckHightLight(HexLevel::CellLocalPosition(1, 0) + glm::vec3(0, 0, -0.5f)), nullptr);
-    EXPECT_EQ(level->CheckHightLight(HexLevel::CellLocalPosition(1, 1) + glm::vec3(0, 0, -0.5f)), nullptr);
+    EXPECT_EQ(level->CheckHightLight(HexLevel::CellLocalPosition(1, 0) + glm::vec3(0, 0, -0.5f)),
+              nullptr);
+    EXPECT_EQ(level->CheckHightLight(HexLevel::CellLocalPosition(1, 1) + glm::vec3(0, 0, -0.5f)),
+              nullptr);
     EXPECT_EQ(b->CurrentColor(), HexGround::mNormalColor);
     a->isTutorialTarget = true;
     a->HightLight();
@@ -246,28 +259,32 @@ TEST_F(ObstacleTest, PickFindsTheNearestShiftedCell) {
         glm::vec3 p;
         const char* expect;
     } cases[] = {
-        {{0.0f, 5.0f, -0.5f}, "ground_0_0"},   // height does not matter
-        {{0.0f, 0.0f, 0.0f}, "ground_0_0"},    // exactly 0.5 away
-        {{0.0f, 0.0f, 0.01f}, nullptr},        // just beyond
-        {{0.75f, 0.0f, -0.933f}, "ground_0_1"},
-        {{0.0f, 0.0f, -1.366f}, "ground_1_0"},
+        {{0.0f, 5.0f, -0.5f}, "ground_0_0"},  // height does not matter
+        {{0.0f, 0.0f, 0.0f}, "ground_0_0"},   // exactly 0.5 away
+        {{0.0f, 0.0f, 0.01f}, nullptr},       // just beyond
+        {{0.75f, 0.0f, -0.933f}, "ground_0_1"}, {{0.0f, 0.0f, -1.366f}, "ground_1_0"},
     };
     for (const Case& c : cases) {
         HexGround* g = level->GetHexGroundByWorldPosition(c.p);
-        EXPECT_EQ(g ? g->GetNode().Name() : std::string(), c.expect ? std::string(c.expect) : std::string())
+        EXPECT_EQ(g ? g->GetNode().Name() : std::string(),
+                  c.expect ? std::string(c.expect) : std::string())
             << c.p.x << " " << c.p.z;
     }
     // Rejected cells do not count, however near.
-    EXPECT_EQ(level->GetHexGroundByWorldPosition({0.0f, 0.0f, -0.5f}, [](const HexGround& g) { return g.At(0, 0); }),
+    EXPECT_EQ(level->GetHexGroundByWorldPosition({0.0f, 0.0f, -0.5f},
+                                                 [](const HexGround& g) { return g.At(0, 0); }),
               nullptr);
     level->GroundParent()->SetLocalPosition({10.0f, 0.0f, 0.0f});
-    EXPECT_EQ(level->GetHexGroundByWorldPosition({10.0f, 0.0f, -0.5f}), level->GetHexGround({0, 0}));
+    EXPECT_EQ(level->GetHexGroundByWorldPosition({10.0f, 0.0f, -0.5f}),
+              level->GetHexGround({0, 0}));
 }
 
 // The warning pulses while fewer than 3 free Normal cells are left; showing or hiding twice
 // changes nothing.
 TEST_F(ObstacleTest, DangerWarningFollowsFreeCells) {
-    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)}, {Heap(0, 0, "[1]"), Heap(1, 1, "[2]")}), false);
+    Boot(Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)},
+               {Heap(0, 0, "[1]"), Heap(1, 1, "[2]")}),
+         false);
     DangerBreathe* danger = host->danger.Get();
     level->CheckDangerBreathAnim();
     EXPECT_TRUE(danger->IsShowing());

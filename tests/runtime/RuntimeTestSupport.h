@@ -83,8 +83,12 @@ public:
 
     // ---- ILevelHost ----
     const LevelPrefabs& Prefabs() override { return mPrefabs; }
-    const Template& GetBaseHexPrefab(int value) override { return *TemplateRegistry::Find(BaseHexPrefabKey(value)); }
-    const Template& GetHexPrefab(int value) override { return *TemplateRegistry::Find(HexPrefabKey(value, 0)); }
+    const Template& GetBaseHexPrefab(int value) override {
+        return *TemplateRegistry::Find(BaseHexPrefabKey(value));
+    }
+    const Template& GetHexPrefab(int value) override {
+        return *TemplateRegistry::Find(HexPrefabKey(value, 0));
+    }
     bool IsExpressionSkin() override { return expressionSkin; }
     bool IsHexagonNum() override { return showNumbers; }
     bool CanShowHexNum() override { return skinAllowsNumbers; }
@@ -94,12 +98,15 @@ public:
     ValueConfig& GetValueConfig() override { return mValueConfig; }
     IKeyValueStore& Prefs() override { return prefs; }
     IUniformRandom& Random() override { return mRandom; }
-    // Aliases as the catalogue maps them: "Assets/Prefabs/<alias>.prefab", "Assets/Materials/<alias>.mat".
-    void AsyncLoadPrefab(const std::string& alias, std::function<void(std::shared_ptr<const Template>)> done) override {
+    // Aliases as the catalogue maps them: "Assets/Prefabs/<alias>.prefab",
+    // "Assets/Materials/<alias>.mat".
+    void AsyncLoadPrefab(const std::string& alias,
+                         std::function<void(std::shared_ptr<const Template>)> done) override {
         AssetLoader::Current()->LoadAsync("Assets/Prefabs/" + alias + ".prefab",
                                           [done](const LoadedAsset& a) { done(a.As<Template>()); });
     }
-    void AsyncLoadMat(const std::string& alias, std::function<void(std::shared_ptr<Material>)> done) override {
+    void AsyncLoadMat(const std::string& alias,
+                      std::function<void(std::shared_ptr<Material>)> done) override {
         AssetLoader::Current()->LoadAsync("Assets/Materials/" + alias + ".mat",
                                           [done](const LoadedAsset& a) { done(a.As<Material>()); });
     }
@@ -111,7 +118,9 @@ public:
     void UpdateTargetInfo() override { ++targetUpdates; }
     void PlayEffect1(const glm::vec3& p) override { effect1.push_back(p); }
     void PlayEffect2(const glm::vec3& p) override { effect2.push_back(p); }
-    void PlayRainbowMoveAnim(int value, const glm::vec3& p) override { rainbows.push_back({value, p}); }
+    void PlayRainbowMoveAnim(int value, const glm::vec3& p) override {
+        rainbows.push_back({value, p});
+    }
     DangerBreathe* GetDangerBreath() override { return danger.Get(); }
     void GameWin() override { ++wins; }
     void OnGameFailed() override { ++fails; }
@@ -125,8 +134,8 @@ public:
     TutorialFlags tutorialFlags{true, true, true, true};
     MapTextResources texts;
     MemoryKeyValueStore prefs;
-    std::array<glm::vec3, 3> selectorPositions{glm::vec3(-1.2f, 0.0f, -5.0f), glm::vec3(1.0f, 0.0f, -5.0f),
-                                               glm::vec3(3.2f, 0.0f, -5.0f)};
+    std::array<glm::vec3, 3> selectorPositions{
+        glm::vec3(-1.2f, 0.0f, -5.0f), glm::vec3(1.0f, 0.0f, -5.0f), glm::vec3(3.2f, 0.0f, -5.0f)};
     glm::vec3 selectorFrom{8.0f, 0.0f, -5.0f};
     glm::vec3 boomFrom{1.0f, 0.5f, -6.0f};
     Ref<DangerBreathe> danger;
@@ -152,14 +161,15 @@ private:
 
 // A level text from cells "x,y,type,value" and heaps "x,y,[tiles],propType".
 inline std::string Cell(int x, int y, int type = 1, int value = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"type\":" + std::to_string(type) +
-           ",\"value\":" + std::to_string(value) + "}";
+    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"type\":" + std::to_string(type) + ",\"value\":" + std::to_string(value) + "}";
 }
 inline std::string Heap(int x, int y, const std::string& tiles, int propType = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"propType\":" + std::to_string(propType) +
-           ",\"values\":" + tiles + "}";
+    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+           ",\"propType\":" + std::to_string(propType) + ",\"values\":" + tiles + "}";
 }
-inline std::string Level(const std::vector<std::string>& cells, const std::vector<std::string>& heaps,
+inline std::string Level(const std::vector<std::string>& cells,
+                         const std::vector<std::string>& heaps,
                          const std::string& target = R"({"score": 1000, "frozen": 0, "board": 0})",
                          const std::string& begins = "[]") {
     std::string s = "{\"target\":" + target + ",\"grounds\":[";
@@ -174,7 +184,8 @@ inline std::vector<std::string> HexagonCells(int radius) {
     for (int r = 0; r <= 2 * radius; ++r)
         for (int c = 0; c <= 2 * radius; ++c) {
             const int dr = r - radius, dc = c - radius;
-            if (std::abs(dr) <= radius && std::abs(dc) <= radius && std::abs(dr + dc) <= radius) cells.push_back(Cell(r, c));
+            if (std::abs(dr) <= radius && std::abs(dc) <= radius && std::abs(dr + dc) <= radius)
+                cells.push_back(Cell(r, c));
         }
     return cells;
 }
@@ -185,7 +196,6 @@ public:
     static constexpr double kStep = 0.01;
 
 protected:
-
     LevelFixture() : harness(kStep) {
         RegisterRuntimeTemplates();
         RegisterRuntimeAssets(harness.Assets());

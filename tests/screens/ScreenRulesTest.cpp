@@ -14,10 +14,10 @@ TEST(ScreenRules, ABubblePictureFitsItsBoxWithItsAspectKept) {
         glm::vec2 native, fitted;
     };
     const Case cases[] = {
-        {{120.0f, 80.0f}, {75.0f, 50.0f}},      // taller than the box's shape: height decides
+        {{120.0f, 80.0f}, {75.0f, 50.0f}},          // taller than the box's shape: height decides
         {{300.0f, 50.0f}, {100.0f, 50.0f / 3.0f}},  // wide: width decides
-        {{100.0f, 50.0f}, {100.0f, 50.0f}},     // the box itself
-        {{50.0f, 25.0f}, {100.0f, 50.0f}},      // small pictures grow to fill it
+        {{100.0f, 50.0f}, {100.0f, 50.0f}},         // the box itself
+        {{50.0f, 25.0f}, {100.0f, 50.0f}},          // small pictures grow to fill it
     };
     for (const Case& c : cases) {
         const glm::vec2 got = ScrollLevelTemplate::FitBubble(c.native);

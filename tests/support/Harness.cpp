@@ -7,7 +7,8 @@ namespace hex::testing {
 
 Harness::Harness(double stepSeconds) : mClock(stepSeconds) {
     mLoop = std::make_unique<FrameLoop>(mClock);
-    mPointers = std::make_unique<PointerInjector>(*mLoop, [this](int frames) { StepFrames(frames); });
+    mPointers =
+        std::make_unique<PointerInjector>(*mLoop, [this](int frames) { StepFrames(frames); });
     mPreviousAssets = AssetLoader::Install(&mAssets);
     mLoop->AddFrameHook(0, [this] { mAssets.Pump(); });
     mSink = std::make_unique<ScopedLogSink>([this](LogLevel level, std::string_view text) {

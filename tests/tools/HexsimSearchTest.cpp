@@ -24,7 +24,8 @@ Result RunSearch(const std::string& input) {
     const std::string base = ::testing::TempDir() + "/hexsim_" + std::to_string(::getpid());
     const std::string in = base + "_in.json", out = base + "_out.txt", err = base + "_err.txt";
     std::ofstream(in) << input;
-    const std::string cmd = std::string(HEXSIM_PATH) + " search < " + in + " > " + out + " 2> " + err;
+    const std::string cmd =
+        std::string(HEXSIM_PATH) + " search < " + in + " > " + out + " 2> " + err;
     const int status = std::system(cmd.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,7 +58,8 @@ TEST(HexsimSearch, PrintsStartPathsAndChoice) {
 TEST(HexsimSearch, NoStepPrintsEmptyListsAndNullChoice) {
     Result r = RunSearch(std::string(R"({"grounds": [)") + kCell + R"(], "heaps": []})");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(nlohmann::json::parse(r.out), nlohmann::json::parse(R"({"start": [], "paths": [], "chosen": null})"));
+    EXPECT_EQ(nlohmann::json::parse(r.out),
+              nlohmann::json::parse(R"({"start": [], "paths": [], "chosen": null})"));
 }
 
 TEST(HexsimSearch, BadInputIsOneLineOnStderrAndExitCodeTwo) {
@@ -69,21 +71,49 @@ TEST(HexsimSearch, BadInputIsOneLineOnStderrAndExitCodeTwo) {
     } cases[] = {
         {"not JSON", "{grounds", "JSON"},
         {"missing grounds", R"({"heaps": []})", "grounds"},
-        {"wrong type", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": "1"}], "heaps": []})", "value"},
-        {"boolean as integer", R"({"grounds": [{"x": 0, "y": 0, "type": true, "value": 1}], "heaps": []})", "type"},
-        {"coordinate out of range", R"({"grounds": [{"x": 0, "y": -129, "type": 1, "value": 1}], "heaps": []})", "-129"},
-        {"colour out of range", "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 0, "y": 0, "values": [0], "frozen": 0}]})", "colour"},
-        {"two cells on one position", "{\"grounds\": [" + cell + "," + cell + R"(], "heaps": []})", "two cells"},
-        {"two heaps on one position", "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}, {"x": 0, "y": 0, "values": [2], "frozen": 0}]})", "two heaps"},
-        {"heap off the board", "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 5, "y": 0, "values": [1], "frozen": 0}]})", "not a cell"},
-        {"heap on a locked cell", R"({"grounds": [{"x": 0, "y": 0, "type": 3, "value": 20}], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}]})", "not Normal"},
-        {"four selector slots", "{\"grounds\": [" + cell + R"(], "heaps": [], "selector": [[1], [], [], [2]]})", "selector"},
-        {"empty heap", "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 0, "y": 0, "values": [], "frozen": 0}]})", "empty"},
-        {"number beyond a double", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e400}], "heaps": []})", "JSON"},
-        {"integer as 1e30", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e30}], "heaps": []})", "value"},
-        {"a cell nested 100,000 deep", "{\"grounds\": [" + std::string(100000, '[') + std::string(100000, ']') + R"(], "heaps": []})", "grounds[0]"},
-        {"a drop nested 30,000 deep", "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, )" + std::string(30000, '[') + std::string(30000, ']') + "]]}", "drops[0]"},
-        {"a drop of three", "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, 0, [[[1]]]]]})", "drops[0]"},
+        {"wrong type", R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": "1"}], "heaps": []})",
+         "value"},
+        {"boolean as integer",
+         R"({"grounds": [{"x": 0, "y": 0, "type": true, "value": 1}], "heaps": []})", "type"},
+        {"coordinate out of range",
+         R"({"grounds": [{"x": 0, "y": -129, "type": 1, "value": 1}], "heaps": []})", "-129"},
+        {"colour out of range",
+         "{\"grounds\": [" + cell +
+             R"(], "heaps": [{"x": 0, "y": 0, "values": [0], "frozen": 0}]})",
+         "colour"},
+        {"two cells on one position", "{\"grounds\": [" + cell + "," + cell + R"(], "heaps": []})",
+         "two cells"},
+        {"two heaps on one position",
+         "{\"grounds\": [" + cell +
+             R"(], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}, {"x": 0, "y": 0, "values": [2], "frozen": 0}]})",
+         "two heaps"},
+        {"heap off the board",
+         "{\"grounds\": [" + cell +
+             R"(], "heaps": [{"x": 5, "y": 0, "values": [1], "frozen": 0}]})",
+         "not a cell"},
+        {"heap on a locked cell",
+         R"({"grounds": [{"x": 0, "y": 0, "type": 3, "value": 20}], "heaps": [{"x": 0, "y": 0, "values": [1], "frozen": 0}]})",
+         "not Normal"},
+        {"four selector slots",
+         "{\"grounds\": [" + cell + R"(], "heaps": [], "selector": [[1], [], [], [2]]})",
+         "selector"},
+        {"empty heap",
+         "{\"grounds\": [" + cell + R"(], "heaps": [{"x": 0, "y": 0, "values": [], "frozen": 0}]})",
+         "empty"},
+        {"number beyond a double",
+         R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e400}], "heaps": []})", "JSON"},
+        {"integer as 1e30",
+         R"({"grounds": [{"x": 0, "y": 0, "type": 1, "value": 1e30}], "heaps": []})", "value"},
+        {"a cell nested 100,000 deep",
+         "{\"grounds\": [" + std::string(100000, '[') + std::string(100000, ']') +
+             R"(], "heaps": []})",
+         "grounds[0]"},
+        {"a drop nested 30,000 deep",
+         "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, )" + std::string(30000, '[') +
+             std::string(30000, ']') + "]]}",
+         "drops[0]"},
+        {"a drop of three",
+         "{\"grounds\": [" + cell + R"(], "heaps": [], "drops": [[0, 0, [[[1]]]]]})", "drops[0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,8 @@ int RunPlay(int argc, char** argv) {
     }
     const bool validationBot = args.bot && *args.bot == "validation";
     if (args.bot && *args.bot != "greedy" && !validationBot) {
-        std::fprintf(stderr, "hexsim play: unknown bot \"%s\" (known: greedy, validation)\n", args.bot->c_str());
+        std::fprintf(stderr, "hexsim play: unknown bot \"%s\" (known: greedy, validation)\n",
+                     args.bot->c_str());
         return 2;
     }
     FolderTextResources resources(args.dataDir);
@@ -49,7 +50,8 @@ int RunPlay(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const bool ok = validationBot ? PlayLevelWithBot(content, *args.seed, result, error)
                                   : PlayLevel(resources, *args.level, *args.seed, result, error);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!ok) {
         std::fprintf(stderr, "hexsim play: %s\n", error.c_str());
         return 2;

@@ -20,7 +20,9 @@ using jsonstrict::Json;
 using jsonstrict::Member;
 using jsonstrict::Object;
 
-std::string Pos(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Pos(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
 
 int Coordinate(const Json& v, const std::string& what) {
     const int c = Int(v, what);
@@ -70,25 +72,29 @@ void Parse(const Json& root, Scenario& s) {
         heap.y = Coordinate(Member(h, "y", where), where + ".y");
         heap.values = Tiles(Member(h, "values", where), where + ".values", false);
         heap.frozen = Int(Member(h, "frozen", where), where + ".frozen");
-        if (heap.frozen < 0) Fail(where + ".frozen " + std::to_string(heap.frozen) + " is negative");
+        if (heap.frozen < 0)
+            Fail(where + ".frozen " + std::to_string(heap.frozen) + " is negative");
         const int* kind = kinds.Find({heap.x, heap.y});
         if (!kind) Fail("heap on " + Pos(heap.x, heap.y) + " which is not a cell");
         if (*kind != 1) Fail("heap on cell " + Pos(heap.x, heap.y) + " which is not Normal");
-        if (!heapAt.Set({heap.x, heap.y}, static_cast<int>(i))) Fail("two heaps on " + Pos(heap.x, heap.y));
+        if (!heapAt.Set({heap.x, heap.y}, static_cast<int>(i)))
+            Fail("two heaps on " + Pos(heap.x, heap.y));
         s.heaps.push_back(std::move(heap));
     }
 
     s.selector.assign(3, {});
     if (auto it = root.find("selector"); it != root.end()) {
         const Json& slots = Array(*it, "\"selector\"");
-        if (slots.size() > 3) Fail("\"selector\" has " + std::to_string(slots.size()) + " slots, at most 3");
+        if (slots.size() > 3)
+            Fail("\"selector\" has " + std::to_string(slots.size()) + " slots, at most 3");
         for (std::size_t i = 0; i < slots.size(); ++i)
             s.selector[i] = Tiles(slots[i], "selector[" + std::to_string(i) + "]", true);
     }
 
     if (auto it = root.find("drops"); it != root.end()) {
         const Json& drops = Array(*it, "\"drops\"");
-        for (std::size_t i = 0; i < drops.size(); ++i) s.drops.push_back(Cell(drops[i], "drops[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < drops.size(); ++i)
+            s.drops.push_back(Cell(drops[i], "drops[" + std::to_string(i) + "]"));
     }
 
     if (auto it = root.find("limit"); it != root.end()) {

@@ -34,9 +34,11 @@ int RunSettle(int argc, char** argv) {
     using Json = nlohmann::ordered_json;
     Json out;
     out["moves"] = Json::array();
-    for (const StepInfo& s : result.moves) out["moves"].push_back(Json::array({s.fromX, s.fromY, s.toX, s.toY}));
+    for (const StepInfo& s : result.moves)
+        out["moves"].push_back(Json::array({s.fromX, s.fromY, s.toX, s.toY}));
     out["clears"] = Json::array();
-    for (const SettleClear& c : result.clears) out["clears"].push_back(Json::array({c.row, c.col, c.count}));
+    for (const SettleClear& c : result.clears)
+        out["clears"].push_back(Json::array({c.row, c.col, c.count}));
     out["score"] = result.score;
     out["frozenFreed"] = result.frozenFreed;
     out["boardsOpened"] = result.boardsOpened;

@@ -44,8 +44,10 @@ std::string IconSvg() {
         const char* side;
     };
     // Bottom first: blue, yellow, red, then the green top tile.
-    const Tile tiles[] = {{"#3d7bff", "#1b48b8"}, {"#ffd23f", "#c99a12"},
-                          {"#ff5a4f", "#b8302a"}, {"#47d764", "#23963c"}};
+    const Tile tiles[] = {{"#3d7bff", "#1b48b8"},
+                          {"#ffd23f", "#c99a12"},
+                          {"#ff5a4f", "#b8302a"},
+                          {"#47d764", "#23963c"}};
     const double cx = 128, r = 86, thick = 19, base = 176;
     std::string s =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
@@ -58,7 +60,8 @@ std::string IconSvg() {
         "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></linearGradient></defs>\n"
         "<rect x=\"8\" y=\"8\" width=\"240\" height=\"240\" rx=\"52\" fill=\"url(#bg)\"/>\n";
     // The heap's shadow.
-    s += "<ellipse cx=\"128\" cy=\"" + Num(base + 30) + "\" rx=\"92\" ry=\"26\" fill=\"#0c1426\" "
+    s += "<ellipse cx=\"128\" cy=\"" + Num(base + 30) +
+         "\" rx=\"92\" ry=\"26\" fill=\"#0c1426\" "
          "fill-opacity=\"0.45\"/>\n";
     const int count = static_cast<int>(sizeof tiles / sizeof tiles[0]);
     for (int i = 0; i < count; ++i) {
@@ -84,7 +87,8 @@ std::string IconSvg() {
             double seam[4][2];
             for (int k = 0; k <= 3; ++k) Corner(cx, top, r, k, seam[k][0], seam[k][1]);
             s += "<polyline points=\"" + Points(seam, 4) +
-                 "\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.35\" stroke-width=\"2\"/>\n";
+                 "\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.35\" "
+                 "stroke-width=\"2\"/>\n";
         }
     }
     s += "</svg>\n";

@@ -23,8 +23,8 @@ namespace hex {
 // in dependency order and installed as the current ones (device, font, pipeline, loader) for the
 // app's lifetime. The current device is the output's portrait play area (PlayAreaDevice): the
 // cameras, the interface and the pointer positions all work in that area, whatever the shape of
-// the window. The loader knows every sound key of the synthesizer from the start. The loop's render hook draws the pipeline, keeps the frame when asked, and
-// presents.
+// the window. The loader knows every sound key of the synthesizer from the start. The loop's render
+// hook draws the pipeline, keeps the frame when asked, and presents.
 //
 // Window: a real clock paced by vsync (or 60 Hz without it), SDL_mixer audio (with its own
 // fallbacks). Headless (software image or offscreen accelerated): a virtual clock with fixed
@@ -41,7 +41,7 @@ public:
         std::string title = "hexgame";
         bool vsync = true;
         std::optional<WindowPlacement> placement;  // window only: restores an earlier run's
-        double stepSeconds = 1.0 / 60.0;  // the virtual clock's step headless
+        double stepSeconds = 1.0 / 60.0;           // the virtual clock's step headless
         // Offscreen only: without an accelerated offscreen path, draw in software instead of
         // failing.
         bool fallBackToSoftware = true;

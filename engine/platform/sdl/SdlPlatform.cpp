@@ -206,15 +206,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             if (notches == 0.0f) break;
             // In the play area's pixels, as pointer events are.
-            const glm::vec2 at =
-                WindowToPixels(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+            const glm::vec2 at = WindowToPixels(static_cast<float>(e.wheel.mouseX),
+                                                static_cast<float>(e.wheel.mouseY));
             mOnWheel(mArea != nullptr ? mArea->ToArea(at) : at, notches);
             break;
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
                 mRedraw = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 Quit();

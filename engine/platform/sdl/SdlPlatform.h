@@ -54,7 +54,9 @@ public:
     void SetBackHandler(std::function<void()> onBack) { mOnBack = std::move(onBack); }
     // The mouse wheel (at the pointer, in output pixels; notches positive away from the user)
     // and Enter or Space.
-    void SetWheelHandler(std::function<void(glm::vec2, float)> onWheel) { mOnWheel = std::move(onWheel); }
+    void SetWheelHandler(std::function<void(glm::vec2, float)> onWheel) {
+        mOnWheel = std::move(onWheel);
+    }
     void SetSubmitHandler(std::function<void()> onSubmit) { mOnSubmit = std::move(onSubmit); }
     // Called once for a window close or an app quit; without a handler the loop is asked to
     // quit.
@@ -70,7 +72,7 @@ public:
         mOnPause = std::move(onPause);
     }
 
-    void PumpEvents();                     // handles every queued SDL event
+    void PumpEvents();  // handles every queued SDL event
     // Waits up to `timeoutMs` for an event, then handles every queued one.
     void WaitEvents(int timeoutMs);
     // Whether the window must be drawn again although nothing in it changed (it was exposed,

@@ -45,12 +45,14 @@ int RunAndQuit(const fs::path& prefs) {
 }
 
 TEST(WindowPlacementBoot, TheWindowComesBackAtItsLastSize) {
-    const fs::path dir = fs::temp_directory_path() / ("hex_placement_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("hex_placement_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path prefs = dir / "prefs.db";
     {
         PrefStore store(prefs);
-        store.SetString("DesktopWindowPlacement", WindowPlacement{0, 0, 1024, 576, false, false}.ToString());
+        store.SetString("DesktopWindowPlacement",
+                        WindowPlacement{0, 0, 1024, 576, false, false}.ToString());
     }
     const int code = RunAndQuit(prefs);
     if (code != 0) GTEST_SKIP() << "no window can be opened on SDL's offscreen driver here";

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 struct Shape {
     int w, h;
 };
-constexpr Shape kShapes[] = {{540, 960},   {1080, 1920}, {1280, 720},
-                             {1024, 576},  {1920, 1080}, {800, 800}};
+constexpr Shape kShapes[] = {{540, 960},  {1080, 1920}, {1280, 720},
+                             {1024, 576}, {1920, 1080}, {800, 800}};
 constexpr int kCellHeight = 360;  // each picture's height on the sheet
 constexpr int kGap = 12;
 
@@ -59,7 +59,8 @@ bool Shoot(const fs::path& png, const fs::path& prefs, Shape s, int firstLevel) 
     boot.height = s.h;
     boot.prefsFile = prefs;
     boot.screenshotPath = png.string();
-    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets, const fs::path&) {
+    boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
+                                          const fs::path&) {
         auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
         if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
         return launcher;
@@ -91,7 +92,8 @@ void Blit(const hex::Bitmap& src, hex::Bitmap& dst, int x0, int y0, int height) 
             const int sx = x * src.width / width;
             const std::size_t si = (static_cast<std::size_t>(sy) * src.width + sx) * 4;
             const std::size_t di =
-                (static_cast<std::size_t>(y0 + y) * dst.width + static_cast<std::size_t>(x0 + x)) * 4;
+                (static_cast<std::size_t>(y0 + y) * dst.width + static_cast<std::size_t>(x0 + x)) *
+                4;
             std::copy_n(&src.rgba[si], 4, &dst.rgba[di]);
         }
     }
@@ -125,7 +127,8 @@ int main(int argc, char** argv) {
     hex::Bitmap sheet;
     sheet.Resize(sheetWidth, kGap + 2 * (kCellHeight + kGap));
     for (std::size_t i = 0; i < sheet.rgba.size(); i += 4) {
-        sheet.rgba[i] = 236, sheet.rgba[i + 1] = 238, sheet.rgba[i + 2] = 242, sheet.rgba[i + 3] = 255;
+        sheet.rgba[i] = 236, sheet.rgba[i + 1] = 238, sheet.rgba[i + 2] = 242,
+        sheet.rgba[i + 3] = 255;
     }
     for (int row = 0; row < 2; ++row) {
         int x = kGap;

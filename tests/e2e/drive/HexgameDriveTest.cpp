@@ -38,8 +38,8 @@ protected:
     // read the texts as the game writes them.
     int Run(const std::string& args) {
         const std::string command = "LC_ALL=C.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
-                                    "/app/hexgame " + args + " >" +
-                                    Path("out.txt").string() + " 2>" + Path("err.txt").string();
+                                    "/app/hexgame " + args + " >" + Path("out.txt").string() +
+                                    " 2>" + Path("err.txt").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -94,7 +94,8 @@ protected:
 TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     ASSERT_EQ(RunScript("# a new player lands in level 1 (loading, the opening banner)\n"
                         "wait 6\n"
-                        "state " + Path("before.json").string() + "\n"),
+                        "state " +
+                        Path("before.json").string() + "\n"),
               0)
         << Read("err.txt");
     const json before = ReadJson("before.json");
@@ -103,7 +104,8 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     EXPECT_EQ(before["level"], 1);
     EXPECT_EQ(before["curLevel"], 1);
     EXPECT_TRUE(before["coins"].is_number());
-    for (const char* prop : {"hammer", "mover", "refresher"}) EXPECT_TRUE(before["props"][prop].is_number());
+    for (const char* prop : {"hammer", "mover", "refresher"})
+        EXPECT_TRUE(before["props"][prop].is_number());
     for (const char* setting : {"music", "sound", "vibrate", "hexagonNum"})
         EXPECT_TRUE(before["settings"][setting].is_boolean());
     EXPECT_TRUE(before["skins"].is_object());
@@ -119,10 +121,15 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     const std::pair<int, int> free = FreeCell(before);
     const int row = free.first, col = free.second;
     ASSERT_EQ(RunScript("wait 6\n"
-                        "drop 1 " + std::to_string(row) + " " + std::to_string(col) + "\n"
+                        "drop 1 " +
+                        std::to_string(row) + " " + std::to_string(col) +
+                        "\n"
                         "wait 0.1\n"
-                        "state " + Path("after.json").string() + "\n"
-                        "shot " + Path("shot.png").string() + "\n"),
+                        "state " +
+                        Path("after.json").string() +
+                        "\n"
+                        "shot " +
+                        Path("shot.png").string() + "\n"),
               0)
         << Read("err.txt");
     const json after = ReadJson("after.json");
@@ -143,12 +150,19 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
 // A drag across the board on the reference canvas turns it: the picture changes, no heap moves.
 TEST_F(HexgameDrive, ScriptDragTurnsTheBoard) {
     ASSERT_EQ(RunScript("wait 6\n"
-                        "shot " + Path("before.png").string() + "\n"
-                        "state " + Path("before.json").string() + "\n"
+                        "shot " +
+                        Path("before.png").string() +
+                        "\n"
+                        "state " +
+                        Path("before.json").string() +
+                        "\n"
                         "drag 160 500 560 500 0.5\n"
                         "wait 1\n"
-                        "shot " + Path("after.png").string() + "\n"
-                        "state " + Path("after.json").string() + "\n"),
+                        "shot " +
+                        Path("after.png").string() +
+                        "\n"
+                        "state " +
+                        Path("after.json").string() + "\n"),
               0)
         << Read("err.txt");
     Bitmap before, after;
@@ -169,7 +183,8 @@ TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
     EXPECT_FALSE(fs::exists(Path("never.json")));  // nothing after the failing line runs
 
     // A script that does not parse never starts the game: exit 2 with one line.
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Path(std::string("prefs.db") + suffix));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(Path(std::string("prefs.db") + suffix));
     struct Case {
         const char* script;
         const char* message;
@@ -199,10 +214,13 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
         << Read("err.txt");
     ASSERT_EQ(RunScript("wait 4\n"
-                        "state " + Path("home.json").string() + "\n"
+                        "state " +
+                        Path("home.json").string() +
+                        "\n"
                         "tap 开始游戏\n"
                         "wait 6\n"
-                        "state " + Path("fresh.json").string() + "\n"),
+                        "state " +
+                        Path("fresh.json").string() + "\n"),
               0)
         << Read("err.txt");
     const json home = ReadJson("home.json");
@@ -217,14 +235,19 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     ASSERT_EQ(RunScript("wait 4\n"
                         "tap 开始游戏\n"
                         "wait 6\n"
-                        "drop 1 " + cell + "\n"
+                        "drop 1 " +
+                        cell +
+                        "\n"
                         "wait 2\n"
-                        "state " + Path("left.json").string() + "\n"
+                        "state " +
+                        Path("left.json").string() +
+                        "\n"
                         "restart\n"
                         "wait 4\n"
                         "tap 开始游戏\n"
                         "wait 6\n"
-                        "state " + Path("resumed.json").string() + "\n"),
+                        "state " +
+                        Path("resumed.json").string() + "\n"),
               0)
         << Read("err.txt");
     const json left = ReadJson("left.json");
@@ -243,17 +266,24 @@ TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     std::ofstream(Path("script.txt")) << "wait 6\n"
                                          "drop 0 0 0\nwait 1\ndrop 1 0 2\nwait 1\ndrop 2 2 0\n"
                                          "wait 3\n"
-                                         "state " + Path("advert.json").string() + "\n"
-                                         "wait 3\n"
-                                         "state " + Path("revive.json").string() + "\n"
-                                         "key Escape\n"
-                                         "wait 1.5\n"
-                                         "state " + Path("fail.json").string() + "\n"
-                                         "tap 重新挑战\n"
-                                         "wait 6\n"
-                                         "state " + Path("replay.json").string() + "\n";
-    ASSERT_EQ(Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()),
-              0)
+                                         "state " +
+                                             Path("advert.json").string() +
+                                             "\n"
+                                             "wait 3\n"
+                                             "state " +
+                                             Path("revive.json").string() +
+                                             "\n"
+                                             "key Escape\n"
+                                             "wait 1.5\n"
+                                             "state " +
+                                             Path("fail.json").string() +
+                                             "\n"
+                                             "tap 重新挑战\n"
+                                             "wait 6\n"
+                                             "state " +
+                                             Path("replay.json").string() + "\n";
+    ASSERT_EQ(
+        Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()), 0)
         << Read("err.txt");
     // The platform's advert break shows over the revive screen first, and closes by itself.
     const json advert = ReadJson("advert.json");

@@ -152,7 +152,9 @@ TEST_F(LevelEndFlow, WonLevelWithTheNeedleOverFourAndAVideoPaysEightyAndGoesOn) 
 
     // Hold the multiply button until the needle is well inside the left x4 zone, then release.
     H().Press(CentreOf(*FindIn("WinLayer", "Btn_Finish_Ad")));
-    auto needleX = [&] { return RectTransform::Of(*FindIn("WinLayer", "Needle")).AnchoredPosition().x; };
+    auto needleX = [&] {
+        return RectTransform::Of(*FindIn("WinLayer", "Needle")).AnchoredPosition().x;
+    };
     ASSERT_TRUE(StepUntil([&] { return needleX() > -100.0f && needleX() < -60.0f; }, 3.0));
     H().Release();
     H().StepFrames(1);
@@ -164,7 +166,8 @@ TEST_F(LevelEndFlow, WonLevelWithTheNeedleOverFourAndAVideoPaysEightyAndGoesOn) 
     ASSERT_NE(ToastUtils::Instance(), nullptr);
     EXPECT_EQ(ToastUtils::Instance()->Text(), "恭喜获得 80 金币.");
     // The next level is under way.
-    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game()->curLevel == kWonLevel + 1; }, 5.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return Game() != nullptr && Game()->curLevel == kWonLevel + 1; }, 5.0));
     EXPECT_EQ(Find("WinLayer"), nullptr);
 }
 
@@ -180,7 +183,8 @@ TEST_F(LevelEndFlow, FullBoardOpensTheReviveScreenWhoseVideoBreaksTwoHeapsAndDea
     EXPECT_TRUE(FindIn("ReviveLayer", "Score")->ActiveSelf());
     EXPECT_FALSE(FindIn("ReviveLayer", "Frozen")->ActiveSelf());
     EXPECT_FALSE(FindIn("ReviveLayer", "Board")->ActiveSelf());
-    EXPECT_EQ(FindByName(*FindIn("ReviveLayer", "Score"), "Count")->GetComponent<Text>()->GetText(), "40");
+    EXPECT_EQ(FindByName(*FindIn("ReviveLayer", "Score"), "Count")->GetComponent<Text>()->GetText(),
+              "40");
     CloseBreak();
     ASSERT_EQ(Model().Heaps().Count(), 4u);
 

@@ -112,20 +112,23 @@ TEST_F(GameFlow, TargetsFillAsTilesClearAndTheLevelIsWonTheMomentTheLastIsMet) {
         ASSERT_TRUE(PlayOneDrop()) << "drop " << drops;
         ++drops;
         double quiet = H().Now();
-        ASSERT_TRUE(StepUntil([&] {
-            watch();
-            const LevelProgress& p = Level()->Model().Progress();
-            if (p.gameWin || p.gameFailed) return true;
-            if (Busy()) quiet = H().Now();
-            return H().Now() - quiet >= 0.6;
-        }, 30.0));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                watch();
+                const LevelProgress& p = Level()->Model().Progress();
+                if (p.gameWin || p.gameFailed) return true;
+                if (Busy()) quiet = H().Now();
+                return H().Now() - quiet >= 0.6;
+            },
+            30.0));
         // Settled: the display shows the credited score (its count tween lasts 0.5 s).
         if (!Level()->Model().Progress().gameWin) {
             const int score = Level()->Model().Progress().curFinishedScore;
             Node* num = FindNode("ScoreTarget");
             ASSERT_NE(num, nullptr);
             Text* text = num->FindInChildren("Num")->GetComponent<Text>();
-            EXPECT_EQ(std::string(text->GetText()), std::to_string(score) + "/" + std::to_string(target.score));
+            EXPECT_EQ(std::string(text->GetText()),
+                      std::to_string(score) + "/" + std::to_string(target.score));
             if (score > 0) ++shownChecks;
         }
     }
@@ -177,8 +180,9 @@ TEST_F(GameFlow, AFullBoardOpensTheReviveScreenHalfASecondAfterTheBoardSettles) 
             m.Grounds().ForEach([&](const Vector2Int& cell, const HexGroundModel& g) {
                 if (!g.IsNormalGround() || m.HasHexHeap(cell.x, cell.y)) return;
                 int same = 0;
-                for (const Vector2Int& d : {Vector2Int{-1, 0}, Vector2Int{1, 0}, Vector2Int{0, -1},
-                                            Vector2Int{0, 1}, Vector2Int{1, -1}, Vector2Int{-1, 1}}) {
+                for (const Vector2Int& d :
+                     {Vector2Int{-1, 0}, Vector2Int{1, 0}, Vector2Int{0, -1}, Vector2Int{0, 1},
+                      Vector2Int{1, -1}, Vector2Int{-1, 1}}) {
                     const HexHeapModel* h = m.GetHexHeap(cell.x + d.x, cell.y + d.y);
                     if (h != nullptr && !h->values.empty() && h->values.back() == top) ++same;
                 }
@@ -254,8 +258,9 @@ TEST_F(GameFlow, AVideoCellOpensAfterTheCompanionsRewardedVideo) {
     H().StepFrames(2);
     ASSERT_TRUE(Session().Companion()->BreakShowing());  // the rewarded video plays
     EXPECT_EQ(Level()->Model().GetHexGround(video)->mGroundType, GroundType::Video);
-    ASSERT_TRUE(StepUntil([&] { return Level()->Model().GetHexGround(video)->mGroundType == GroundType::Normal; },
-                          8.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Level()->Model().GetHexGround(video)->mGroundType == GroundType::Normal; },
+        8.0));
     EXPECT_FALSE(Session().Companion()->BreakShowing());
 }
 
@@ -300,7 +305,8 @@ TEST_F(GameFlow, ALevelFileThatCannotBeReadLeavesThePlayerAtHome) {
     SeedPlayer(3);
     Launch();
     ASSERT_TRUE(Tap("Btn_Play", 15.0));
-    ASSERT_TRUE(StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return FindNode("HomePanel") != nullptr && Game() == nullptr; }, 5.0));
     EXPECT_TRUE(H().LogContains("====> level 3 cannot start"));
     ASSERT_NE(ToastUtils::Instance(), nullptr);  // the player is told why
     EXPECT_EQ(ToastUtils::Instance()->Text(), App::kLevelCannotStartTips);

@@ -56,7 +56,8 @@ TEST_F(GameScreenshots, OpeningBossMidGameAndWin) {
         ASSERT_TRUE(PlayOneDrop());
         if (!clearShot) {
             // The first clear: its burst and the tile flying to the score icon.
-            const bool cleared = StepUntil([&] { return Level()->Model().Progress().curFinishedScore > before; }, 3.0);
+            const bool cleared = StepUntil(
+                [&] { return Level()->Model().Progress().curFinishedScore > before; }, 3.0);
             if (cleared) {
                 H().StepSeconds(0.9);
                 ASSERT_TRUE(Shot(Out("level-clear.png")));

@@ -65,8 +65,9 @@ protected:
         data.CheckSkinData();
         store.SetString("gamedata", data.ToJsonString());
         store.SetInt(TempLocalData::kLocalDataVersion, 5);
-        for (const char* key : {TempLocalData::kFinishTutorialLevel_1, TempLocalData::kHasFinishTutorialHammer,
-                                TempLocalData::kHasFinishTutorialMover, TempLocalData::kHasFinishTutorialRefresher})
+        for (const char* key :
+             {TempLocalData::kFinishTutorialLevel_1, TempLocalData::kHasFinishTutorialHammer,
+              TempLocalData::kHasFinishTutorialMover, TempLocalData::kHasFinishTutorialRefresher})
             store.SetInt(key, 1);
     }
 
@@ -76,7 +77,8 @@ protected:
         if (mRender) {
             mRenderHarness = std::make_unique<testing::RenderHarness>(
                 mRenderSize.x, mRenderSize.y, 1.0 / 60.0,
-                mPlayArea ? testing::RenderHarness::Output::PlayArea : testing::RenderHarness::Output::Software);
+                mPlayArea ? testing::RenderHarness::Output::PlayArea
+                          : testing::RenderHarness::Output::Software);
             mRenderHarness->SetKeepFrames(false);
             mHarness = mRenderHarness.get();
         } else {
@@ -154,7 +156,9 @@ protected:
     // Press and release on the centre of a named on-screen node.
     bool Tap(const std::string& name, double maxSeconds = 5.0) {
         Node* node = nullptr;
-        if (!StepUntil([&] { return (node = FindNode(name)) != nullptr && node->ActiveInHierarchy(); }, maxSeconds))
+        if (!StepUntil(
+                [&] { return (node = FindNode(name)) != nullptr && node->ActiveInHierarchy(); },
+                maxSeconds))
             return false;
         mHarness->Tap(RectTransform::Of(*node).ScreenCenter());
         return true;
@@ -183,7 +187,8 @@ protected:
     }
     glm::vec2 CellScreen(Vector2Int cell) const {
         const HexLevel* level = Level();
-        const glm::vec3 c = level->GroundParent()->TransformPoint(HexLevel::CellLocalPosition(cell.x, cell.y));
+        const glm::vec3 c =
+            level->GroundParent()->TransformPoint(HexLevel::CellLocalPosition(cell.x, cell.y));
         return Screen({c.x, HexGameInput::kOffsetHeight, c.z - HexLevel::kWorldZOffset});
     }
     void DragHeapTo(int slot, Vector2Int cell) {
@@ -249,7 +254,7 @@ protected:
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
     bool mRender = false;                // draw (in software) for screenshots
     glm::ivec2 mRenderSize{540, 960};
-    bool mPlayArea = false;              // draw through the window's portrait play area
+    bool mPlayArea = false;  // draw through the window's portrait play area
 
 private:
     // The harness is one of the two (the render harness is not deleted through its base).

@@ -146,9 +146,9 @@ TEST_F(WindowResize, RunningLevelFollowsEveryResize) {
     Launch();
     ASSERT_TRUE(PlayFromHome());
     ASSERT_TRUE(WaitSettled());
-    for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(800, 800),
-                                  glm::ivec2(400, 1000), glm::ivec2(1920, 1080),
-                                  glm::ivec2(540, 960)}) {
+    for (const glm::ivec2 size :
+         {glm::ivec2(1280, 720), glm::ivec2(800, 800), glm::ivec2(400, 1000),
+          glm::ivec2(1920, 1080), glm::ivec2(540, 960)}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         mOutput.size = size;
         H().StepFrames(2);
@@ -161,7 +161,9 @@ TEST_F(WindowResize, RunningLevelFollowsEveryResize) {
         for (int slot = 0; slot < 3; ++slot) {
             const HexHeap* heap = Level()->GetSelectorHexHeap(slot);
             if (!heap) continue;
-            EXPECT_LT(glm::length(heap->GetNode().Position() - slots[static_cast<std::size_t>(slot)]), 1e-3f)
+            EXPECT_LT(
+                glm::length(heap->GetNode().Position() - slots[static_cast<std::size_t>(slot)]),
+                1e-3f)
                 << "slot " << slot;
         }
     }

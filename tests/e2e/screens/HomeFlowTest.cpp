@@ -98,10 +98,22 @@ TEST_F(HomeFlow, TheMapListsTheLevelsAroundTheStoredOne) {
         std::vector<std::pair<int, int>> looks;  // level, look
     };
     const Case cases[] = {
-        {1, 1, 50, {{1, LevelItemConfig::Current}, {2, LevelItemConfig::Lock}, {10, LevelItemConfig::Boss},
-                    {20, LevelItemConfig::Boss}, {50, LevelItemConfig::Boss}}},
-        {30, 29, 79, {{29, LevelItemConfig::Prev}, {30, LevelItemConfig::Current}, {31, LevelItemConfig::Lock},
-                      {40, LevelItemConfig::Boss}, {79, LevelItemConfig::Lock}}},
+        {1,
+         1,
+         50,
+         {{1, LevelItemConfig::Current},
+          {2, LevelItemConfig::Lock},
+          {10, LevelItemConfig::Boss},
+          {20, LevelItemConfig::Boss},
+          {50, LevelItemConfig::Boss}}},
+        {30,
+         29,
+         79,
+         {{29, LevelItemConfig::Prev},
+          {30, LevelItemConfig::Current},
+          {31, LevelItemConfig::Lock},
+          {40, LevelItemConfig::Boss},
+          {79, LevelItemConfig::Lock}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -121,7 +133,8 @@ TEST_F(HomeFlow, TheMapListsTheLevelsAroundTheStoredOne) {
         // The stored level's stone is on screen, showing its look.
         Node* stone = FindNode(std::to_string(c.stored));
         ASSERT_NE(stone, nullptr);
-        EXPECT_EQ(stone->GetComponent<ScrollLevelTemplate>()->ChooseIdx(), LevelItemConfig::Current);
+        EXPECT_EQ(stone->GetComponent<ScrollLevelTemplate>()->ChooseIdx(),
+                  LevelItemConfig::Current);
         ExpectViewCovered();
     }
 }
@@ -139,7 +152,8 @@ TEST_F(HomeFlow, DraggingTheMapFarMovesOneRowPerChangeAndNeverShowsAnEmptyRow) {
             H().StepFrames(1);
             for (int i = 0; i < 20; ++i) {
                 const int before = list->MovesSoFar();
-                H().DragTo(centre - glm::vec2(0.0f, dir * 200.0f) + glm::vec2(0.0f, dir * 20.0f * static_cast<float>(i + 1)));
+                H().DragTo(centre - glm::vec2(0.0f, dir * 200.0f) +
+                           glm::vec2(0.0f, dir * 20.0f * static_cast<float>(i + 1)));
                 H().StepFrames(1);
                 EXPECT_LE(list->MovesSoFar() - before, 1);
                 ExpectViewCovered();
@@ -196,7 +210,8 @@ TEST_F(HomeFlow, PauseGoesOnOrReplaysTheLevelAfresh) {
     const HexGame* first = Game();
     ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
     ASSERT_TRUE(Tap("Btn_RePlay"));
-    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game() != first && Game()->IsStarted(); }));
+    ASSERT_TRUE(
+        StepUntil([&] { return Game() != nullptr && Game() != first && Game()->IsStarted(); }));
     EXPECT_EQ(Game()->curLevel, 4);
     EXPECT_NE(Archive(), played);  // afresh, not the board left behind
 }
@@ -206,7 +221,8 @@ TEST_F(HomeFlow, EachSettingSurvivesARestart) {
     Launch();
     ASSERT_TRUE(WaitMap());
     ASSERT_TRUE(Open("Btn_Setting", "SettingPanel"));
-    const char* toggles[] = {"Toggle_Music", "Toggle_SoundEffset", "Toggle_Shake", "Toggle_HexagonNum"};
+    const char* toggles[] = {"Toggle_Music", "Toggle_SoundEffset", "Toggle_Shake",
+                             "Toggle_HexagonNum"};
     for (const char* t : toggles) {
         EXPECT_TRUE(IsOn(t)) << t;
         ASSERT_TRUE(Tap(t));
@@ -292,7 +308,9 @@ TEST_F(HomeFlow, TheLoginAwardPopsUpOnceADayAndPaysForAShareOnce) {
     Launch();
     ASSERT_TRUE(StepUntil([&] { return FindNode("LoginAwardDialog") != nullptr; }));
     H().StepSeconds(0.5);
-    EXPECT_EQ(FindNode("LoginAwardDialog")->FindInChildren("Amount")->GetComponent<Text>()->GetText(), "X100");
+    EXPECT_EQ(
+        FindNode("LoginAwardDialog")->FindInChildren("Amount")->GetComponent<Text>()->GetText(),
+        "X100");
     ASSERT_TRUE(Tap("Btn_Share"));
     ASSERT_TRUE(StepUntil([&] { return Session().Companion()->ShareShowing(); }));
     H().StepSeconds(0.3);
@@ -317,12 +335,16 @@ TEST_F(HomeFlow, FreeCoinsPayOneHundredThenOneTwentyThenRefuseForTheDay) {
     ASSERT_TRUE(WaitMap());
     // As the coin bar's add button opens it.
     const NodeHandle dialogs = App::Instance()->mRTDialogParent;
-    ResCache::Instance()->AsyncLoadPrefab("PopupPanel", [dialogs](std::shared_ptr<const Template> tmpl) {
-        if (tmpl != nullptr && dialogs.Get() != nullptr) Instantiate(*tmpl, dialogs.Get());
-    });
+    ResCache::Instance()->AsyncLoadPrefab("PopupPanel",
+                                          [dialogs](std::shared_ptr<const Template> tmpl) {
+                                              if (tmpl != nullptr && dialogs.Get() != nullptr)
+                                                  Instantiate(*tmpl, dialogs.Get());
+                                          });
     ASSERT_TRUE(StepUntil([&] { return FindNode("PopupPanel") != nullptr; }));
     H().StepSeconds(0.5);
-    auto fill = [&] { return FindNode("PopupPanel")->FindInChildren("Fill")->GetComponent<Image>()->FillAmount(); };
+    auto fill = [&] {
+        return FindNode("PopupPanel")->FindInChildren("Fill")->GetComponent<Image>()->FillAmount();
+    };
     EXPECT_FLOAT_EQ(fill(), 0.0f);
     for (auto [paid, filled] : {std::pair{1100, 0.43f}, std::pair{1220, 1.0f}}) {
         ASSERT_TRUE(Tap("Btn_ShowAd"));
@@ -351,7 +373,8 @@ TEST_F(HomeFlow, InvitationRowsStayPendingAndPayOnceWhenTheCountArrives) {
     ASSERT_TRUE(StepUntil([&] { return FindNode("InviteFriendDialog") != nullptr; }));
     H().StepSeconds(1.0);
     auto* dialog = FindNode("InviteFriendDialog")->GetComponent<InviteFriendDialog>();
-    for (const auto& item : dialog->m_items) EXPECT_EQ(item->State(), InviteItem::AwardState::Unknow);
+    for (const auto& item : dialog->m_items)
+        EXPECT_EQ(item->State(), InviteItem::AwardState::Unknow);
     EXPECT_TRUE(H().ErrorLines().empty());
 
     dialog->OnInviteInfo(4);
@@ -409,8 +432,9 @@ TEST_F(HomeFlow, TheDebugPanelOpensOnlyInDebugModeOrForAnAdministrator) {
         bool admin;
         bool shown;
     };
-    for (const Case& c : {Case{"player", false, false, false}, Case{"debug mode", true, false, true},
-                          Case{"administrator", false, true, true}}) {
+    for (const Case& c :
+         {Case{"player", false, false, false}, Case{"debug mode", true, false, true},
+          Case{"administrator", false, true, true}}) {
         SCOPED_TRACE(c.what);
         DontDestroy::sDebug = c.debug;
         TextResources* before = c.admin ? TextResources::Install(&adminTexts) : nullptr;
@@ -451,13 +475,15 @@ TEST_F(HomeFlow, TheDebugPanelMovesTheLimitAndJumpsToALevel) {
     ASSERT_TRUE(Tap("Btn_AddCoin"));
     EXPECT_EQ(DataMgr::Instance->GetCoin(), coins + 10000);
     ASSERT_TRUE(Tap("Btn_VideoAdd"));
-    EXPECT_EQ(FindNode("VideoInfo")->GetComponent<Text>()->GetText(), "关卡:5,已看视频:1. 比值:20.00%");
+    EXPECT_EQ(FindNode("VideoInfo")->GetComponent<Text>()->GetText(),
+              "关卡:5,已看视频:1. 比值:20.00%");
 
     for (auto [value, level] : {std::pair{1.9f, 1}, std::pair{180.0f, 180}}) {
         FindNode("Slider_Change")->GetComponent<Slider>()->SetValue(value);
         const HexGame* before = Game();
         ASSERT_TRUE(Tap("Btn_Jump"));
-        ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game() != before && Game()->IsStarted(); }));
+        ASSERT_TRUE(StepUntil(
+            [&] { return Game() != nullptr && Game() != before && Game()->IsStarted(); }));
         EXPECT_EQ(Game()->curLevel, level);
         EXPECT_EQ(DataMgr::Instance->GetLevel(), level);
         if (level == 1) {
@@ -529,9 +555,11 @@ TEST_F(HomeFlow, Screenshots) {
     // The reward dialogs over the home screen.
     auto shotOf = [&](const char* alias, const char* file) {
         const NodeHandle dialogs = App::Instance()->mRTDialogParent;
-        ResCache::Instance()->AsyncLoadPrefab(alias, [dialogs](std::shared_ptr<const Template> tmpl) {
-            if (tmpl != nullptr && dialogs.Get() != nullptr) Instantiate(*tmpl, dialogs.Get());
-        });
+        ResCache::Instance()->AsyncLoadPrefab(alias,
+                                              [dialogs](std::shared_ptr<const Template> tmpl) {
+                                                  if (tmpl != nullptr && dialogs.Get() != nullptr)
+                                                      Instantiate(*tmpl, dialogs.Get());
+                                              });
         ASSERT_TRUE(StepUntil([&] { return FindNode(alias) != nullptr; }));
         H().StepSeconds(1.0);
         EXPECT_TRUE(Shot((out / file).string()));

@@ -85,9 +85,10 @@ TEST(Localization, PatternsCarryTheFilledInRunsOver) {
 
 class PoFiles : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() /
-                   ("hex_locale_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("hex_locale_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override {
         Localization::Use(Language::Chinese, Catalogue{});
@@ -135,8 +136,10 @@ TEST_F(PoFiles, AMissingOrDamagedCatalogueIsOneLineAndTheTextsStayChinese) {
     EXPECT_NE(Localization::Generation(), before);
 
     errors.clear();
-    std::string broken = std::string(kHeader) + "msgid \"开始游戏\"\nmsgstr \"Play\"\nmsgid \"x\" oops\n";
-    for (int i = 0; i < 50; ++i) broken += "msgid \"\"\"\n";  // enough errors to make the reader give up
+    std::string broken =
+        std::string(kHeader) + "msgid \"开始游戏\"\nmsgstr \"Play\"\nmsgid \"x\" oops\n";
+    for (int i = 0; i < 50; ++i)
+        broken += "msgid \"\"\"\n";  // enough errors to make the reader give up
     Write("en.po", broken);
     EXPECT_FALSE(Localization::Use(Language::English, dir));
     ASSERT_EQ(errors.size(), 1u);

@@ -68,7 +68,10 @@ TEST(FrameRecorder, DrawsOnlyFramesThatChanged) {
         {"a moved vertex", [&] { x = 0.5f; }},
         {"another texture", [&] { texture = 7; }},
         {"a texture updated", [&] { recorder.UpdateTexture(7, Bitmap{}); }},
-        {"a resized output", [&] { inner.size = {300, 200}; }},
+        {"a resized output",
+         [&] {
+             inner.size = {300, 200};
+         }},
     };
     int draws = inner.draws;
     for (const Change& c : changes) {

@@ -65,7 +65,9 @@ TEST(HexgameArgs, AcceptsTheContractAndRejectsEverythingElse) {
          {"--headless", "--autoplay", "1", "--screenshot", "a.png"},
          false,
          "--screenshot does not go with --autoplay"},
-        {"script with a level", {"--script", HEX_SOURCE_DIR "/README.md", "--level", "2"}, false,
+        {"script with a level",
+         {"--script", HEX_SOURCE_DIR "/README.md", "--level", "2"},
+         false,
          "--level does not go with --script"},
     };
     for (const Case& c : cases) {
@@ -174,29 +176,30 @@ TEST_F(HexgameProgram, HelpAndWriteFailures) {
 // and a level file that does not exist.
 TEST_F(HexgameProgram, GameAndLevelRunHeadless) {
     const fs::path game = dir / "game.png", level = dir / "level.png";
-    ASSERT_EQ(Run("--headless --screenshot " + game.string() + " --frames 30 --size 90x160 --prefs " +
-                  (dir / "prefs.db").string()),
+    ASSERT_EQ(Run("--headless --screenshot " + game.string() +
+                  " --frames 30 --size 90x160 --prefs " + (dir / "prefs.db").string()),
               0)
         << Read("err.txt");
     EXPECT_TRUE(fs::exists(dir / "prefs.db"));
-    ASSERT_EQ(Run("--headless --screenshot " + level.string() + " --level 1 --frames 30 --size 90x160"),
-              0)
+    ASSERT_EQ(
+        Run("--headless --screenshot " + level.string() + " --level 1 --frames 30 --size 90x160"),
+        0)
         << Read("err.txt");
     Bitmap image;
     ASSERT_TRUE(LoadImageFile(game.string(), image));
     EXPECT_EQ(image.width, 90);
     ASSERT_TRUE(LoadImageFile(level.string(), image));
     EXPECT_EQ(image.height, 160);
-    EXPECT_EQ(Run("--headless --screenshot " + level.string() + " --level 5 --data " + dir.string()),
-              2);
+    EXPECT_EQ(
+        Run("--headless --screenshot " + level.string() + " --level 5 --data " + dir.string()), 2);
 }
 
 // A new player's whole session: start-up, level 1 built and running, and the shutdown while it
 // runs (the sanitized suite runs this too, so a use after free at teardown fails it).
 TEST_F(HexgameProgram, ANewPlayersSessionRunsLevelOneAndShutsDownCleanly) {
     const fs::path png = dir / "session.png";
-    ASSERT_EQ(Run("--headless --screenshot " + png.string() + " --frames 400 --size 90x160 --prefs " +
-                  (dir / "prefs.db").string()),
+    ASSERT_EQ(Run("--headless --screenshot " + png.string() +
+                  " --frames 400 --size 90x160 --prefs " + (dir / "prefs.db").string()),
               0)
         << Read("err.txt");
     const std::string err = Read("err.txt");
@@ -213,17 +216,20 @@ TEST_F(HexgameProgram, ALevelThatCannotBeBuiltGoesBackHomeWithAMessage) {
     std::ofstream(data / "levels" / "level1.json")
         << R"({"grounds": [{"x": 0, "y": 0, "type": 1}], "inits": [{"x": 5, "y": 5, "propType": 1, "values": [1]}]})";
     const fs::path png = dir / "broken.png";
-    ASSERT_EQ(Run("--headless --screenshot " + png.string() + " --frames 300 --size 90x160 --data " +
-                  data.string() + " --prefs " + (dir / "prefs.db").string()),
-              0)
+    ASSERT_EQ(
+        Run("--headless --screenshot " + png.string() + " --frames 300 --size 90x160 --data " +
+            data.string() + " --prefs " + (dir / "prefs.db").string()),
+        0)
         << Read("err.txt");
     const std::string err = Read("err.txt");
-    EXPECT_NE(err.find("====> level 1 cannot start: heap on (5, 5) which is not a cell of the level"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("====> level 1 cannot start: heap on (5, 5) which is not a cell of the level"),
+        std::string::npos)
         << err;
     EXPECT_EQ(err.find("terminate"), std::string::npos) << err;
     // The one-level runner reports the same level as bad input.
-    EXPECT_EQ(Run("--headless --screenshot " + png.string() + " --level 1 --data " + data.string()), 2);
+    EXPECT_EQ(Run("--headless --screenshot " + png.string() + " --level 1 --data " + data.string()),
+              2);
     EXPECT_NE(Read("err.txt").find("heap on (5, 5)"), std::string::npos);
 }
 

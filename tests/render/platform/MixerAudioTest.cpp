@@ -32,8 +32,10 @@ TEST_F(MixerAudio, FallsBackToTheDummyDriverAndDecodesSynthClips) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), GameSounds::kWin);
     // Decoded to the mixer's rate and channels, the length is the file's.
-    EXPECT_NEAR(clip->LengthSeconds(),
-                static_cast<double>(GameSounds::Samples(GameSounds::kWin).size()) / GameSounds::kSampleRate, 0.01);
+    EXPECT_NEAR(
+        clip->LengthSeconds(),
+        static_cast<double>(GameSounds::Samples(GameSounds::kWin).size()) / GameSounds::kSampleRate,
+        0.01);
     const std::uint8_t junk[] = {1, 2, 3, 4};
     EXPECT_EQ(device->LoadClip("junk", junk), nullptr);
     EXPECT_EQ(device->LoadClip("empty", {}), nullptr);

@@ -174,7 +174,8 @@ TEST_F(PlatformInput, EscapeGoesBackAndQuitIsAskedOnce) {
 TEST_F(PlatformInput, TheWheelAndEnterOrSpaceReachTheirHandlers) {
     std::vector<std::pair<glm::vec2, float>> wheels;
     int submits = 0;
-    platform->SetWheelHandler([&](glm::vec2 at, float notches) { wheels.emplace_back(at, notches); });
+    platform->SetWheelHandler(
+        [&](glm::vec2 at, float notches) { wheels.emplace_back(at, notches); });
     platform->SetSubmitHandler([&] { ++submits; });
     for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_KP_ENTER, SDLK_a}) PushKey(key);
     SDL_Event wheel{};
@@ -210,10 +211,9 @@ TEST_F(PlatformInput, MinimiseAndSuspendPauseTheAppOnce) {
         e.type = type;
         return e;
     };
-    for (const SDL_Event& e :
-         {window(SDL_WINDOWEVENT_MINIMIZED), app(SDL_APP_WILLENTERBACKGROUND),
-          window(SDL_WINDOWEVENT_RESTORED), app(SDL_APP_DIDENTERFOREGROUND),
-          app(SDL_APP_WILLENTERBACKGROUND), window(SDL_WINDOWEVENT_RESTORED)})
+    for (const SDL_Event& e : {window(SDL_WINDOWEVENT_MINIMIZED), app(SDL_APP_WILLENTERBACKGROUND),
+                               window(SDL_WINDOWEVENT_RESTORED), app(SDL_APP_DIDENTERFOREGROUND),
+                               app(SDL_APP_WILLENTERBACKGROUND), window(SDL_WINDOWEVENT_RESTORED)})
         platform->HandleEvent(e);
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }

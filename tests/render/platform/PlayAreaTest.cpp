@@ -16,15 +16,15 @@ TEST(PlayArea, FitsThePortraitRangeCentred) {
         glm::ivec2 output;
         GfxRect area;
     } cases[] = {
-        {{540, 960}, {0, 0, 540, 960}},        // 9:16 is inside the range
+        {{540, 960}, {0, 0, 540, 960}},  // 9:16 is inside the range
         {{1080, 1920}, {0, 0, 1080, 1920}},
-        {{600, 800}, {0, 0, 600, 800}},        // 3:4 exactly
-        {{900, 1950}, {0, 0, 900, 1950}},      // 9:19.5 exactly
-        {{1280, 720}, {370, 0, 540, 720}},     // landscape: 3:4 in the middle
+        {{600, 800}, {0, 0, 600, 800}},     // 3:4 exactly
+        {{900, 1950}, {0, 0, 900, 1950}},   // 9:19.5 exactly
+        {{1280, 720}, {370, 0, 540, 720}},  // landscape: 3:4 in the middle
         {{1024, 576}, {296, 0, 432, 576}},
         {{1920, 1080}, {555, 0, 810, 1080}},
         {{800, 800}, {100, 0, 600, 800}},
-        {{400, 1000}, {0, 66, 400, 867}},      // taller than 9:19.5: bands above and below
+        {{400, 1000}, {0, 66, 400, 867}},  // taller than 9:19.5: bands above and below
         {{1, 1000}, {0, 499, 1, 2}},
         {{0, 0}, {0, 0, 0, 0}},
     };
@@ -34,7 +34,9 @@ TEST(PlayArea, FitsThePortraitRangeCentred) {
     }
 }
 
-GfxVertex V(float x, float y, Rgba8 c) { return {{x, y}, c, {}}; }
+GfxVertex V(float x, float y, Rgba8 c) {
+    return {{x, y}, c, {}};
+}
 
 void FillRect(GfxDevice& d, float x0, float y0, float x1, float y1, Rgba8 c) {
     const GfxVertex v[4] = {V(x0, y0, c), V(x1, y0, c), V(x1, y1, c), V(x0, y1, c)};
@@ -109,9 +111,9 @@ TEST(WindowPlacement, RoundTripsAndRejectsDamagedText) {
     const WindowPlacement p{-40, 120, 720, 1000, true, false};
     EXPECT_EQ(p.ToString(), "-40 120 720 1000 1 0");
     EXPECT_EQ(WindowPlacement::Parse(p.ToString()), p);
-    for (const char* bad : {"", "1 2 3", "0 0 720 1000 1 0 7", "0 0 100 1000 0 0",
-                            "0 0 720 99999 0 0", "0 0 720 1000 2 0", "a b c d e f",
-                            "0 0 720 1000 0"}) {
+    for (const char* bad :
+         {"", "1 2 3", "0 0 720 1000 1 0 7", "0 0 100 1000 0 0", "0 0 720 99999 0 0",
+          "0 0 720 1000 2 0", "a b c d e f", "0 0 720 1000 0"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(WindowPlacement::Parse(bad).has_value());
     }

@@ -1,6 +1,5 @@
 #include "engine/platform/sdl/SdlApp.h"
 
-
 #include <cstdlib>
 
 #include <SDL.h>
@@ -21,7 +20,8 @@ TEST(SdlApp, HeadlessRunsTheVirtualClockAndKeepsTheLastFrame) {
     EXPECT_EQ(GfxDevice::Current(), &app->Area());
     EXPECT_EQ(&app->Area().Inner(), &app->Device());
     EXPECT_EQ(AssetLoader::Current(), &app->Assets());
-    EXPECT_FALSE(app->Assets().CanLoad("Assets/Audio/bgm.wav")) << "the game registers its own sounds";
+    EXPECT_FALSE(app->Assets().CanLoad("Assets/Audio/bgm.wav"))
+        << "the game registers its own sounds";
     app->Pipeline().SetClearColor(Rgba8{10, 200, 30, 255});
     app->RunFrames(4);
     EXPECT_DOUBLE_EQ(app->Loop().Time().unscaledTime, 1.0);

@@ -70,9 +70,12 @@ TEST(GameSounds, EveryKeyIsAWellFormedPcmWav) {
 TEST(GameSounds, OutputIsDeterministicAndEachSoundIsItsOwn) {
     EXPECT_EQ(GameSounds::Wav(GameSounds::kWin), GameSounds::Wav(GameSounds::kWin));
     EXPECT_EQ(GameSounds::Samples(GameSounds::kCaidai), GameSounds::Samples(GameSounds::kCaidai));
-    EXPECT_NE(GameSounds::Samples(GameSounds::DismissKey(0)), GameSounds::Samples(GameSounds::DismissKey(1)));
-    EXPECT_NE(GameSounds::Samples(GameSounds::AccKey(0)), GameSounds::Samples(GameSounds::AccKey(9)));
-    EXPECT_NE(GameSounds::Samples(GameSounds::kSelectorAppear), GameSounds::Samples(GameSounds::kBoomFly));
+    EXPECT_NE(GameSounds::Samples(GameSounds::DismissKey(0)),
+              GameSounds::Samples(GameSounds::DismissKey(1)));
+    EXPECT_NE(GameSounds::Samples(GameSounds::AccKey(0)),
+              GameSounds::Samples(GameSounds::AccKey(9)));
+    EXPECT_NE(GameSounds::Samples(GameSounds::kSelectorAppear),
+              GameSounds::Samples(GameSounds::kBoomFly));
     EXPECT_EQ(GameSounds::DismissKey(3), "Assets/Audio/dismiss_3.wav");
     EXPECT_TRUE(GameSounds::Has(GameSounds::AccKey(GameSounds::kSeriesLength - 1)));
     EXPECT_FALSE(GameSounds::Has(GameSounds::AccKey(GameSounds::kSeriesLength)));
@@ -124,8 +127,10 @@ TEST(GameSounds, TheAssetLoaderMakesClipsByKey) {
     loader.Pump();
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Name(), GameSounds::kBtn);
-    EXPECT_NEAR(clip->LengthSeconds(),
-                static_cast<double>(GameSounds::Samples(GameSounds::kBtn).size()) / GameSounds::kSampleRate, 1e-9);
+    EXPECT_NEAR(
+        clip->LengthSeconds(),
+        static_cast<double>(GameSounds::Samples(GameSounds::kBtn).size()) / GameSounds::kSampleRate,
+        1e-9);
 }
 
 }  // namespace

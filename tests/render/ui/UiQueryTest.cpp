@@ -54,7 +54,6 @@ TEST_F(UiQueryTest, FindsAButtonByNodeNameOrLabelAndTapsItsCentre) {
     ui.h->Tap(UiQuery::TapPoint(*play));
     EXPECT_EQ(clicks, 1);
 
-
     // Toggles count as well.
     Toggle& music = Ui::CreateToggle(canvas.GetNode(), "Toggle_Music", {80, 80});
     RectTransform::Of(music.GetNode()).SetAnchoredPosition({0, -200});

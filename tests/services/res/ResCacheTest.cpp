@@ -99,8 +99,9 @@ TEST_F(ResCacheTest, BrokenColourTablesAndCataloguesAreLoggedAndTheStartGoesOn) 
     TextResources::Install(previous);
     EXPECT_TRUE(harness.LogContains("value.json: "));
     EXPECT_TRUE(resCache->Values().colorConfigs.empty());
-    EXPECT_TRUE(harness.LogContains("catalogue members that are not strings: bad0, bad1, bad2, bad3, "
-                                    "bad4 and 195 more"));
+    EXPECT_TRUE(
+        harness.LogContains("catalogue members that are not strings: bad0, bad1, bad2, bad3, "
+                            "bad4 and 195 more"));
     for (const std::string& line : harness.ErrorLines()) EXPECT_LT(line.size(), 300u) << line;
     harness.StepFrames(3);
     EXPECT_EQ(mainSceneLoads, 1);

@@ -349,8 +349,10 @@ TEST_F(MyHttpTest, ALoginMemberThatDoesNotReadTakesItsDefaultAndTheLoginGoesOn) 
     // A record that is not text asks for no sync: the local record and its version stay.
     EXPECT_EQ(TempLocalData::LocalDataVersion(), 0);
     ASSERT_EQ(harness.ErrorLines().size(), 2u);
-    EXPECT_NE(harness.ErrorLines()[0].find("\"isAuth\""), std::string::npos) << harness.ErrorLines()[0];
-    EXPECT_NE(harness.ErrorLines()[1].find("\"gameData\""), std::string::npos) << harness.ErrorLines()[1];
+    EXPECT_NE(harness.ErrorLines()[0].find("\"isAuth\""), std::string::npos)
+        << harness.ErrorLines()[0];
+    EXPECT_NE(harness.ErrorLines()[1].find("\"gameData\""), std::string::npos)
+        << harness.ErrorLines()[1];
 }
 
 TEST_F(MyHttpTest, LeaderboardQueriesSendTheirKindToTheirPath) {
@@ -475,15 +477,27 @@ TEST_F(MyHttpTest, LeaderboardMembersThatDoNotReadTakeTheirDefaultsAndTheRestSho
         std::vector<std::string> logged;                // parts of the lines, in order
     };
     const Case cases[] = {
-        {"row without its score", &MyHttp::GetWorldRankData,
+        {"row without its score",
+         &MyHttp::GetWorldRankData,
          R"({"code":100,"selfRank":2,"selfData":{"score":3},"rank":[{"avatarUrl":"","nickName":"x"},{"score":9}]})",
-         2, 2, {{"x", 0}, {"me", 8}}, {}},
-        {"own score as a string", &MyHttp::GetWeeklyRankData,
+         2,
+         2,
+         {{"x", 0}, {"me", 8}},
+         {}},
+        {"own score as a string",
+         &MyHttp::GetWeeklyRankData,
          R"({"code":100,"selfRank":1,"selfData":{"weekScore":"3"},"rank":[{"weekScore":4,"nickName":"y"}]})",
-         1, 0, {{"me", 4}}, {"\"weekScore\""}},
-        {"rows that are not objects", &MyHttp::GetWinStreakRankData,
+         1,
+         0,
+         {{"me", 4}},
+         {"\"weekScore\""}},
+        {"rows that are not objects",
+         &MyHttp::GetWinStreakRankData,
          R"({"code":100,"rank":[1,{"winningStreakMax":1e30,"nickName":"z"}]})",
-         -1, 0, {{"", 0}, {"z", 0}}, {"selfData", "rank[0] is not an object", "\"winningStreakMax\""}},
+         -1,
+         0,
+         {{"", 0}, {"z", 0}},
+         {"selfData", "rank[0] is not an object", "\"winningStreakMax\""}},
     };
     MyHttp& http = Create();
     for (const Case& c : cases) {
@@ -509,7 +523,8 @@ TEST_F(MyHttpTest, LeaderboardMembersThatDoNotReadTakeTheirDefaultsAndTheRestSho
         }
         ASSERT_EQ(harness.ErrorLines().size(), c.logged.size());
         for (std::size_t i = 0; i < c.logged.size(); ++i)
-            EXPECT_NE(harness.ErrorLines()[i].find(c.logged[i]), std::string::npos) << harness.ErrorLines()[i];
+            EXPECT_NE(harness.ErrorLines()[i].find(c.logged[i]), std::string::npos)
+                << harness.ErrorLines()[i];
     }
 }
 
