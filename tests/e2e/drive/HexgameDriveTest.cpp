@@ -261,6 +261,72 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
 
 // Level 1 with its heaps on three separate cells: the revive screen, given up by the back key,
 // then the fail screen, whose replay button (by its label) starts the level afresh.
+// Any character of the CJK blocks and of their punctuation.
+bool HasChinese(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (n == 3 && i + 2 < text.size()) {
+            const unsigned cp = ((c & 0x0Fu) << 12) |
+                                ((static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6) |
+                                (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+            if ((cp >= 0x3000 && cp <= 0x303F) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+                (cp >= 0xFF00 && cp <= 0xFFEF))
+                return true;
+        }
+        i += static_cast<std::size_t>(n);
+    }
+    return false;
+}
+
+// An English locale shows every text of every screen in English: the level with its display,
+// pause, home, settings, the question before leaving, and a full board's revive and fail screens.
+TEST_F(HexgameDrive, AnEnglishLocaleShowsEveryScreenInEnglish) {
+    auto runEnglish = [&](const std::string& lines, const std::string& extra) {
+        std::ofstream(Path("script.txt")) << lines;
+        const std::string command = "LC_ALL=en_US.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                    "/app/hexgame --headless --script " +
+                                    Path("script.txt").string() + extra + " >" +
+                                    Path("out.txt").string() + " 2>" + Path("err.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto state = [&](const std::string& name) {
+        return "state " + Path(name + ".json").string() + "\n";
+    };
+    // The pause dialog and the settings panel open with the platform's advert break over them,
+    // which closes by itself within a few seconds.
+    ASSERT_EQ(runEnglish("wait 6\n" + state("game") + "key Escape\nwait 5\n" + state("pause") +
+                             "tap Btn_BackHome\nwait 3\n" + state("home") +
+                             "tap Btn_Setting\nwait 5\n" + state("settings") +
+                             "key Escape\nwait 1\nkey Escape\nwait 1\n" + state("quit"),
+                         " --prefs " + Path("prefs.db").string()),
+              0)
+        << Read("err.txt");
+    const fs::path data = CrampedLevelData();
+    ASSERT_EQ(runEnglish("wait 6\ndrop 0 0 0\nwait 1\ndrop 1 0 2\nwait 1\ndrop 2 2 0\nwait 6\n" +
+                             state("revive") + "key Escape\nwait 1.5\n" + state("fail"),
+                         " --data " + data.string()),
+              0)
+        << Read("err.txt");
+    const struct {
+        const char* file;
+        const char* screen;
+    } screens[] = {{"game", "Game"},       {"pause", "PauseDialog"},
+                   {"home", "HomePanel"},  {"settings", "SettingPanel"},
+                   {"quit", "QuitDialog"}, {"revive", "ReviveLayer"},
+                   {"fail", "FailLayer"}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.file);
+        const json st = ReadJson(std::string(s.file) + ".json");
+        EXPECT_EQ(st["screen"], s.screen);
+        ASSERT_FALSE(st["texts"].empty());
+        for (const json& text : st["texts"])
+            EXPECT_FALSE(HasChinese(text.get<std::string>()))
+                << "no English for: " << text.get<std::string>();
+    }
+}
+
 TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     const fs::path data = CrampedLevelData();
     std::ofstream(Path("script.txt")) << "wait 6\n"
