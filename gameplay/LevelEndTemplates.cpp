@@ -37,6 +37,7 @@
 #include "engine/ui/VectorArt.h"
 #include "gameplay/FailLayer.h"
 #include "gameplay/ReviveLayer.h"
+#include "gameplay/ScreenArt.h"
 #include "gameplay/ViewGameBoardComp.h"
 #include "gameplay/WinLayer.h"
 
@@ -44,125 +45,13 @@ namespace hex::LevelEndTemplates {
 
 namespace {
 
+using namespace ScreenArt;
+
 // ---- Shared pieces ------------------------------------------------------------------------------
 
-constexpr glm::vec4 kDim{0.03f, 0.05f, 0.12f, 0.72f};
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr glm::vec4 kInk{0.36f, 0.22f, 0.12f, 1.0f};      // brown text on the cream card
-constexpr glm::vec4 kSoftInk{0.55f, 0.42f, 0.32f, 1.0f};  // captions on the card
-constexpr glm::vec4 kGreenEdge{0.08f, 0.40f, 0.12f, 1.0f};
-constexpr glm::vec4 kOrangeEdge{0.62f, 0.26f, 0.04f, 1.0f};
-constexpr glm::vec4 kBlueEdge{0.08f, 0.22f, 0.48f, 1.0f};
-
-constexpr Rgba8 kCardTop{255, 250, 238, 255};
-constexpr Rgba8 kCardBottom{255, 233, 200, 255};
-constexpr Rgba8 kCardEdge{236, 170, 72, 255};
-constexpr Rgba8 kWellFill{246, 222, 186, 255};  // recessed boxes on the card
-constexpr Rgba8 kWellEdge{226, 190, 140, 255};
-
-struct Gloss {
-    Rgba8 top, bottom, edge;
-    glm::vec4 textEdge;
-};
-constexpr Gloss kGreen{{124, 222, 82, 255}, {38, 168, 56, 255}, {22, 112, 38, 255}, kGreenEdge};
-constexpr Gloss kOrange{{255, 196, 72, 255}, {242, 124, 26, 255}, {176, 78, 12, 255}, kOrangeEdge};
-constexpr Gloss kBlue{{110, 184, 255, 255}, {46, 110, 226, 255}, {28, 70, 160, 255}, kBlueEdge};
+constexpr glm::vec4 kGreenEdge = kGreen.textEdge;
 constexpr Gloss kGrey{
     {150, 156, 178, 255}, {104, 110, 136, 255}, {70, 74, 96, 255}, {0.22f, 0.24f, 0.32f, 1.0f}};
-
-std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size) {
-    return Sprite::FromSvg(std::move(svg), size);
-}
-
-Image& Picture(Node& parent, std::string name, std::string svg, glm::vec2 size, glm::vec2 at) {
-    Image& image =
-        Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
-    image.Rect().SetAnchoredPosition(at);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-Text& Label(Node& parent, std::string name, std::string_view text, int fontSize, glm::vec2 size,
-            glm::vec2 at, const glm::vec4& color = kWhite) {
-    Text& label = Ui::CreateText(parent, std::move(name), text, fontSize, size);
-    label.Rect().SetAnchoredPosition(at);
-    label.SetAlignment(TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-// The full-screen root of a screen: a rectangle filling its parent with a dim layer that keeps
-// presses away from the board.
-Image& Backdrop(Node& root) {
-    RectTransform::Of(root).Stretch();
-    Image& dim = Ui::CreateImage(root, "Dim", kDim);
-    dim.Rect().Stretch();
-    dim.SetRaycastTarget(true);
-    return dim;
-}
-
-// The cream card with a gold rim; its sprite is nine-sliced, so any size keeps its corners.
-Image& Card(Node& parent, glm::vec2 size, glm::vec2 at) {
-    auto sprite =
-        VectorArt::ToSprite(VectorArt::GradientRoundedRect(160.0f, 160.0f, 44.0f, kCardTop,
-                                                           kCardBottom, kCardEdge, 8.0f),
-                            {160.0f, 160.0f}, glm::vec4(56.0f));
-    Image& card = Ui::CreateImage(parent, "Card", kWhite, size, sprite);
-    card.SetType(Image::Type::Sliced);
-    card.Rect().SetAnchoredPosition(at);
-    card.SetRaycastTarget(true);
-    return card;
-}
-
-Image& Well(Node& parent, std::string name, glm::vec2 size, glm::vec2 at) {
-    auto sprite = VectorArt::RoundedRectSprite(80.0f, 80.0f, 24.0f, kWellFill, kWellEdge, 3.0f);
-    Image& well = Ui::CreateImage(parent, std::move(name), kWhite, size, sprite);
-    well.SetType(Image::Type::Sliced);
-    well.Rect().SetAnchoredPosition(at);
-    well.SetRaycastTarget(false);
-    return well;
-}
-
-// A ribbon banner: a glossy band with folded tails behind it and the title on top.
-Node& Ribbon(Node& parent, std::string_view title, const Gloss& gloss, glm::vec2 at) {
-    RectTransform& ribbon = Ui::CreateRect(parent, "Ribbon", {560.0f, 120.0f}, at);
-    const Rgba8 tail = gloss.edge;
-    const char* tails =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"560\" height=\"120\" "
-        "viewBox=\"0 0 560 120\">"
-        "<polygon points=\"0,30 80,30 80,110 0,110 26,70\" fill=\"#%02x%02x%02x\"/>"
-        "<polygon points=\"560,30 480,30 480,110 560,110 534,70\" fill=\"#%02x%02x%02x\"/>"
-        "<polygon points=\"60,100 80,110 80,96\" fill=\"#000000\" fill-opacity=\"0.35\"/>"
-        "<polygon points=\"500,100 480,110 480,96\" fill=\"#000000\" fill-opacity=\"0.35\"/>"
-        "</svg>";
-    char buf[640];
-    std::snprintf(buf, sizeof buf, tails, tail.r, tail.g, tail.b, tail.r, tail.g, tail.b);
-    Picture(ribbon.GetNode(), "Tails", buf, {560.0f, 120.0f}, {0.0f, -8.0f});
-    Picture(ribbon.GetNode(), "Band",
-            VectorArt::GradientRoundedRect(440.0f, 96.0f, 30.0f, gloss.top, gloss.bottom,
-                                           gloss.edge, 5.0f),
-            {440.0f, 96.0f}, {0.0f, 0.0f});
-    Text& text = Label(ribbon.GetNode(), "Title", title, 54, {420.0f, 90.0f}, {0.0f, 2.0f});
-    text.SetOutline(gloss.textEdge, 4.0f);
-    return ribbon.GetNode();
-}
-
-// A glossy button named after its handler; the label (if any) gets an outline of the button's
-// edge colour.
-Button& GlossButton(Node& parent, const char* handlerName, glm::vec2 size, glm::vec2 at,
-                    const Gloss& gloss, std::string_view label = {}, int fontSize = 44) {
-    auto sprite =
-        VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 120.0f, 40.0f, gloss.top,
-                                                           gloss.bottom, gloss.edge, 5.0f),
-                            {120.0f, 120.0f}, glm::vec4(46.0f));
-    Button& button = Ui::CreateButton(parent, handlerName, size, sprite, kWhite, label, fontSize);
-    RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
-    if (Node* text = button.GetNode().Find("Text")) {
-        if (Text* t = text->GetComponent<Text>()) t->SetOutline(gloss.textEdge, 3.0f);
-    }
-    return button;
-}
 
 // The round badge of an offer: a white disc whose icon (video camera or share) the screen sets.
 Image& OfferBadge(Node& parent, glm::vec2 at, float size) {
@@ -175,23 +64,6 @@ Image& OfferBadge(Node& parent, glm::vec2 at, float size) {
     icon.SetRaycastTarget(false);
     icon.SetPreserveAspect(true);
     return icon;
-}
-
-template <class C>
-void OnClick(Button& button, C& component, void (C::*handler)()) {
-    Ref<C> target(&component);
-    button.onClick.AddListener([target, handler] {
-        if (C* c = target.Get()) (c->*handler)();
-    });
-}
-
-// The back key (Escape, Android back) does what the screen's way out does.
-template <class C>
-void OnBack(Node& root, C& component, void (C::*handler)()) {
-    Ref<C> target(&component);
-    root.AddComponent<BackStackEntry>()->SetOnBack([target, handler] {
-        if (C* c = target.Get()) (c->*handler)();
-    });
 }
 
 // A stack of three tiles in the game's colours: the icon of the tiles-to-clear target.

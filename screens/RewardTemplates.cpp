@@ -23,7 +23,7 @@
 #include "screens/InviteFriendDialog.h"
 #include "screens/LoginAwardDialog.h"
 #include "screens/PopupPanel.h"
-#include "screens/ScreenArt.h"
+#include "gameplay/ScreenArt.h"
 #include "screens/SubscribeDialog.h"
 #include "screens/YXQDialog.h"
 

@@ -34,7 +34,7 @@
 #include "screens/QuitDialog.h"
 #include "screens/UITool.h"
 #include "screens/RewardTemplates.h"
-#include "screens/ScreenArt.h"
+#include "gameplay/ScreenArt.h"
 #include "screens/ScrollLevelTemplate.h"
 #include "screens/ScrollListParam.h"
 #include "screens/ScrollListUI.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-// The shared look of the screens around the game: the cream card with a gold rim, ribbon
-// titles, glossy buttons named after their handlers, round icon buttons and switch toggles, in
-// the palette of the level-end screens. Every piece is vector art.
+// The shared look of the game's screens, in the level and around it: the cream card with a gold
+// rim, ribbon titles, glossy buttons named after their handlers, round icon buttons and switch
+// toggles, in the palette of the level-end screens. Every piece is vector art.
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "screens/ScreenArt.h"
+#include "gameplay/ScreenArt.h"
 
 #include <cstdio>
 #include <utility>
