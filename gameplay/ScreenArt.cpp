@@ -183,6 +183,9 @@ Toggle& SettingRow(Node& parent, const char* handlerName, std::string iconSvg,
     Text& name = Label(row, "Name", title, 38, {width - 300.0f, 60.0f},
                        {-width / 2.0f + 120.0f + (width - 300.0f) / 2.0f, 0.0f}, kInk);
     name.SetAlignment(TextAnchor::MiddleLeft);
+    // One line in every language: a longer name shrinks rather than wraps.
+    name.SetWrap(false);
+    name.SetBestFit(true, 24);
     return Switch(row, handlerName, {width / 2.0f - 86.0f, 0.0f});
 }
 

@@ -318,8 +318,8 @@ Button& CloseCorner(Node& card, const char* handlerName, glm::vec2 size) {
 
 void BuildSettingPanel(Node& root) {
     SettingPanel* panel = root.AddComponent<SettingPanel>();
-    const glm::vec2 size{620.0f, 900.0f};
-    Node& card = SettingCard(root, *panel, "设置", size, 270.0f);
+    const glm::vec2 size{620.0f, 1000.0f};
+    Node& card = SettingCard(root, *panel, "设置", size, 320.0f);
     panel->m_lbtitle = root.FindInChildren("Title")->GetComponent<Text>();
 
     Text& id = Label(card, "OpenId", "ID:", 24, {430.0f, 40.0f}, {-60.0f, -180.0f}, kSoftInk);
@@ -336,6 +336,14 @@ void BuildSettingPanel(Node& root) {
     OnClick(GlossButton(card, "Btn_OpenUserAgreement", {250.0f, 76.0f}, {136.0f, -326.0f}, kGreen,
                         "用户协议", 32),
             *panel, &SettingPanel::Btn_OpenUserAgreement);
+    Text& languageCaption =
+        Label(card, "LanguageCaption", "语言", 30, {200.0f, 64.0f}, {-166.0f, -420.0f}, kInk);
+    languageCaption.SetAlignment(TextAnchor::MiddleLeft);
+    Button& language = GlossButton(card, "Btn_Language", {300.0f, 68.0f}, {110.0f, -420.0f},
+                                   kOrange, "跟随系统", 30);
+    if (Node* text = language.GetNode().Find("Text"))
+        panel->m_lbLanguage = text->GetComponent<Text>();
+    OnClick(language, *panel, &SettingPanel::Btn_Language);
     OnClick(CloseCorner(card, "Btn_Back", size), *panel, &SettingPanel::Btn_Back);
     OnBack(root, *panel, &SettingPanel::Btn_Back);
 }

@@ -25,5 +25,13 @@ void StoreChoice(PrefStore& prefs, std::optional<Language> choice);
 Language Apply(const PrefStore& prefs, const std::filesystem::path& dataDir,
                std::optional<Language> forced = std::nullopt);
 
+// The settings panel's choice: follow the system, then Chinese, then English, then the system
+// again. Stores the next choice and shows the texts in it at once (with the catalogues of the
+// last Apply). Returns the choice now stored.
+std::optional<Language> ChooseNext(PrefStore& prefs);
+// What the settings panel shows for a choice: "跟随系统" (the system's language), or the
+// language's own name ("中文", "English").
+const char* ChoiceName(std::optional<Language> choice);
+
 }  // namespace AppLanguage
 }  // namespace hex

@@ -327,6 +327,41 @@ TEST_F(HexgameDrive, AnEnglishLocaleShowsEveryScreenInEnglish) {
     }
 }
 
+// The settings panel's language choice overrides the system's and is kept: chosen once, the
+// game comes back in English after a restart on a Chinese system, and goes back to following the
+// system on the third press.
+TEST_F(HexgameDrive, TheLanguageChosenInTheSettingsOverridesTheSystemAndIsKept) {
+    auto state = [&](const std::string& name) {
+        return "state " + Path(name + ".json").string() + "\n";
+    };
+    ASSERT_EQ(
+        RunScript(
+            "wait 6\nkey Escape\nwait 5\ntap Btn_BackHome\nwait 3\ntap Btn_Setting\nwait 5\n" +
+            state("system") + "tap Btn_Language\nwait 1\n" + state("chinese") +
+            "tap Btn_Language\nwait 1\n" + state("english") + "restart\nwait 7\n" +
+            state("restarted") +
+            "key Escape\nwait 5\ntap Btn_BackHome\nwait 3\ntap Btn_Setting\nwait 5\n"
+            "tap Btn_Language\nwait 1\n" +
+            state("followed")),
+        0)
+        << Read("err.txt");
+    auto shows = [&](const std::string& file, const std::string& text) {
+        const json texts = ReadJson(file + ".json")["texts"];
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(shows("system", "跟随系统"));
+    EXPECT_TRUE(shows("system", "开始游戏"));
+    EXPECT_TRUE(shows("chinese", "中文"));
+    EXPECT_TRUE(shows("english", "English"));
+    EXPECT_TRUE(shows("english", "Play"));  // at once, on the screens already open
+    // A new player starts again in level 1.
+    EXPECT_EQ(ReadJson("restarted.json")["screen"], "Game");
+    EXPECT_TRUE(shows("restarted", "Level 1"));
+    EXPECT_FALSE(shows("restarted", "第1关"));
+    EXPECT_TRUE(shows("followed", "跟随系统"));  // the system's language (Chinese here) again
+    EXPECT_TRUE(shows("followed", "开始游戏"));
+}
+
 TEST_F(HexgameDrive, ScriptTapsThroughTheReviveAndFailScreens) {
     const fs::path data = CrampedLevelData();
     std::ofstream(Path("script.txt")) << "wait 6\n"
