@@ -27,6 +27,21 @@ protected:
         mRenderSize = size;
         SeedPlayer(2);
         Launch();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                Node* play = FindNode("Btn_Play");
+                return play != nullptr && play->ActiveInHierarchy();
+            },
+            15.0));
+        // Every button of the home screen is whole inside the area.
+        for (const char* name : {"Btn_Play", "Btn_Setting", "Btn_KeFu", "Btn_Rank", "Btn_Skin",
+                                 "Btn_InviteDialog", "Btn_SubscribeDialog", "Btn_YXQDialog"}) {
+            Node* button = FindNode(name);
+            if (button == nullptr || !button->ActiveInHierarchy()) continue;
+            glm::vec2 min, max;
+            RectTransform::Of(*button).ScreenBounds(min, max);
+            EXPECT_TRUE(InsideArea(min) && InsideArea(max)) << name << " sticks out of the area";
+        }
         ASSERT_TRUE(PlayFromHome());
         ASSERT_TRUE(WaitSettled());
     }
