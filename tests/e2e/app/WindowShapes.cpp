@@ -1,8 +1,8 @@
-// window_shapes OUTDIR: the home screen and a level drawn headless (software, the virtual clock)
-// in windows of six shapes, as OUTDIR/<screen>-<w>x<h>.png, and all of them on one contact sheet,
-// OUTDIR/window-shapes.png (a row per screen, a column per shape, each picture scaled to one
-// height). Not a test: the pictures are for looking at. Exit code 0 when every picture was
-// written.
+// window_shapes OUTDIR: the home screen, a level and the win screen drawn headless (software, the
+// virtual clock) in windows of six shapes, as OUTDIR/<screen>-<w>x<h>.png, and all of them on one
+// contact sheet, OUTDIR/window-shapes.png (a row per screen, a column per shape, each picture
+// scaled to one height). Not a test: the pictures are for looking at. Exit code 0 when every
+// picture was written.
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,11 @@
 
 #include "engine/gfx/ImageCodec.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/platform/sdl/SdlApp.h"
 #include "gameplay/GameLevelLauncher.h"
+#include "gameplay/HexGame.h"
+#include "screens/ScreenTemplates.h"
+#include "services/app/App.h"
 #include "services/app/GameBoot.h"
 #include "services/data/GameData.h"
 #include "services/data/TempLocalData.h"
@@ -40,7 +44,7 @@ void SeedReturningPlayer(const fs::path& prefs) {
     hex::PrefStore store(prefs);
     hex::GameData data;
     data.level = 12;
-    data.coin = 320;
+    data.coin = 1000;  // the daily login pop-up stays away
     data.CheckSkinData();
     store.SetString("gamedata", data.ToJsonString());
     store.SetInt(hex::TempLocalData::kLocalDataVersion, 5);
@@ -54,7 +58,7 @@ bool Shoot(const fs::path& png, const fs::path& prefs, Shape s, int firstLevel) 
     // A level is past its opening banner by then.
     boot.headless = true;
     boot.seed = 5;
-    boot.frames = firstLevel > 0 ? 720 : 400;
+    boot.frames = 720;
     boot.width = s.w;
     boot.height = s.h;
     boot.prefsFile = prefs;
@@ -62,6 +66,7 @@ bool Shoot(const fs::path& png, const fs::path& prefs, Shape s, int firstLevel) 
     boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,
                                           const fs::path&) {
         auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        hex::ScreenTemplates::Register();
         if (firstLevel > 0) launcher->OverrideFirstLevel(firstLevel);
         return launcher;
     };
@@ -72,6 +77,39 @@ bool ShootHome(const fs::path& dir, const fs::path& scratch, Shape s) {
     const fs::path prefs = scratch / "prefs.db";
     SeedReturningPlayer(prefs);
     return Shoot(dir / Name("home", s), prefs, s, 0);
+}
+
+// The win screen over level 70: the level is opened and, once it runs, the app opens its win
+// screen as a won level does (a picture tool, not a test of the flow).
+bool ShootWin(const fs::path& dir, const fs::path& scratch, Shape s) {
+    const fs::path prefs = scratch / "prefs.db";
+    std::error_code ec;
+    fs::remove(prefs, ec);
+    hex::GameBootOptions boot;
+    boot.headless = true;
+    boot.seed = 5;
+    boot.width = s.w;
+    boot.height = s.h;
+    boot.prefsFile = prefs;
+    boot.makeLevelLauncher = [](hex::FrameLoop&, hex::AssetLoader& assets, const fs::path&) {
+        auto launcher = std::make_unique<hex::GameLevelLauncher>(assets);
+        hex::ScreenTemplates::Register();
+        launcher->OverrideFirstLevel(70);
+        return launcher;
+    };
+    const fs::path png = dir / Name("win", s);
+    boot.drive = [png](hex::SdlApp& app, hex::GameSession&) {
+        for (int i = 0;
+             i < 900 && (hex::App::hexGame() == nullptr || !hex::App::hexGame()->IsStarted()); ++i)
+            app.RunFrames(1);
+        if (hex::App::hexGame() == nullptr) return 1;
+        hex::App::Instance()->LoadGameWinLayer();
+        app.RunFrames(299);  // past the opening of the screen and the advert break over it
+        app.SetKeepFrames(true);
+        app.RunFrames(1);
+        return app.SaveLastFrame(png.string()) ? 0 : 1;
+    };
+    return hex::RunGame(boot) == 0;
 }
 
 // Level 70 (ice and wooden boards on a wide board), opened where a new player's first level
@@ -112,10 +150,11 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::temp_directory_path() / "hex_window_shapes";
     fs::create_directories(scratch, ec);
     bool ok = true;
-    const char* screens[] = {"home", "level"};
+    const char* screens[] = {"home", "level", "win"};
     for (const Shape s : kShapes) {
         ok = ShootHome(dir, scratch, s) && ok;
         ok = ShootLevel(dir, scratch, s) && ok;
+        ok = ShootWin(dir, scratch, s) && ok;
     }
     fs::remove_all(scratch, ec);
     if (!ok) {
@@ -125,12 +164,12 @@ int main(int argc, char** argv) {
     int sheetWidth = kGap;
     for (const Shape s : kShapes) sheetWidth += s.w * kCellHeight / s.h + kGap;
     hex::Bitmap sheet;
-    sheet.Resize(sheetWidth, kGap + 2 * (kCellHeight + kGap));
+    sheet.Resize(sheetWidth, kGap + 3 * (kCellHeight + kGap));
     for (std::size_t i = 0; i < sheet.rgba.size(); i += 4) {
         sheet.rgba[i] = 236, sheet.rgba[i + 1] = 238, sheet.rgba[i + 2] = 242,
         sheet.rgba[i + 3] = 255;
     }
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < 3; ++row) {
         int x = kGap;
         for (const Shape s : kShapes) {
             hex::Bitmap shot;
