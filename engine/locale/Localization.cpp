@@ -58,13 +58,14 @@ bool ParseLanguage(std::string_view name, Language& out) {
 
 Language LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
                             const char* lang) {
+    // The first of LC_ALL, LC_MESSAGES and LANG that is set decides, "C" included.
+    auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+    const char* locale = set(lcAll)        ? lcAll
+                         : set(lcMessages) ? lcMessages
+                         : set(lang)       ? lang
+                                           : nullptr;
+    if (locale == nullptr || NamesNoLanguage(locale)) return Language::Chinese;
     // LANGUAGE is a priority list ("zh_CN:en"); it counts only when a locale is set at all.
-    auto named = [](const char* v) { return v != nullptr && !NamesNoLanguage(v); };
-    const char* locale = named(lcAll)        ? lcAll
-                         : named(lcMessages) ? lcMessages
-                         : named(lang)       ? lang
-                                             : nullptr;
-    if (locale == nullptr) return Language::Chinese;
     if (language != nullptr && *language != '\0') {
         std::string_view list(language);
         const std::string_view first = list.substr(0, list.find(':'));

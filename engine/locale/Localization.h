@@ -18,9 +18,10 @@ enum class Language { Chinese, English };
 const char* LanguageCode(Language language);
 bool ParseLanguage(std::string_view name, Language& out);
 
-// The language the system asks for, by the usual precedence: LANGUAGE (its first entry), then
-// LC_ALL, LC_MESSAGES and LANG. Any Chinese locale gives Chinese, any other named locale English;
-// no locale at all ("C", "POSIX" or unset) keeps the game's own language, Chinese.
+// The language the system asks for, by the usual precedence: the first of LC_ALL, LC_MESSAGES
+// and LANG that is set, refined by the first entry of LANGUAGE. Any Chinese locale gives Chinese,
+// any other named locale English; no locale at all ("C", "POSIX" or unset) keeps the game's own
+// language, Chinese.
 Language LanguageFromLocale(const char* language, const char* lcAll, const char* lcMessages,
                             const char* lang);
 Language LanguageFromEnvironment();

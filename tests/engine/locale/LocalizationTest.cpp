@@ -30,7 +30,8 @@ TEST(Localization, TheSystemLocalePicksTheLanguage) {
         {nullptr, nullptr, nullptr, "de_DE.UTF-8", Language::English},
         {nullptr, "zh_CN.UTF-8", nullptr, "en_US.UTF-8", Language::Chinese},  // LC_ALL first
         {nullptr, nullptr, "en_GB.UTF-8", "zh_CN.UTF-8", Language::English},  // then LC_MESSAGES
-        {nullptr, "", "", "fr_FR.UTF-8", Language::English},  // empty ones do not count
+        {nullptr, "", "", "fr_FR.UTF-8", Language::English},        // empty ones do not count
+        {nullptr, "C", nullptr, "en_US.UTF-8", Language::Chinese},  // LC_ALL=C is the C locale
         {"zh_CN:en", nullptr, nullptr, "en_US.UTF-8", Language::Chinese},  // LANGUAGE's first
         {"en", nullptr, nullptr, "zh_CN.UTF-8", Language::English},
         {"en", nullptr, nullptr, "C", Language::Chinese},  // LANGUAGE needs a locale at all
