@@ -21,6 +21,7 @@
 #include "gameplay/HexGame.h"
 #include "gameplay/HexInfoLayer.h"
 #include "gameplay/OpeningPanel.h"
+#include "gameplay/ScreenArt.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
 #include "runtime/LevelPrefabs.h"
@@ -28,23 +29,15 @@
 namespace hex {
 namespace {
 
+using ScreenArt::kWhite;
+using ScreenArt::Label;
+using ScreenArt::Picture;
+using ScreenArt::Svg;
+
 constexpr Rgba8 kPanel{255, 252, 244, 240};
 constexpr Rgba8 kPanelEdge{255, 214, 140, 255};
 constexpr glm::vec4 kInkColor{0.34f, 0.23f, 0.16f, 1.0f};
-constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kTitleOutline{0.55f, 0.27f, 0.08f, 1.0f};
-
-std::shared_ptr<Sprite> Svg(std::string svg, glm::vec2 size) {
-    return Sprite::FromSvg(std::move(svg), size);
-}
-
-Image& Picture(Node& parent, std::string name, std::string svg, glm::vec2 size, glm::vec2 at) {
-    Image& image =
-        Ui::CreateImage(parent, std::move(name), kWhite, size, Svg(std::move(svg), size));
-    image.Rect().SetAnchoredPosition(at);
-    image.SetRaycastTarget(false);
-    return image;
-}
 
 Image& Panel(Node& parent, std::string name, glm::vec2 size, glm::vec2 at, Rgba8 fill, Rgba8 edge,
              float radius) {
@@ -54,16 +47,6 @@ Image& Panel(Node& parent, std::string name, glm::vec2 size, glm::vec2 at, Rgba8
     image.Rect().SetAnchoredPosition(at);
     image.SetRaycastTarget(false);
     return image;
-}
-
-Text& Label(Node& parent, std::string name, std::string_view text, int fontSize, glm::vec2 size,
-            glm::vec2 at, const glm::vec4& color = kWhite) {
-    Text& label = Ui::CreateText(parent, std::move(name), text, fontSize, size);
-    label.Rect().SetAnchoredPosition(at);
-    label.SetAlignment(TextAnchor::MiddleCenter);
-    label.SetColor(color);
-    label.SetRaycastTarget(false);
-    return label;
 }
 
 // A round button with an icon, named after its handler (scripts tap it by that name).

@@ -502,6 +502,24 @@ void HexInfoLayer::HideBreathDangerAnim() {
     if (DangerBreathe* d = m_DangerBreath.Get()) d->HideAnim();
 }
 
+namespace {
+
+// Slides a rectangle of the display to `dst` in a straight line, as one tween named after it.
+void SlideTo(Node& node, glm::vec2 dst, double seconds) {
+    const NodeHandle h = node.Handle();
+    const glm::vec2 from = RectTransform::Of(node).AnchoredPosition();
+    Tweens::Value(0.0f, 1.0f, seconds,
+                  [h, from, dst](float t) {
+                      if (Node* n = h.Get())
+                          RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
+                  })
+        .SetEase(Ease::Linear)
+        .SetId(TweenId::Of(h))
+        .SetLink(h);
+}
+
+}  // namespace
+
 void HexInfoLayer::MoveOutScreen() {
     Node* top = m_rtPackTop.Get();
     Node* bar = m_rtPropParent.Get();
@@ -518,20 +536,8 @@ void HexInfoLayer::MoveOutScreen() {
         _dstPackTopPos = _initPackTopPos + glm::vec2(0.0f, 300.0f);
         _dstPropParentPos = _initPropParentPos + glm::vec2(0.0f, -300.0f);
     }
-    for (const auto& target : {std::pair{top, _dstPackTopPos}, std::pair{bar, _dstPropParentPos}}) {
-        Node* node = target.first;
-        const glm::vec2 dst = target.second;
-        const NodeHandle h = node->Handle();
-        const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
-        Tweens::Value(0.0f, 1.0f, 0.5,
-                      [h, from, dst](float t) {
-                          if (Node* n = h.Get())
-                              RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
-                      })
-            .SetEase(Ease::Linear)
-            .SetId(TweenId::Of(h))
-            .SetLink(h);
-    }
+    SlideTo(*top, _dstPackTopPos, 0.5);
+    SlideTo(*bar, _dstPropParentPos, 0.5);
 }
 
 void HexInfoLayer::MoveInScreen() {
@@ -543,21 +549,8 @@ void HexInfoLayer::MoveInScreen() {
         tweens->KillById(TweenId::Of(top->Handle()));
         tweens->KillById(TweenId::Of(bar->Handle()));
     }
-    for (const auto& target :
-         {std::pair{top, _initPackTopPos}, std::pair{bar, _initPropParentPos}}) {
-        Node* node = target.first;
-        const glm::vec2 dst = target.second;
-        const NodeHandle h = node->Handle();
-        const glm::vec2 from = RectTransform::Of(*node).AnchoredPosition();
-        Tweens::Value(0.0f, 1.0f, 0.3,
-                      [h, from, dst](float t) {
-                          if (Node* n = h.Get())
-                              RectTransform::Of(*n).SetAnchoredPosition(from + (dst - from) * t);
-                      })
-            .SetEase(Ease::Linear)
-            .SetId(TweenId::Of(h))
-            .SetLink(h);
-    }
+    SlideTo(*top, _initPackTopPos, 0.3);
+    SlideTo(*bar, _initPropParentPos, 0.3);
 }
 
 }  // namespace hex
