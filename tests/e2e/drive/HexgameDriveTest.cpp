@@ -264,10 +264,9 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
 TEST_F(HexgameDrive, DismissClosesThePopUpsOverHome) {
     ASSERT_EQ(Run("--headless --autoplay 5 --prefs " + Path("prefs.db").string()), 0)
         << Read("err.txt");
-    ASSERT_EQ(RunScript("wait 4\nstate " + Path("before.json").string() +
-                        "\ndismiss\nstate " + Path("after.json").string() +
-                        "\ndismiss\ntap 开始游戏\nwait 6\nstate " + Path("game.json").string() +
-                        "\n"),
+    ASSERT_EQ(RunScript("wait 4\nstate " + Path("before.json").string() + "\ndismiss\nstate " +
+                        Path("after.json").string() + "\ndismiss\ntap 开始游戏\nwait 6\nstate " +
+                        Path("game.json").string() + "\n"),
               0)
         << Read("err.txt");
     const json before = ReadJson("before.json");
