@@ -15,6 +15,7 @@
 #include "gameplay/LevelEndGame.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
+#include "services/app/RankBoards.h"
 #include "services/components/MyComponentExt.h"
 #include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
@@ -85,6 +86,8 @@ void WinLayer::Start() {
         http->PassMainGame();
         http->UploadGameData();
     }
+    // The player's scores changed: every leaderboard asks the server again when next opened.
+    RankBoards::ForceRefetchAll();
     MyPlatformUtils::UploadScore();
 
     if (MyPlatformUtils::NeedShowBannerAd(true)) MyPlatformUtils::ShowBannerAd();

@@ -25,6 +25,7 @@
 #include "services/app/AppTemplates.h"
 #include "services/app/DontDestroy.h"
 #include "services/app/PendingRankAward.h"
+#include "services/app/RankBoards.h"
 #include "services/platform/AndroidBridge.h"
 #include "services/res/TemplateAssets.h"
 
@@ -54,6 +55,7 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
     // A run starts from a clean shell, whatever an earlier run in this process left.
     DontDestroy::ResetStatics();
     PendingRankAward::Clear();
+    RankBoards::Clear();
 
     SetBoardLogSink(&ForwardBoardLog);
     mPreviousDebugMode = MyLog::IsDebugMode();
