@@ -32,6 +32,7 @@
 #include "services/app/App.h"
 #include "screens/PauseDialog.h"
 #include "screens/QuitDialog.h"
+#include "screens/RankTemplates.h"
 #include "screens/UITool.h"
 #include "screens/RewardTemplates.h"
 #include "gameplay/ScreenArt.h"
@@ -237,8 +238,7 @@ void BuildHomePanel(Node& root) {
     Button& skin = RoundButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}),
                                {290.0f, -80.0f}, 96.0f, kBlue, "皮肤");
     OnClick(skin, *home, &HomePanel::Btn_Skin);
-    // The leaderboards and skins come with their own screens; until then the buttons wait greyed.
-    rank.SetInteractable(false);
+    // The skins come with their own screen; until then its button waits greyed.
     skin.SetInteractable(false);
 
     // The left column: the reward dialogs.
@@ -482,6 +482,7 @@ void BackWithoutDialog() {
 void Register() {
     UiInput::SetBackFallback(&BackWithoutDialog);
     RewardTemplates::Register();
+    RankTemplates::Register();
     TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
     TemplateRegistry::Register(kSettingPanel, &BuildSettingPanel);
     TemplateRegistry::Register(kPauseDialog, &BuildPauseDialog);
@@ -490,6 +491,7 @@ void Register() {
 
 void Unregister() {
     RewardTemplates::Unregister();
+    RankTemplates::Unregister();
     TemplateRegistry::Unregister(kHomePanel);
     TemplateRegistry::Unregister(kSettingPanel);
     TemplateRegistry::Unregister(kPauseDialog);
