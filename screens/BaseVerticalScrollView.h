@@ -72,6 +72,9 @@ public:
         RectTransform* viewport = scroll->Viewport();
         m_viewPortSize = viewport != nullptr ? viewport->Size() : scroll->Rect().Size();
         const int count = static_cast<int>(m_datas.size());
+        // A record past the end (a place below the board's last row) starts from the top, as
+        // the scroll position below does; rows made from the end would leave the view empty.
+        if (itemIndex >= count) itemIndex = 0;
         float running = 0.0f, before = 0.0f;
         int visible = 0;
         for (int i = 0; i < count; ++i) {
