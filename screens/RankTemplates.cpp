@@ -158,11 +158,11 @@ TabParts BuildServerTab(Node& tabNode, RankServerTab& tab, std::string_view scor
     // The board: captions over a well holding the list, and a note when nobody is on it.
     RectTransform& board = StateNode(t, "Board");
     Node& b = board.GetNode();
-    const float listTop = 300.0f, listBottom = -250.0f;
-    Caption(b, "CapRank", "排名", 24, {100.0f, 36.0f}, {-244.0f, listTop + 18.0f}, kSoftInk);
-    Caption(b, "CapName", "玩家", 24, {230.0f, 36.0f}, {-60.0f, listTop + 18.0f}, kSoftInk);
-    Caption(b, "CapScore", scoreCaption, 24, {130.0f, 36.0f}, {168.0f, listTop + 18.0f}, kSoftInk);
-    Caption(b, "CapBox", "奖励", 24, {90.0f, 36.0f}, {254.0f, listTop + 18.0f}, kSoftInk);
+    const float listTop = 286.0f, listBottom = -250.0f;
+    Caption(b, "CapRank", "排名", 24, {100.0f, 36.0f}, {-244.0f, listTop + 26.0f}, kSoftInk);
+    Caption(b, "CapName", "玩家", 24, {230.0f, 36.0f}, {-60.0f, listTop + 26.0f}, kSoftInk);
+    Caption(b, "CapScore", scoreCaption, 24, {130.0f, 36.0f}, {168.0f, listTop + 26.0f}, kSoftInk);
+    Caption(b, "CapBox", "奖励", 24, {90.0f, 36.0f}, {254.0f, listTop + 26.0f}, kSoftInk);
     Well(b, "ListWell", {kRowWidth + 24.0f, listTop - listBottom + 12.0f},
          {0.0f, (listTop + listBottom) / 2.0f});
     ScrollRect& scroll = Ui::CreateScrollView(b, "List", {kRowWidth, listTop - listBottom});
@@ -448,7 +448,7 @@ void BuildRankAwardInfoDialog(Node& root) {
                 {cols[1], 0.0f});
         for (int k = 0; k < 2; ++k) {
             Picture(r, k == 0 ? "DayCoin" : "WeekCoin", VectorArt::Coin(), {34.0f, 34.0f},
-                    {cols[2 + k] - 40.0f, 0.0f});
+                    {cols[2 + k] - 50.0f, 0.0f});
             Text& coins = Caption(r, k == 0 ? "Day" : "Week",
                                   std::to_string(k == 0 ? t.dayCoins : t.weekCoins), 30,
                                   {90.0f, 44.0f}, {cols[2 + k] + 18.0f, 0.0f},

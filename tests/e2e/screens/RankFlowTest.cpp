@@ -73,11 +73,24 @@ protected:
     struct Seen {
         std::string path, rank;
     };
+    // A small picture for an avatar: a pale face on a coloured ground.
     static std::string Png(Rgba8 colour) {
         Bitmap image;
-        image.Resize(48, 48);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 48; ++x) image.Set(x, y, colour);
+        image.Resize(64, 64);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const int fx = x - 32, fy = y - 28, eyeL = (x - 25) * (x - 25) + (y - 24) * (y - 24),
+                          eyeR = (x - 39) * (x - 39) + (y - 24) * (y - 24);
+                const bool face = fx * fx + fy * fy < 17 * 17;
+                const bool body = y > 48 && fx * fx < 22 * 22;
+                const bool eye = eyeL < 9 || eyeR < 9;
+                const bool smile = y >= 32 && y <= 35 && fx * fx < 7 * 7 && fx * fx + (y - 28) * (y - 28) > 30;
+                Rgba8 c = colour;
+                if (face || body) c = {255, 226, 196, 255};
+                if (face && (eye || smile)) c = {70, 50, 40, 255};
+                image.Set(x, y, c);
+            }
+        }
         const std::string file = (std::filesystem::temp_directory_path() /
                                   ("hexgame-avatar-" + std::to_string(colour.r) + ".png"))
                                      .string();
@@ -437,6 +450,7 @@ TEST_F(RankFlow, APlacingPaysItsAwardAndABoxShowsTheRules) {
     H().StepSeconds(0.5);
     EXPECT_EQ(TextOf("Desc"), "　　基于您的排名情况，给予一定的奖励，奖励规则如下：");
     EXPECT_EQ(FindNode("Tier4")->FindInChildren("Week")->GetComponent<Text>()->GetText(), "230");
+    H().StepSeconds(1.0);  // the help button's double-press guard lets go before the run ends
 }
 
 // The README's pictures of the leaderboards (with HEX_SHOTS_DIR set).
@@ -474,7 +488,15 @@ TEST_F(RankFlow, Screenshots) {
     ASSERT_TRUE(StepUntil([&] { return FindNode("RankAwardInfoDialog") != nullptr; }, 2.0));
     H().StepSeconds(1.0);
     EXPECT_TRUE(Shot((out / "rank-award-rules.png").string()));
-    ASSERT_TRUE(Tap("Btn_Close"));
+    // The rules' own close button: the one of its two that shows.
+    Node* content = FindNode("RankAwardInfoDialog")->Find("Content");
+    ASSERT_NE(content, nullptr);
+    for (std::size_t i = 0; i < content->ChildCount(); ++i) {
+        Node* child = content->GetChild(i);
+        if (child->Name() == "Btn_Close" && child->ActiveInHierarchy())
+            H().Tap(RectTransform::Of(*child).ScreenCenter());
+    }
+    ASSERT_TRUE(StepUntil([&] { return FindNode("RankAwardInfoDialog") == nullptr; }, 2.0));
     H().StepSeconds(0.5);
 
     const NodeHandle dialogs = App::Instance()->mRTDialogParent;
