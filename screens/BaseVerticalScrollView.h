@@ -44,10 +44,10 @@ struct ICellScript {
 template <class T>
 class BaseVerticalScrollView : public Component {
 public:
-    Template pf_cell;                   // the row template
-    Ref<ScrollRect> m_scrollRect;       // the scroll view
-    Ref<RectTransform> m_rtContent;     // the scrolled content
-    int m_PollSize = 10;                // most spare row objects kept
+    Template pf_cell;                    // the row template
+    Ref<ScrollRect> m_scrollRect;        // the scroll view
+    Ref<RectTransform> m_rtContent;      // the scrolled content
+    int m_PollSize = 10;                 // most spare row objects kept
     UiEvent<Node&> OnBeforeRecyleEvent;  // a row is about to be recycled
 
     const std::vector<T>& datas() const { return m_datas; }
@@ -219,8 +219,8 @@ private:
         if (scroll == nullptr || content == nullptr || m_cells.empty()) return;
         if (m_totalHeight <= m_viewPortSize.y) return;
         const float y = content->AnchoredPosition().y;
-        const float upper = -y;                      // the visible area's top edge
-        const float lower = -y - m_viewPortSize.y;   // and its bottom edge
+        const float upper = -y;                     // the visible area's top edge
+        const float lower = -y - m_viewPortSize.y;  // and its bottom edge
         const int count = static_cast<int>(m_datas.size());
 
         if (y >= m_lastContentY) {
@@ -262,8 +262,8 @@ private:
             while (!m_cells.empty() && upper >= m_cells.front().top) {
                 const int index = m_cells.front().cellData.index - 1;
                 if (index < 0) break;
-                PrependCell(index,
-                            m_cells.front().top + m_datas[static_cast<std::size_t>(index)].height());
+                PrependCell(
+                    index, m_cells.front().top + m_datas[static_cast<std::size_t>(index)].height());
             }
         }
         m_lastContentY = y;

@@ -47,7 +47,7 @@ std::string Numeral(int n, const std::string& color) {
 
 std::string Medal(int place) {
     const Metal& m = MetalOf(place);
-    const Rgba8 ribbonA = place == 1 ? Rgba8{230, 60, 60, 255}
+    const Rgba8 ribbonA = place == 1   ? Rgba8{230, 60, 60, 255}
                           : place == 2 ? Rgba8{60, 120, 230, 255}
                                        : Rgba8{40, 170, 90, 255};
     const std::string r = Hex(ribbonA);
@@ -121,11 +121,13 @@ std::string Clock(Rgba8 fill) {
 
 std::string Question(Rgba8 fill) {
     const std::string f = Hex(fill);
-    return Box("<path d=\"M34 36 Q34 16 50 16 Q68 16 68 34 Q68 46 54 52 Q50 55 50 64\" "
-               "fill=\"none\" stroke=\"" +
-               f + "\" stroke-width=\"12\" stroke-linecap=\"round\"/><circle cx=\"50\" cy=\"82\" "
-                   "r=\"8\" fill=\"" +
-               f + "\"/>");
+    return Box(
+        "<path d=\"M34 36 Q34 16 50 16 Q68 16 68 34 Q68 46 54 52 Q50 55 50 64\" "
+        "fill=\"none\" stroke=\"" +
+        f +
+        "\" stroke-width=\"12\" stroke-linecap=\"round\"/><circle cx=\"50\" cy=\"82\" "
+        "r=\"8\" fill=\"" +
+        f + "\"/>");
 }
 
 std::string Friends(Rgba8 fill) {
@@ -143,10 +145,12 @@ std::string NoSignal(Rgba8 fill) {
     return Box("<path d=\"M14 44 Q50 12 86 44\" fill=\"none\" stroke=\"" + f +
                "\" stroke-width=\"9\" stroke-linecap=\"round\"/><path d=\"M28 58 Q50 38 72 58\" "
                "fill=\"none\" stroke=\"" +
-               f + "\" stroke-width=\"9\" stroke-linecap=\"round\"/><circle cx=\"50\" cy=\"74\" "
-                   "r=\"8\" fill=\"" +
-               f + "\"/><path d=\"M16 86 L84 18\" stroke=\"#e04a3c\" stroke-width=\"10\" "
-                   "stroke-linecap=\"round\"/>");
+               f +
+               "\" stroke-width=\"9\" stroke-linecap=\"round\"/><circle cx=\"50\" cy=\"74\" "
+               "r=\"8\" fill=\"" +
+               f +
+               "\"/><path d=\"M16 86 L84 18\" stroke=\"#e04a3c\" stroke-width=\"10\" "
+               "stroke-linecap=\"round\"/>");
 }
 
 std::string Spinner(Rgba8 fill) {
@@ -175,18 +179,18 @@ std::shared_ptr<Sprite> RowBackground(int place) {
     } else if (place < 0) {
         top = {214, 246, 206, 255}, bottom = {150, 222, 136, 255}, edge = {46, 160, 70, 255};
     }
-    return VectorArt::ToSprite(VectorArt::GradientRoundedRect(120.0f, 92.0f, 24.0f, top, bottom,
-                                                              edge, 4.0f),
-                               {120.0f, 92.0f}, glm::vec4(30.0f));
+    return VectorArt::ToSprite(
+        VectorArt::GradientRoundedRect(120.0f, 92.0f, 24.0f, top, bottom, edge, 4.0f),
+        {120.0f, 92.0f}, glm::vec4(30.0f));
 }
 
 std::shared_ptr<Sprite> TabBackground(bool on) {
     const Rgba8 top = on ? Rgba8{255, 204, 84, 255} : Rgba8{244, 226, 196, 255};
     const Rgba8 bottom = on ? Rgba8{242, 132, 30, 255} : Rgba8{226, 200, 160, 255};
     const Rgba8 edge = on ? Rgba8{176, 82, 12, 255} : Rgba8{196, 162, 116, 255};
-    return VectorArt::ToSprite(VectorArt::GradientRoundedRect(100.0f, 80.0f, 26.0f, top, bottom,
-                                                              edge, 4.0f),
-                               {100.0f, 80.0f}, glm::vec4(30.0f));
+    return VectorArt::ToSprite(
+        VectorArt::GradientRoundedRect(100.0f, 80.0f, 26.0f, top, bottom, edge, 4.0f),
+        {100.0f, 80.0f}, glm::vec4(30.0f));
 }
 
 std::shared_ptr<Sprite> RoundAvatar(const Bitmap& image) {

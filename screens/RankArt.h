@@ -17,14 +17,14 @@ class Sprite;
 
 namespace RankArt {
 
-std::string Medal(int place);         // 1 gold, 2 silver, 3 bronze; 100 x 100
-std::string AwardBox(int tier);       // 1 (first place) .. 7; 100 x 100
-std::string DefaultAvatar();          // 100 x 100
-std::string Clock(Rgba8 fill);        // 100 x 100
-std::string Question(Rgba8 fill);     // 100 x 100
-std::string Friends(Rgba8 fill);      // 100 x 100
-std::string NoSignal(Rgba8 fill);     // 100 x 100
-std::string Spinner(Rgba8 fill);      // 100 x 100
+std::string Medal(int place);      // 1 gold, 2 silver, 3 bronze; 100 x 100
+std::string AwardBox(int tier);    // 1 (first place) .. 7; 100 x 100
+std::string DefaultAvatar();       // 100 x 100
+std::string Clock(Rgba8 fill);     // 100 x 100
+std::string Question(Rgba8 fill);  // 100 x 100
+std::string Friends(Rgba8 fill);   // 100 x 100
+std::string NoSignal(Rgba8 fill);  // 100 x 100
+std::string Spinner(Rgba8 fill);   // 100 x 100
 // A row background: gold, silver, bronze for places 1 to 3, 0 for any other, -1 for the
 // player's own row. Sliced, so that one picture fits every row width.
 std::shared_ptr<Sprite> RowBackground(int place);

@@ -41,7 +41,9 @@ void RankAward::InitRandAward(const std::optional<RankAwardVO>& dayVO,
     // Step 1. Nothing yet.
     int coins = 0;
     // Step 2. The day's placing and its date.
-    if (dayVO) coins += kRankAwardTiers[static_cast<std::size_t>(RankAwardTierIndex(dayVO->rank))].dayCoins;
+    if (dayVO)
+        coins +=
+            kRankAwardTiers[static_cast<std::size_t>(RankAwardTierIndex(dayVO->rank))].dayCoins;
     if (Text* day = m_lbDayRank.Get()) {
         day->GetNode().SetActive(dayVO.has_value());
         if (dayVO) {
@@ -50,20 +52,29 @@ void RankAward::InitRandAward(const std::optional<RankAwardVO>& dayVO,
         }
     }
     // Step 3. The week's placing, the week given by its Monday and Sunday.
-    if (weekVO) coins += kRankAwardTiers[static_cast<std::size_t>(RankAwardTierIndex(weekVO->rank))].weekCoins;
+    if (weekVO)
+        coins +=
+            kRankAwardTiers[static_cast<std::size_t>(RankAwardTierIndex(weekVO->rank))].weekCoins;
     if (Text* week = m_lbWeekRank.Get()) {
         week->GetNode().SetActive(weekVO.has_value());
         if (weekVO) {
-            const std::int64_t monday = MyTimeUtils::GetMs(MyTimeUtils::GetWeekBegin(weekVO->timeMs));
+            const std::int64_t monday =
+                MyTimeUtils::GetMs(MyTimeUtils::GetWeekBegin(weekVO->timeMs));
             std::string text = Replace(kWeekText, "{0}", MyTimeUtils::ToDateString(monday));
-            text = Replace(text, "{1}", MyTimeUtils::ToDateString(monday + 6 * MyTimeUtils::kDayMs));
+            text =
+                Replace(text, "{1}", MyTimeUtils::ToDateString(monday + 6 * MyTimeUtils::kDayMs));
             week->SetText(Replace(text, "{2}", std::to_string(weekVO->rank)));
         }
     }
     // Step 4. The total, credited now whatever the player does next.
     mCoins = coins;
     if (Text* label = m_lbCoin.Get()) label->SetText("+" + std::to_string(coins));
-    if (DataMgr::Instance != nullptr && coins > 0) DataMgr::Instance->AddCoin(coins);
+    if (DataMgr::Instance != nullptr && coins > 0) {
+        DataMgr::Instance->AddCoin(coins);
+        // The server hands an award out once: it is kept even if the run ends before the next
+        // save.
+        DataMgr::Instance->Save();
+    }
 }
 
 void RankAward::Btn_Claim() {

@@ -48,7 +48,8 @@ void RankDialog::Awake() {
 
 void RankDialog::Start() {
     if (m_TabIndex < 0) InitTab(kFriendTab);
-    const PlayerInfo* player = DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
+    const PlayerInfo* player =
+        DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
     const bool notch = player != nullptr && player->isLiuHaiPing;
     if (Node* n = m_ObjCloseBtnLeft.Get()) n->SetActive(!notch);
     if (Node* n = m_ObjHelpBtnLeft.Get()) n->SetActive(!notch);
@@ -88,7 +89,8 @@ void RankDialog::OnDisable() {
 }
 
 void RankDialog::OnAuthEvent() {
-    const PlayerInfo* player = DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
+    const PlayerInfo* player =
+        DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
     if (player == nullptr || !player->isAuth) return;
     // The shown tab loads again with the player's profile.
     if (m_TabIndex >= 0) {
@@ -160,8 +162,8 @@ void RankDialog::Btn_ViewRankAwardInfo() {
     RewardUtil::ButtonSound();
     App* app = App::Instance();
     if (app == nullptr) return;
-    if (Node* dialogs = app->mRTDialogParent.Get(); dialogs != nullptr &&
-                                                    dialogs->Find("RankAwardInfoDialog") != nullptr)
+    if (Node* dialogs = app->mRTDialogParent.Get();
+        dialogs != nullptr && dialogs->Find("RankAwardInfoDialog") != nullptr)
         return;  // already open
     ResCache* res = ResCache::Instance();
     if (res == nullptr) return;

@@ -35,8 +35,9 @@ void RankItemUI::Init(const RankItemData& rankItemDataData, int myRank) {
     if (medal != nullptr) {
         medal->GetNode().SetActive(podium);
         if (podium && dialog != nullptr)
-            medal->SetSprite(rank == 1 ? dialog->sp_rk1st : rank == 2 ? dialog->sp_rk2st
-                                                                      : dialog->sp_rk3st);
+            medal->SetSprite(rank == 1   ? dialog->sp_rk1st
+                             : rank == 2 ? dialog->sp_rk2st
+                                         : dialog->sp_rk3st);
     }
     if (pack != nullptr) pack->SetActive(!podium);
 

@@ -168,17 +168,17 @@ void RankServerTab::Show(RankBoardKind kind, const RankData& data) {
     SetActive(m_objEmpty, data.rankList.empty());
 
     SetActive(m_ObjMe, true);
-    const PlayerInfo* player = DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
-    if (Text* name = m_lbMyName.Get()) name->SetText(player != nullptr ? player->GetNickName() : "");
+    const PlayerInfo* player =
+        DataMgr::Instance != nullptr ? &DataMgr::Instance->Player() : nullptr;
+    if (Text* name = m_lbMyName.Get())
+        name->SetText(player != nullptr ? player->GetNickName() : "");
     if (Image* avatar = m_imgMyAvatar.Get()) {
         if (RankDialog* dialog = GetNode().GetComponentInParent<RankDialog>()) {
             const Ref<Image> target(avatar);
-            dialog->ShowAvatar(*avatar, player != nullptr ? player->GetAvastarUrl() : "",
-                               [target] {
-                                   const Image* image = target.Get();
-                                   return image != nullptr &&
-                                          image->GetNode().ActiveInHierarchy();
-                               });
+            dialog->ShowAvatar(*avatar, player != nullptr ? player->GetAvastarUrl() : "", [target] {
+                const Image* image = target.Get();
+                return image != nullptr && image->GetNode().ActiveInHierarchy();
+            });
         }
     }
     if (Text* rank = m_lbMyRank.Get())
@@ -290,7 +290,8 @@ std::string WeeklyRankUI::PreviousDatesText() const {
 std::string WeeklyRankUI::CountdownText(int seconds) const {
     constexpr int kDaySeconds = 86'400;
     if (seconds >= kDaySeconds)
-        return RewardUtil::Format("{0}天{1}小时", seconds / kDaySeconds, seconds % kDaySeconds / 3600);
+        return RewardUtil::Format("{0}天{1}小时", seconds / kDaySeconds,
+                                  seconds % kDaySeconds / 3600);
     return RankTimedTab::CountdownText(seconds);
 }
 

@@ -35,8 +35,8 @@ public:
     NodeHandle m_ObjMe;  // the player's own entry
     Ref<Text> m_lbMyRank, m_lbMyName, m_lbMyScore;
     Ref<Image> m_imgMyAvatar;
-    Ref<Text> m_lbFailed;    // why the board is missing
-    NodeHandle m_objEmpty;   // over the list when the board has nobody on it
+    Ref<Text> m_lbFailed;   // why the board is missing
+    NodeHandle m_objEmpty;  // over the list when the board has nobody on it
     Ref<RankScrollView> m_scrollView;
     bool m_requesting = false;
     RankState m_RankState = RankState::Loading;
@@ -84,10 +84,10 @@ public:
 protected:
     virtual RankBoardKind CurrentKind() const = 0;
     virtual RankBoardKind PreviousKind() const = 0;
-    virtual std::int64_t PeriodEndMs() const = 0;           // the end of today or this week
-    virtual std::string PreviousDatesText() const = 0;      // the dates of the previous board
-    virtual const char* ShowPreviousLabel() const = 0;      // the switch, on the current board
-    virtual const char* ShowCurrentLabel() const = 0;       // the switch, on the previous board
+    virtual std::int64_t PeriodEndMs() const = 0;       // the end of today or this week
+    virtual std::string PreviousDatesText() const = 0;  // the dates of the previous board
+    virtual const char* ShowPreviousLabel() const = 0;  // the switch, on the current board
+    virtual const char* ShowCurrentLabel() const = 0;   // the switch, on the previous board
 
     void OnOpenTab() override;
     void HideTimes() override;

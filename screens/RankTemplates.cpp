@@ -174,8 +174,7 @@ TabParts BuildServerTab(Node& tabNode, RankServerTab& tab, std::string_view scor
     list->pf_cell = Template{"RankItemUI", "RankItemUI", &BuildRow};
     tab.m_scrollView = list;
     RectTransform& empty = Ui::CreateRect(b, "Empty", {500.0f, 200.0f}, {0.0f, 60.0f});
-    Picture(empty.GetNode(), "Icon", Trophy({226, 200, 160, 255}), {110.0f, 110.0f},
-            {0.0f, 40.0f});
+    Picture(empty.GetNode(), "Icon", Trophy({226, 200, 160, 255}), {110.0f, 110.0f}, {0.0f, 40.0f});
     Caption(empty.GetNode(), "Text", "还没有人上榜, 快去闯关吧!", 30, {500.0f, 50.0f},
             {0.0f, -50.0f}, kSoftInk);
     empty.GetNode().SetActive(false);
@@ -183,8 +182,8 @@ TabParts BuildServerTab(Node& tabNode, RankServerTab& tab, std::string_view scor
     tab.m_ObjLoadSuccess = b.Handle();
 
     // The player's own row under the list.
-    Image& me = Ui::CreateImage(t, "Me", kWhite, {kRowWidth + 24.0f, 104.0f},
-                                RankArt::RowBackground(-1));
+    Image& me =
+        Ui::CreateImage(t, "Me", kWhite, {kRowWidth + 24.0f, 104.0f}, RankArt::RowBackground(-1));
     me.SetType(Image::Type::Sliced);
     me.Rect().SetAnchoredPosition({0.0f, -326.0f});
     Node& m = me.GetNode();
@@ -216,8 +215,8 @@ void BuildTimes(Node& top, Tab& tab, std::string_view restCaption, std::string_v
     RectTransform& time0 = Ui::CreateRect(top, "Time0", {360.0f, 60.0f}, {-130.0f, 0.0f});
     Picture(time0.GetNode(), "Clock", RankArt::Clock({200, 120, 40, 255}), {40.0f, 40.0f},
             {-158.0f, 0.0f});
-    Text& c0 = Caption(time0.GetNode(), "Caption", restCaption, 26, {130.0f, 44.0f},
-                       {-72.0f, 0.0f}, kSoftInk);
+    Text& c0 = Caption(time0.GetNode(), "Caption", restCaption, 26, {130.0f, 44.0f}, {-72.0f, 0.0f},
+                       kSoftInk);
     c0.SetAlignment(TextAnchor::MiddleLeft);
     Text& rest = Caption(time0.GetNode(), "RestTime", "00:00:00", 30, {190.0f, 44.0f},
                          {84.0f, 0.0f}, {0.80f, 0.36f, 0.06f, 1.0f});
@@ -227,8 +226,8 @@ void BuildTimes(Node& top, Tab& tab, std::string_view restCaption, std::string_v
     time0.GetNode().SetActive(false);
 
     RectTransform& time1 = Ui::CreateRect(top, "Time1", {400.0f, 60.0f}, {-110.0f, 0.0f});
-    Text& c1 = Caption(time1.GetNode(), "Caption", pastCaption, 26, {90.0f, 44.0f},
-                       {-150.0f, 0.0f}, kSoftInk);
+    Text& c1 = Caption(time1.GetNode(), "Caption", pastCaption, 26, {90.0f, 44.0f}, {-150.0f, 0.0f},
+                       kSoftInk);
     c1.SetAlignment(TextAnchor::MiddleLeft);
     Text& dates = Caption(time1.GetNode(), "Dates", "", 26, {310.0f, 44.0f}, {46.0f, 0.0f},
                           {0.80f, 0.36f, 0.06f, 1.0f});
@@ -255,13 +254,13 @@ Node& TabNode(Node& parent, const char* name) {
 
 RankToggleHeader& Header(Node& row, const char* handlerName, std::string_view label, float x,
                          ToggleGroup& group) {
-    Image& bg = Ui::CreateImage(row, handlerName, kWhite, {150.0f, 74.0f},
-                                RankArt::TabBackground(false));
+    Image& bg =
+        Ui::CreateImage(row, handlerName, kWhite, {150.0f, 74.0f}, RankArt::TabBackground(false));
     bg.SetType(Image::Type::Sliced);
     bg.Rect().SetAnchoredPosition({x, 0.0f});
     Node& n = bg.GetNode();
-    Image& lit = Ui::CreateImage(n, "Checkmark", kWhite, {150.0f, 74.0f},
-                                 RankArt::TabBackground(true));
+    Image& lit =
+        Ui::CreateImage(n, "Checkmark", kWhite, {150.0f, 74.0f}, RankArt::TabBackground(true));
     lit.SetType(Image::Type::Sliced);
     lit.SetRaycastTarget(false);
     Text& text = Caption(n, "Text", label, 32, {140.0f, 60.0f}, {0.0f, 2.0f}, kInk);
@@ -312,8 +311,8 @@ void BuildRankDialog(Node& root) {
         (right ? dialog->m_ObjHelpBtnRight : dialog->m_ObjHelpBtnLeft) = help.GetNode().Handle();
     }
     OnBack(root, *dialog, &RankDialog::Btn_Close);
-    Button& share = GlossButton(c, "Btn_Share", {300.0f, 88.0f}, {0.0f, -478.0f}, kGreen,
-                                "炫耀一下", 38);
+    Button& share =
+        GlossButton(c, "Btn_Share", {300.0f, 88.0f}, {0.0f, -478.0f}, kGreen, "炫耀一下", 38);
     OnClick(share, *dialog, &RankDialog::Btn_Share);
     // Where a host would put its profile button; on this platform it only marks the place.
     RectTransform& headIcon = Ui::CreateRect(c, "BtnHeadIcon", {90.0f, 90.0f}, {-236.0f, -478.0f});
@@ -354,8 +353,8 @@ void BuildRankDialog(Node& root) {
         Picture(empty.GetNode(), "Icon", RankArt::Friends({226, 196, 150, 255}), {170.0f, 170.0f},
                 {0.0f, 90.0f});
         Caption(empty.GetNode(), "Title", "暂无好友排行", 38, {540.0f, 60.0f}, {0.0f, -40.0f});
-        Text& note = Caption(empty.GetNode(), "Note", "当前平台不支持好友排行", 28,
-                             {540.0f, 50.0f}, {0.0f, -100.0f}, kSoftInk);
+        Text& note = Caption(empty.GetNode(), "Note", "当前平台不支持好友排行", 28, {540.0f, 50.0f},
+                             {0.0f, -100.0f}, kSoftInk);
         note.SetWrap(true);
         FriendRankUI* tab = friends.AddComponent<FriendRankUI>();
         tab->m_rawFriendView = view.GetNode().Handle();
@@ -386,8 +385,8 @@ void BuildRankDialog(Node& root) {
     {
         WorldRankUI* tab = world.AddComponent<WorldRankUI>();
         TabParts parts = BuildServerTab(world, *tab, "最高关卡");
-        Caption(*parts.top, "Caption", "全服玩家最高关卡排行", 28, {560.0f, 50.0f},
-                {0.0f, 0.0f}, kSoftInk);
+        Caption(*parts.top, "Caption", "全服玩家最高关卡排行", 28, {560.0f, 50.0f}, {0.0f, 0.0f},
+                kSoftInk);
     }
     dialog->m_objRanks[3] = world.Handle();
 }
@@ -410,17 +409,16 @@ void BuildRankAwardInfoDialog(Node& root) {
     Card(c, size, {0.0f, 0.0f});
     Ribbon(c, "奖励规则", kOrange, {0.0f, size.y / 2.0f - 8.0f});
     for (bool right : {false, true}) {
-        Button& close = RoundButton(c, "Btn_Close", VectorArt::CloseCross(kWhite8),
-                                    {(right ? 1.0f : -1.0f) * (size.x / 2.0f - 24.0f),
-                                     size.y / 2.0f - 24.0f},
-                                    76.0f, kRed);
+        Button& close = RoundButton(
+            c, "Btn_Close", VectorArt::CloseCross(kWhite8),
+            {(right ? 1.0f : -1.0f) * (size.x / 2.0f - 24.0f), size.y / 2.0f - 24.0f}, 76.0f, kRed);
         OnClick(close, *dialog, &RankAwardInfoDialog::Btn_Close);
         (right ? dialog->m_ObjCloseBtnRight : dialog->m_ObjCloseBtnLeft) = close.GetNode().Handle();
     }
     OnBack(root, *dialog, &RankAwardInfoDialog::Btn_Close);
 
-    Text& desc = Caption(c, "Desc", RankAwardInfoDialog::kDesc, 28, {560.0f, 90.0f},
-                         {0.0f, 360.0f}, kInk);
+    Text& desc =
+        Caption(c, "Desc", RankAwardInfoDialog::kDesc, 28, {560.0f, 90.0f}, {0.0f, 360.0f}, kInk);
     desc.SetWrap(true);
     desc.SetAlignment(TextAnchor::MiddleLeft);
     dialog->m_lbDesc = &desc;
@@ -436,8 +434,8 @@ void BuildRankAwardInfoDialog(Node& root) {
     for (std::size_t i = 0; i < kRankAwardTiers.size(); ++i) {
         const RankAwardTier& t = kRankAwardTiers[i];
         const float y = top - 70.0f - rowH * static_cast<float>(i);
-        RectTransform& row = Ui::CreateRect(c, "Tier" + std::to_string(i + 1), {560.0f, rowH},
-                                            {0.0f, y});
+        RectTransform& row =
+            Ui::CreateRect(c, "Tier" + std::to_string(i + 1), {560.0f, rowH}, {0.0f, y});
         Node& r = row.GetNode();
         if (i % 2 == 0) {
             Image& stripe = Ui::CreateImage(r, "Stripe", {1.0f, 1.0f, 1.0f, 0.45f}, {560.0f, rowH});
@@ -449,10 +447,9 @@ void BuildRankAwardInfoDialog(Node& root) {
         for (int k = 0; k < 2; ++k) {
             Picture(r, k == 0 ? "DayCoin" : "WeekCoin", VectorArt::Coin(), {34.0f, 34.0f},
                     {cols[2 + k] - 50.0f, 0.0f});
-            Text& coins = Caption(r, k == 0 ? "Day" : "Week",
-                                  std::to_string(k == 0 ? t.dayCoins : t.weekCoins), 30,
-                                  {90.0f, 44.0f}, {cols[2 + k] + 18.0f, 0.0f},
-                                  {0.80f, 0.36f, 0.06f, 1.0f});
+            Text& coins = Caption(
+                r, k == 0 ? "Day" : "Week", std::to_string(k == 0 ? t.dayCoins : t.weekCoins), 30,
+                {90.0f, 44.0f}, {cols[2 + k] + 18.0f, 0.0f}, {0.80f, 0.36f, 0.06f, 1.0f});
             coins.SetAlignment(TextAnchor::MiddleLeft);
         }
     }

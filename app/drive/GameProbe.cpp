@@ -177,14 +177,14 @@ bool GameProbe::CellPoint(Vector2Int cell, glm::vec2& out) const {
 nlohmann::ordered_json GameProbe::RankDialogState() {
     using json = nlohmann::ordered_json;
     const RankDialog* dialog = RankDialog::Instance();
-    if (dialog == nullptr || dialog->IsDestroyRequested() || dialog->m_TabIndex < 0)
-        return nullptr;
+    if (dialog == nullptr || dialog->IsDestroyRequested() || dialog->m_TabIndex < 0) return nullptr;
     static const char* const kTabs[] = {"friends", "today", "week", "world"};
     json rank = json::object();
     const int index = dialog->m_TabIndex;
     rank["tab"] = kTabs[index];
     const Node* content = dialog->m_objRanks[static_cast<std::size_t>(index)].Get();
-    const RankServerTab* tab = content != nullptr ? content->GetComponent<RankServerTab>() : nullptr;
+    const RankServerTab* tab =
+        content != nullptr ? content->GetComponent<RankServerTab>() : nullptr;
     if (tab == nullptr) {
         rank["board"] = nullptr;
         rank["state"] = "empty";

@@ -187,9 +187,8 @@ TEST_F(RankList, AwardCoinsByPlaceOnTheDayAndTheWeekBoard) {
         int coins;
     };
     const Case cases[] = {
-        {7, 40, 310},         {std::nullopt, 1, 300}, {0, std::nullopt, 50},
-        {1, std::nullopt, 100}, {5, 5, 95 + 260},   {70, 71, 60 + 200},
-        {11, 30, 80 + 230},
+        {7, 40, 310},     {std::nullopt, 1, 300}, {0, std::nullopt, 50}, {1, std::nullopt, 100},
+        {5, 5, 95 + 260}, {70, 71, 60 + 200},     {11, 30, 80 + 230},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dayRank.value_or(-9)) + "/" +

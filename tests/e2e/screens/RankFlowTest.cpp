@@ -53,7 +53,8 @@ protected:
     static void ClockFromNow() {
         sClockStart = Time::UnscaledTime();
         MyTimeUtils::SetClock([] {
-            return kOpenMs + static_cast<std::int64_t>((Time::UnscaledTime() - sClockStart) * 1000.0);
+            return kOpenMs +
+                   static_cast<std::int64_t>((Time::UnscaledTime() - sClockStart) * 1000.0);
         });
     }
     void TearDown() override {
@@ -79,12 +80,14 @@ protected:
         image.Resize(64, 64);
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
-                const int fx = x - 32, fy = y - 28, eyeL = (x - 25) * (x - 25) + (y - 24) * (y - 24),
+                const int fx = x - 32, fy = y - 28,
+                          eyeL = (x - 25) * (x - 25) + (y - 24) * (y - 24),
                           eyeR = (x - 39) * (x - 39) + (y - 24) * (y - 24);
                 const bool face = fx * fx + fy * fy < 17 * 17;
                 const bool body = y > 48 && fx * fx < 22 * 22;
                 const bool eye = eyeL < 9 || eyeR < 9;
-                const bool smile = y >= 32 && y <= 35 && fx * fx < 7 * 7 && fx * fx + (y - 28) * (y - 28) > 30;
+                const bool smile =
+                    y >= 32 && y <= 35 && fx * fx < 7 * 7 && fx * fx + (y - 28) * (y - 28) > 30;
                 Rgba8 c = colour;
                 if (face || body) c = {255, 226, 196, 255};
                 if (face && (eye || smile)) c = {70, 50, 40, 255};
@@ -108,9 +111,10 @@ protected:
             json row;
             row[scoreName] = topScore - i;
             row["nickName"] = "玩家-" + std::to_string(i + 1);
-            row["avatarUrl"] = i == 1   ? mServer->Url("/avatar/missing.png")
-                               : i % 3 == 0 ? mServer->Url("/avatar/" + std::to_string(i % 2) + ".png")
-                                            : std::string();
+            row["avatarUrl"] = i == 1 ? mServer->Url("/avatar/missing.png")
+                               : i % 3 == 0
+                                   ? mServer->Url("/avatar/" + std::to_string(i % 2) + ".png")
+                                   : std::string();
             rows.push_back(std::move(row));
         }
         json answer;
@@ -123,29 +127,29 @@ protected:
     // Starts the server and points the game's client at it (before Launch).
     void ServeBoards() {
         mServer = std::make_unique<testing::TestHttpServer>();
-        mServer->Server().Post(R"(/(.*))", [this](const httplib::Request& req,
-                                                 httplib::Response& res) {
-            const json body = json::parse(httplib::detail::decode_url(req.body, false), nullptr,
-                                          false);
-            const std::string rank = body.is_object() && body.contains("rank")
-                                         ? body["rank"].get<std::string>()
-                                         : std::string();
-            std::lock_guard lock(mMutex);
-            mSeen.push_back({req.path, rank});
-            if (req.path == "/gw/release/UnRankAward") {
-                res.set_content(mAward.dump(), "application/json");
-                return;
-            }
-            const auto it = mBoards.find(req.path + "|" + rank);
-            if (it == mBoards.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second.dump(), "application/json");
-        });
+        mServer->Server().Post(
+            R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+                const json body =
+                    json::parse(httplib::detail::decode_url(req.body, false), nullptr, false);
+                const std::string rank = body.is_object() && body.contains("rank")
+                                             ? body["rank"].get<std::string>()
+                                             : std::string();
+                std::lock_guard lock(mMutex);
+                mSeen.push_back({req.path, rank});
+                if (req.path == "/gw/release/UnRankAward") {
+                    res.set_content(mAward.dump(), "application/json");
+                    return;
+                }
+                const auto it = mBoards.find(req.path + "|" + rank);
+                if (it == mBoards.end()) {
+                    res.status = 404;
+                    return;
+                }
+                res.set_content(it->second.dump(), "application/json");
+            });
         const std::string pictures[2] = {Png({230, 80, 60, 255}), Png({60, 120, 230, 255})};
         mServer->Server().Get(R"(/avatar/(\d)\.png)", [pictures](const httplib::Request& req,
-                                                               httplib::Response& res) {
+                                                                 httplib::Response& res) {
             res.set_content(pictures[req.matches[1].str() == "1" ? 1 : 0], "image/png");
         });
         mServer->Start();
@@ -160,7 +164,8 @@ protected:
         mClient = std::make_unique<HttpClient>(options);
         mPreviousClient = HttpClient::Install(mClient.get());
         MyHttp::sPlatform = MyPlatform::MgA_Kelo;
-        MyHttp::sServerSettings = ServerSettings{mServer->Base() + "/gw/", mServer->Base() + "/oss"};
+        MyHttp::sServerSettings =
+            ServerSettings{mServer->Base() + "/gw/", mServer->Base() + "/oss"};
         MyHttp::sImageDecoder = [](std::span<const std::uint8_t> bytes, Bitmap& out) {
             return DecodeImage(bytes, out);
         };
@@ -249,9 +254,9 @@ TEST_F(RankFlow, WithoutAServerEveryServerTabFailsWithinAFrameAndFriendsShowThei
         const char* header;
         const char* tab;
     };
-    for (const Case& c : {Case{"OnTab_DailySelected", "DailyRank"},
-                          Case{"OnTab_WeeklySelected", "WeeklyRank"},
-                          Case{"OnTab_WorldSelected", "WorldRank"}}) {
+    for (const Case& c :
+         {Case{"OnTab_DailySelected", "DailyRank"}, Case{"OnTab_WeeklySelected", "WeeklyRank"},
+          Case{"OnTab_WorldSelected", "WorldRank"}}) {
         SCOPED_TRACE(c.tab);
         ASSERT_TRUE(Tap(c.header));
         RankServerTab* tab = Tab(c.tab);
@@ -373,7 +378,8 @@ TEST_F(RankFlow, BoardsComeFromTheCacheForThreeMinutesAndThePreviousBoardsFromHi
     ASSERT_TRUE(StepUntilNet([&] { return today->m_RankState == RankState::LoadSuccess; }));
     // Away and back within three minutes: the same board, no new request.
     ASSERT_TRUE(Tap("OnTab_WorldSelected"));
-    ASSERT_TRUE(StepUntilNet([&] { return Tab("WorldRank")->m_RankState == RankState::LoadSuccess; }));
+    ASSERT_TRUE(
+        StepUntilNet([&] { return Tab("WorldRank")->m_RankState == RankState::LoadSuccess; }));
     ASSERT_TRUE(Tap("OnTab_DailySelected"));
     H().StepFrames(3);
     EXPECT_EQ(today->m_RankState, RankState::LoadSuccess);
@@ -428,7 +434,8 @@ TEST_F(RankFlow, APlacingPaysItsAwardAndABoxShowsTheRules) {
     H().StepSeconds(0.5);
     RankAward* award = FindNode("rk_Award")->GetComponent<RankAward>();
     EXPECT_EQ(TextOf("Coins"), "+310");
-    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1310);  // credited on opening
+    EXPECT_EQ(DataMgr::Instance->GetCoin(), 1310);  // credited on opening, and stored at once
+    EXPECT_EQ(json::parse(Session().Prefs().GetString("gamedata"))["coin"], 1310);
     EXPECT_EQ(TextOf("DayRank"), "　　恭喜!您于2026年12月22日,在【今日榜】排名中取得第7名.");
     EXPECT_EQ(TextOf("WeekRank"),
               "　　恭喜!您于2026年12月14日--2026年12月20日这一周,在【周榜】排名中取得第40名.");
@@ -442,8 +449,8 @@ TEST_F(RankFlow, APlacingPaysItsAwardAndABoxShowsTheRules) {
     H().StepSeconds(1.0);
     ASSERT_TRUE(OpenRank());
     ASSERT_TRUE(Tap("OnTab_DailySelected"));
-    ASSERT_TRUE(StepUntilNet(
-        [&] { return Tab("DailyRank")->m_RankState == RankState::LoadSuccess; }));
+    ASSERT_TRUE(
+        StepUntilNet([&] { return Tab("DailyRank")->m_RankState == RankState::LoadSuccess; }));
     H().StepSeconds(0.5);
     ASSERT_TRUE(Tap("Btn_BoxClick"));
     ASSERT_TRUE(StepUntil([&] { return FindNode("RankAwardInfoDialog") != nullptr; }, 2.0));
@@ -503,8 +510,8 @@ TEST_F(RankFlow, Screenshots) {
     ResCache::Instance()->AsyncLoadPrefab("rk_Award", [dialogs](std::shared_ptr<const Template> t) {
         if (t == nullptr || dialogs.Get() == nullptr) return;
         Node& node = Instantiate(*t, dialogs.Get());
-        node.GetComponent<RankAward>()->InitRandAward(
-            RankAwardVO{kOpenMs - 86'400'000, 1, 7}, RankAwardVO{kOpenMs - 7 * 86'400'000, 1, 40});
+        node.GetComponent<RankAward>()->InitRandAward(RankAwardVO{kOpenMs - 86'400'000, 1, 7},
+                                                      RankAwardVO{kOpenMs - 7 * 86'400'000, 1, 40});
     });
     ASSERT_TRUE(StepUntil([&] { return FindNode("rk_Award") != nullptr; }));
     H().StepSeconds(1.0);
