@@ -74,7 +74,7 @@ Text& TargetItem(Node& parent, const char* name, std::string iconSvg) {
 
 // A prop button: a rounded tile with the prop's icon, its count badge or plus badge when the prop
 // is unlocked, and a padlock with the unlock level while it is locked.
-Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at) {
+Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at, PQDC& guard) {
     Button& button =
         Ui::CreateButton(parent, name, {136.0f, 136.0f},
                          VectorArt::RoundedRectSprite(136.0f, 136.0f, 36.0f, {255, 250, 238, 255},
@@ -82,6 +82,7 @@ Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at) {
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
     PropItem& item = *button.GetNode().AddComponent<PropItem>();
     item.m_PropType = type;
+    item.sRefreshPQDC = &guard;
 
     RectTransform& unlocked = Ui::CreateStretched(button.GetNode(), "Unlocker");
     Picture(unlocked.GetNode(), "Icon", PropArt::Icon(type), {96.0f, 96.0f}, {0.0f, 4.0f});
@@ -255,10 +256,12 @@ void BuildInfoLayer(Node& root) {
     info.m_rtPropParent = bar.GetNode().Handle();
     Panel(bar.GetNode(), "Shelf", {600.0f, 170.0f}, {0.0f, 0.0f}, {255, 246, 228, 200}, kPanelEdge,
           48.0f);
-    Node& hammer = PropPlace(bar.GetNode(), "Prop_Hammer", PropType::Hammer, {-180.0f, 0.0f});
-    Node& mover = PropPlace(bar.GetNode(), "Prop_Mover", PropType::Mover, {0.0f, 0.0f});
-    Node& refresher =
-        PropPlace(bar.GetNode(), "Prop_Refresher", PropType::Refresher, {180.0f, 0.0f});
+    Node& hammer =
+        PropPlace(bar.GetNode(), "Prop_Hammer", PropType::Hammer, {-180.0f, 0.0f}, info.mPropPQDC);
+    Node& mover =
+        PropPlace(bar.GetNode(), "Prop_Mover", PropType::Mover, {0.0f, 0.0f}, info.mPropPQDC);
+    Node& refresher = PropPlace(bar.GetNode(), "Prop_Refresher", PropType::Refresher,
+                                {180.0f, 0.0f}, info.mPropPQDC);
     info.m_rtPropHammer = hammer.Handle();
     info.m_rtPropMover = mover.Handle();
     info.m_rtPropRefresher = refresher.Handle();

@@ -102,6 +102,7 @@ public:
     glm::vec2 _dstPackTopPos{0.0f}, _dstPropParentPos{0.0f};
     bool _firstInitPos = false;
     static PQDC sPausePQDC;
+    PQDC mPropPQDC;  // the one guard of the three prop buttons
     static PQDC sSkinPQDC;
 
     RectTransform& RT() const;

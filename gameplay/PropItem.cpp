@@ -14,8 +14,6 @@
 
 namespace hex {
 
-PQDC PropItem::sRefreshPQDC;
-
 namespace {
 
 [[noreturn]] void BadType(const char* pattern, PropType propType) {
@@ -93,7 +91,7 @@ void PropItem::Btn_Clicked() {
     // A prop changes the board: not before the level has started, not once it is decided, and
     // not while a chain of merges is under way. Such a press is not an accepted one.
     if (game == nullptr || !game->CanUseProps()) return;
-    if (sRefreshPQDC.PreventQuickTwiceClick(kGuardSeconds)) return;
+    if (sRefreshPQDC != nullptr && sRefreshPQDC->PreventQuickTwiceClick(kGuardSeconds)) return;
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBtnSound();
     const int unlock = GetUnlockerLevel(m_PropType);
     if (game->curLevel < unlock) {

@@ -32,9 +32,10 @@ public:
     Ref<Text> m_lbCount;
     NodeHandle m_ObjAdd;  // the plus badge
     Ref<Text> m_lbDesc;   // the unlock text of the locked look
-    // One guard for the three buttons: a press within kGuardSeconds of the last accepted one on
-    // any of them is ignored.
-    static PQDC sRefreshPQDC;
+    // One guard for the three buttons of a display: a press within kGuardSeconds of the last
+    // accepted one on any of them is ignored. The display owns it (a process-wide guard would
+    // wait for a release from a frame loop that may be gone).
+    PQDC* sRefreshPQDC = nullptr;
 
     void InitPropItem();
     void Btn_Clicked();
