@@ -104,9 +104,9 @@ Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at, PQD
         Picture(locked.GetNode(), "Icon", PropArt::Icon(type), {84.0f, 84.0f}, {0.0f, 14.0f});
     grey.SetColor({0.55f, 0.55f, 0.55f, 0.55f});
     Picture(locked.GetNode(), "Lock", PropArt::LockIcon(), {52.0f, 52.0f}, {0.0f, 18.0f});
-    Image& strip =
-        Picture(locked.GetNode(), "Strip", VectorArt::RoundedRect(124, 36, 18, {120, 84, 60, 220}),
-                {124.0f, 36.0f}, {0.0f, -42.0f});
+    Image& strip = Picture(locked.GetNode(), "DescStrip",
+                           VectorArt::RoundedRect(124, 36, 18, {120, 84, 60, 220}), {124.0f, 36.0f},
+                           {0.0f, -42.0f});
     item.m_lbDesc =
         &Label(strip.GetNode(), "Desc", PropItem::kLockedDesc, 20, {124.0f, 32.0f}, {0.0f, 0.0f});
     item.m_ObjLocker = locked.GetNode().Handle();
@@ -239,17 +239,21 @@ void BuildInfoLayer(Node& root) {
         &TargetItem(group.GetNode(), "IceTarget",
                     VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f));
 
-    // The selector row's places and the points things come from.
+    // The selector row's places and the prop bar: one block, lifted clear of a bottom banner.
+    RectTransform& bottom = Ui::CreateStretched(root, "BottomBlock");
+    info.m_rtBottomBlock = bottom.GetNode().Handle();
     for (int i = 0; i < 3; ++i) {
-        RectTransform& a = BottomAnchor(root, ("SelectorPos" + std::to_string(i)).c_str(),
-                                        -230.0f + 230.0f * static_cast<float>(i), 310.0f);
+        RectTransform& a =
+            BottomAnchor(bottom.GetNode(), ("SelectorPos" + std::to_string(i)).c_str(),
+                         -230.0f + 230.0f * static_cast<float>(i), 310.0f);
         info.rtPosArr[static_cast<std::size_t>(i)] = a.GetNode().Handle();
     }
-    info.rtSelectorFrom = BottomAnchor(root, "SelectorFrom", 560.0f, 310.0f).GetNode().Handle();
+    info.rtSelectorFrom =
+        BottomAnchor(bottom.GetNode(), "SelectorFrom", 560.0f, 310.0f).GetNode().Handle();
     info.m_rtBoomPos = BottomAnchor(root, "BoomPos", 0.0f, -60.0f).GetNode().Handle();
 
     // The bar of prop buttons.
-    RectTransform& bar = Ui::CreateRect(root, "PropParent", {720.0f, 190.0f});
+    RectTransform& bar = Ui::CreateRect(bottom.GetNode(), "PropParent", {720.0f, 190.0f});
     bar.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     bar.SetPivot({0.5f, 0.0f});
     bar.SetAnchoredPosition({0.0f, 0.0f});

@@ -11,6 +11,7 @@
 #include "services/app/DontDestroy.h"
 #include "services/data/DataMgr.h"
 #include "services/events/EventMgr.h"
+#include "services/platform/MyAndroid.h"
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SSParam.h"
 #include "services/platform/ShareTags.h"
@@ -32,6 +33,9 @@ void PropDialog::Start() {
     if (DataMgr::Instance != nullptr) DataMgr::Instance->UpdateDailyVideoOrShareIndex();
     if (Image* flag = m_imgFlag.Get())
         flag->SetSprite(_videoOrShare ? PropArt::VideoFlagSprite() : PropArt::ShareFlagSprite());
+    // The bridge's interstitial view: the banner hides once it has loaded and shows again when
+    // it closes.
+    if (MyPlatformUtils::IsAndroid()) MyAndroid::OpenInterAdViewHidingBanner();
 }
 
 void PropDialog::InitPropDialog(PropType type) {

@@ -36,36 +36,37 @@ Image& Catcher(Node& root) {
 // A dark band fading down from the top edge, so the hint reads over any background.
 void TopShade(Node& root) {
     const std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 "
-        "100\"><defs><linearGradient id=\"s\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"720\" height=\"360\" viewBox=\"0 0 720 "
+        "360\"><defs><linearGradient id=\"s\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
         "<stop offset=\"0%\" stop-color=\"#0c1020\" stop-opacity=\"0.75\"/>"
         "<stop offset=\"100%\" stop-color=\"#0c1020\" stop-opacity=\"0\"/></linearGradient>"
-        "</defs><rect width=\"100\" height=\"100\" fill=\"url(#s)\"/></svg>";
+        "</defs><rect width=\"720\" height=\"360\" fill=\"url(#s)\"/></svg>";
     Image& shade =
-        Ui::CreateImage(root, "Shade", kWhite, {720.0f, 420.0f}, Svg(svg, {64.0f, 64.0f}));
-    shade.Rect().SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-    shade.Rect().SetPivot({0.5f, 1.0f});
-    shade.Rect().SetSizeDelta({0.0f, 420.0f});
-    shade.Rect().SetAnchoredPosition({0.0f, 0.0f});
+        Ui::CreateImage(root, "Shade", kWhite, {720.0f, 360.0f}, Svg(svg, {720.0f, 360.0f}));
+    shade.Rect().Stretch();
+    shade.Rect().SetAnchorMin({0.0f, 1.0f});
+    shade.Rect().SetOffsetMin({0.0f, -360.0f});
+    shade.Rect().SetOffsetMax({0.0f, 0.0f});
     shade.SetRaycastTarget(false);
 }
 
 // The head of a prop panel: the prop's icon on a disc, its name on a ribbon and the hint, in a
 // block anchored to the top edge (HammerUse/MoverUse place it below or beside the notch).
 Node& PanelHead(Node& root, PropType type, const char* hint, const Gloss& gloss) {
-    RectTransform& content = Ui::CreateRect(root, "Content", {640.0f, 300.0f});
+    RectTransform& content = Ui::CreateRect(root, "Content", {640.0f, 200.0f});
     content.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     content.SetPivot({0.5f, 1.0f});
     content.SetAnchoredPosition({0.0f, -98.0f});
     Node& c = content.GetNode();
-    Picture(c, "Glow", VectorArt::Star({255, 236, 150, 70}, 12, 0.3f), {250.0f, 250.0f},
-            {0.0f, 10.0f});
+    // The prop on a disc beside its name, the hint under both: all above the board's top row.
+    Picture(c, "Glow", VectorArt::Star({255, 236, 150, 80}, 12, 0.3f), {190.0f, 190.0f},
+            {-170.0f, 40.0f});
     Picture(c, "Disc", VectorArt::Circle({255, 250, 238, 255}, {236, 170, 72, 255}, 6.0f),
-            {150.0f, 150.0f}, {0.0f, 20.0f});
-    Picture(c, "Icon", PropArt::Icon(type), {116.0f, 116.0f}, {0.0f, 24.0f});
-    Node& ribbon = Ribbon(c, PropArt::Title(type), gloss, {0.0f, -86.0f});
-    ribbon.SetLocalScale(glm::vec3(0.6f));
-    Text& text = Label(c, "Hint", hint, 32, {640.0f, 48.0f}, {0.0f, -160.0f});
+            {120.0f, 120.0f}, {-170.0f, 40.0f});
+    Picture(c, "Icon", PropArt::Icon(type), {92.0f, 92.0f}, {-170.0f, 43.0f});
+    Node& ribbon = Ribbon(c, PropArt::Title(type), gloss, {60.0f, 40.0f});
+    ribbon.SetLocalScale(glm::vec3(0.62f));
+    Text& text = Label(c, "Hint", hint, 32, {660.0f, 48.0f}, {0.0f, -62.0f});
     text.SetOutline({0.05f, 0.07f, 0.15f, 1.0f}, 3.0f);
     return c;
 }

@@ -15,6 +15,7 @@
 #include "gameplay/MoverUse.h"
 #include "gameplay/PropDialog.h"
 #include "gameplay/PropItem.h"
+#include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
 #include "services/platform/DesktopCompanion.h"
@@ -141,6 +142,16 @@ protected:
         Node* num = n != nullptr ? n->FindInChildren("Num") : nullptr;
         Text* t = num != nullptr ? num->GetComponent<Text>() : nullptr;
         return t != nullptr ? std::string(t->GetText()) : std::string("<none>");
+    }
+    // A prop button with a count of 0: the dialog opens, with the interstitial advert the bridge
+    // shows over it; the advert runs out.
+    bool OpenDialog(const char* button) {
+        if (!Tap(button)) return false;
+        if (!StepUntil([&] { return Dialog() != nullptr; }, 2.0)) return false;
+        H().StepFrames(2);
+        if (!StepUntil([&] { return !Session().Companion()->BreakShowing(); }, 6.0)) return false;
+        H().StepFrames(2);
+        return true;
     }
     void NoErrors() { EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front(); }
 };
@@ -339,9 +350,7 @@ TEST_F(PropFlow, BuyingWithEightyCoinsLeavesNoneAndOneMoreHammerWithSeventyNineO
         SCOPED_TRACE(coins);
         ASSERT_TRUE(Start({0, 0, 0}, coins));
         EXPECT_TRUE(FindNode("Prop_Hammer")->FindInChildren("Add")->ActiveInHierarchy());
-        ASSERT_TRUE(Tap("Prop_Hammer"));
-        ASSERT_TRUE(StepUntil([&] { return Dialog() != nullptr; }, 2.0));
-        H().StepSeconds(0.4);  // opened
+        ASSERT_TRUE(OpenDialog("Prop_Hammer"));
         ASSERT_TRUE(Tap("Btn_Coin"));
         H().StepFrames(2);
         if (coins == 80) {
@@ -364,9 +373,7 @@ TEST_F(PropFlow, BuyingWithEightyCoinsLeavesNoneAndOneMoreHammerWithSeventyNineO
 
 TEST_F(PropFlow, AFreeMoverWonByVideoIsPutToUseAtOnce) {
     ASSERT_TRUE(Start({0, 0, 0}));
-    ASSERT_TRUE(Tap("Prop_Mover"));
-    ASSERT_TRUE(StepUntil([&] { return Dialog() != nullptr; }, 2.0));
-    H().StepSeconds(0.4);
+    ASSERT_TRUE(OpenDialog("Prop_Mover"));
     EXPECT_EQ(Dialog()->mPropType, PropType::Mover);
     ASSERT_TRUE(Dialog()->IsVideoChannel());  // the default tuning offers a video
     ASSERT_TRUE(Tap("Btn_Free"));
@@ -375,6 +382,48 @@ TEST_F(PropFlow, AFreeMoverWonByVideoIsPutToUseAtOnce) {
     ASSERT_TRUE(StepUntil([&] { return Panel<MoverUse>() != nullptr; }, 10.0));
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(Count(PropType::Mover), 1);  // obtained, not spent yet
+    NoErrors();
+}
+
+// Drawn, so that every canvas (the companion's too) is laid out at the screen's size.
+class RenderedPropFlow : public PropFlow {
+protected:
+    RenderedPropFlow() {
+        mRender = true;
+        mRenderSize = {270, 480};
+    }
+};
+
+TEST_F(RenderedPropFlow, TheBannerShownAfterTheDialogsAdvertKeepsClearOfThePropBarAndTheRow) {
+    ASSERT_TRUE(Start({0, 0, 0}));
+    Node* bar = FindNode("PropParent");
+    ASSERT_NE(bar, nullptr);
+    glm::vec2 barMin, barMax;
+    RectTransform::Of(*bar).ScreenBounds(barMin, barMax);
+    const float slotY = HeapScreen(0).y;
+    ASSERT_TRUE(OpenDialog("Prop_Hammer"));
+    ASSERT_TRUE(Tap("Btn_Close"));
+    H().StepFrames(3);
+    ASSERT_TRUE(Session().Companion()->BannerShowing());
+    Node* banner = FindNode(DesktopCompanionPresenter::kBannerName);
+    ASSERT_NE(banner, nullptr);
+    Node* strip = banner->FindInChildren("Strip");
+    ASSERT_NE(strip, nullptr);
+    // The strip's top edge on screen: its height in its canvas's units, at the canvas's scale.
+    glm::vec2 screenMin, screenMax, liftedMin, liftedMax;
+    RectTransform& canvas = RectTransform::Of(*banner);
+    canvas.ScreenBounds(screenMin, screenMax);
+    const float pixelsPerUnit = (screenMax.y - screenMin.y) / canvas.Size().y;
+    const float bannerTop = screenMax.y - RectTransform::Of(*strip).Size().y * pixelsPerUnit;
+    ASSERT_LT(bannerTop, barMax.y);  // where the bar stood, the banner would cover it
+    RectTransform::Of(*bar).ScreenBounds(liftedMin, liftedMax);
+    EXPECT_NEAR(liftedMax.y, bannerTop, 1.0f);
+    EXPECT_NEAR(liftedMax.y - liftedMin.y, barMax.y - barMin.y, 1.0f);
+    // The selector row moved up by as much: the heaps keep their distance from the bar.
+    EXPECT_NEAR(slotY - HeapScreen(0).y, barMax.y - liftedMax.y, 2.0f);
+    // Its buttons still take presses.
+    ASSERT_TRUE(OpenDialog("Prop_Mover"));
+    EXPECT_EQ(Dialog()->mPropType, PropType::Mover);
     NoErrors();
 }
 
