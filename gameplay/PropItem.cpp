@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/PropDialog.h"
+#include "gameplay/WinLayer.h"
+#include "level/PropBot.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
 #include "services/platform/VideoTags.h"
@@ -15,6 +17,10 @@
 namespace hex {
 
 namespace {
+
+// The bots' model of the props (level/PropBot.h) follows the shop's and the win screen's numbers.
+static_assert(PropWallet::kPropPrice == PropItem::kPropPrice);
+static_assert(PropWallet::kLevelAwardCoins == WinLayer::kBaseCoin);
 
 [[noreturn]] void BadType(const char* pattern, PropType propType) {
     RaiseGameError(PropItem::Fill(pattern, static_cast<int>(propType)));
@@ -32,11 +38,9 @@ std::string PropItem::Fill(const char* pattern, int value) {
 int PropItem::GetUnlockerLevel(PropType propType) {
     switch (propType) {
         case PropType::Hammer:
-            return 3;
         case PropType::Mover:
-            return 6;
         case PropType::Refresher:
-            return 8;
+            return PropBot::kUnlockLevels[static_cast<std::size_t>(propType)];
     }
     BadType("error propType:{0}", propType);
 }
