@@ -107,8 +107,11 @@ Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at, PQD
     Image& strip = Picture(locked.GetNode(), "DescStrip",
                            VectorArt::RoundedRect(124, 36, 18, {120, 84, 60, 220}), {124.0f, 36.0f},
                            {0.0f, -42.0f});
-    item.m_lbDesc =
-        &Label(strip.GetNode(), "Desc", PropItem::kLockedDesc, 20, {124.0f, 32.0f}, {0.0f, 0.0f});
+    Text& desc =
+        Label(strip.GetNode(), "Desc", PropItem::kLockedDesc, 20, {116.0f, 32.0f}, {0.0f, 0.0f});
+    desc.SetWrap(false);
+    desc.SetBestFit(true, 11);  // one line in every language
+    item.m_lbDesc = &desc;
     item.m_ObjLocker = locked.GetNode().Handle();
     locked.GetNode().SetActive(false);
 

@@ -117,7 +117,7 @@ void BuildPropDialog(Node& root) {
     RectTransform& content = Ui::CreateRect(root, "Content", {600.0f, 720.0f}, {0.0f, 20.0f});
     dialog.m_rtContent = content.GetNode().Handle();
     Node& c = content.GetNode();
-    Card(c, {580.0f, 640.0f}, {0.0f, -20.0f});
+    Card(c, {580.0f, 590.0f}, {0.0f, 5.0f});
     Node& ribbon = Ribbon(c, "炸弹", kOrange, {0.0f, 290.0f});
     if (Node* title = ribbon.Find("Title")) dialog.m_lbTitle = title->GetComponent<Text>();
 
