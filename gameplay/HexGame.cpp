@@ -510,7 +510,7 @@ bool HexGame::ReadyUseProp(PropType propType) {
             alias = "MoverUse";
             break;
         default:
-            RaiseGameError("===> error propType:" + std::to_string(static_cast<int>(propType)));
+            Raise("===> error propType:" + std::to_string(static_cast<int>(propType)));
     }
     Node* display = mObjInfoLayer.Get();
     ResCache* res = ResCache::Instance();

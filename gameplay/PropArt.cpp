@@ -1,6 +1,6 @@
 #include "gameplay/PropArt.h"
 
-#include "board/GameError.h"
+#include "gameplay/PropItem.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/VectorArt.h"
 
@@ -82,7 +82,7 @@ std::string Icon(PropType type) {
         case PropType::Refresher:
             return RefresherIcon();
     }
-    RaiseGameError("error propType:" + std::to_string(static_cast<int>(type)));
+    PropItem::RaiseBadType("error propType:{0}", type);
 }
 
 std::string LockIcon() {
@@ -126,7 +126,7 @@ const char* Title(PropType type) {
         case PropType::Refresher:
             return "刷新";
     }
-    RaiseGameError("unknow propType:" + std::to_string(static_cast<int>(type)));
+    PropItem::RaiseBadType("unknow propType:{0}", type);
 }
 
 const char* Description(PropType type) {
@@ -138,7 +138,7 @@ const char* Description(PropType type) {
         case PropType::Refresher:
             return "重新生成新的色块";
     }
-    RaiseGameError("unknow propType:" + std::to_string(static_cast<int>(type)));
+    PropItem::RaiseBadType("unknow propType:{0}", type);
 }
 
 std::shared_ptr<Sprite> IconSprite(PropType type) {

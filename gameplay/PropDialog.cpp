@@ -45,7 +45,7 @@ void PropDialog::InitPropDialog(PropType type) {
         case PropType::Refresher:
             break;
         default:
-            RaiseGameError(PropItem::Fill("unknow propType:{0}", static_cast<int>(type)));
+            PropItem::RaiseBadType("unknow propType:{0}", type);
     }
     mPropType = type;
     if (Text* price = m_lbPrice.Get()) price->SetText(std::to_string(PropItem::GetPropPrice(type)));

@@ -1,6 +1,7 @@
 #include "gameplay/PropItem.h"
 
 #include "board/GameError.h"
+#include "engine/log/MyLog.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
@@ -23,10 +24,16 @@ static_assert(PropWallet::kPropPrice == PropItem::kPropPrice);
 static_assert(PropWallet::kLevelAwardCoins == WinLayer::kBaseCoin);
 
 [[noreturn]] void BadType(const char* pattern, PropType propType) {
-    RaiseGameError(PropItem::Fill(pattern, static_cast<int>(propType)));
+    PropItem::RaiseBadType(pattern, propType);
 }
 
 }  // namespace
+
+void PropItem::RaiseBadType(const char* pattern, PropType propType) {
+    const std::string message = Fill(pattern, static_cast<int>(propType));
+    MyLog::Error(message);
+    throw GameError(message);
+}
 
 std::string PropItem::Fill(const char* pattern, int value) {
     std::string s(pattern);

@@ -46,6 +46,8 @@ public:
     static const char* GetPropVideoTag(PropType propType);
     // "{0}" of a pattern filled with a number.
     static std::string Fill(const char* pattern, int value);
+    // Logs the pattern filled with the type's value and raises it as a GameError.
+    [[noreturn]] static void RaiseBadType(const char* pattern, PropType propType);
 };
 
 }  // namespace hex
