@@ -98,6 +98,7 @@ void BuildHammerUse(Node& root) {
     TopShade(root);
     panel.m_rtContent = PanelHead(root, PropType::Hammer, kHammerHint, kRed).Handle();
     CloseButtons(root, panel);
+    OnBack(root, panel, &HammerUse::Btn_Close);
 }
 
 void BuildMoverUse(Node& root) {
@@ -107,6 +108,7 @@ void BuildMoverUse(Node& root) {
     TopShade(root);
     panel.m_rtContent = PanelHead(root, PropType::Mover, kMoverHint, kBlue).Handle();
     CloseButtons(root, panel);
+    OnBack(root, panel, &MoverUse::Btn_Close);
 }
 
 void BuildPropDialog(Node& root) {

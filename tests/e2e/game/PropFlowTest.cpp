@@ -11,6 +11,7 @@
 
 #include "GameTestBed.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
 #include "gameplay/HammerUse.h"
 #include "gameplay/MoverUse.h"
 #include "gameplay/PropDialog.h"
@@ -231,6 +232,15 @@ TEST_F(PropFlow, TheHammerIgnoresEmptyScoreAndVideoCellsAndClosingSpendsNothing)
     ASSERT_TRUE(Tap("Btn_Close"));
     H().StepFrames(2);
     EXPECT_EQ(Panel<HammerUse>(), nullptr);
+    EXPECT_EQ(Count(PropType::Hammer), 1);
+    // The back key (Escape) closes the panel as its button does, and opens no pause.
+    H().StepSeconds(1.0);
+    ASSERT_TRUE(Tap("Prop_Hammer"));
+    ASSERT_NE(Panel<HammerUse>(), nullptr);
+    EXPECT_TRUE(UiInput::Back());
+    H().StepFrames(2);
+    EXPECT_EQ(Panel<HammerUse>(), nullptr);
+    EXPECT_EQ(FindNode("PauseDialog"), nullptr);
     EXPECT_EQ(Count(PropType::Hammer), 1);
     NoErrors();
 }
