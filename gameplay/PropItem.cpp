@@ -99,13 +99,16 @@ void PropItem::InitPropItem() {
 
 void PropItem::Btn_Clicked() {
     HexGame* game = HexGame::Instance();
+    if (game == nullptr) return;
+    const int unlock = GetUnlockerLevel(m_PropType);
+    const bool locked = game->curLevel < unlock;
     // A prop changes the board: not before the level has started, not once it is decided, and
-    // not while a chain of merges is under way. Such a press is not an accepted one.
-    if (game == nullptr || !game->CanUseProps()) return;
+    // not while a chain of merges is under way. Such a press is not an accepted one (a locked
+    // prop's toast changes nothing and always shows).
+    if (!locked && !game->CanUseProps()) return;
     if (sRefreshPQDC != nullptr && sRefreshPQDC->PreventQuickTwiceClick(kGuardSeconds)) return;
     if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBtnSound();
-    const int unlock = GetUnlockerLevel(m_PropType);
-    if (game->curLevel < unlock) {
+    if (locked) {
         game->Tips(Fill(kLockedTips, unlock));
         return;
     }
