@@ -310,6 +310,44 @@ TEST_F(PropFlow, TheMoverSwapsTwoHeapsAndRefusesAFrozenOne) {
     NoErrors();
 }
 
+// ---- The tutorials' seams ---------------------------------------------------------------------
+
+TEST_F(PropFlow, ATutorialCanHoldTheHammerToOneCellAndTheMoverToOneMove) {
+    ASSERT_TRUE(Start({1, 1, 0}));
+    std::vector<PropType> used;
+    int panels = 0;
+    Game()->mPropTutorial.hammerCell = Vector2Int{0, 2};
+    Game()->mPropTutorial.moverBeginPos = Vector2Int{0, 3};
+    Game()->mPropTutorial.moverEndPos = Vector2Int{-1, 4};
+    Game()->mPropTutorial.onPanelOpened = [&](PropType, Node&) { ++panels; };
+    Game()->mPropTutorial.onPropUsed = [&](PropType type) { used.push_back(type); };
+
+    ASSERT_TRUE(Tap("Prop_Hammer"));
+    EXPECT_EQ(panels, 1);
+    PressCell({0, 1});  // not the tutorial's cell
+    EXPECT_FALSE(Panel<HammerUse>()->animing);
+    PressCell({0, 2});
+    ASSERT_TRUE(StepUntil([&] { return Panel<HammerUse>() == nullptr; }, 3.0));
+    EXPECT_EQ(Level()->Model().GetHexHeap(0, 2)->mFrozenRestCount, 2);
+    EXPECT_TRUE(Level()->Model().HasHexHeap(0, 1));
+    ASSERT_TRUE(WaitSettled());
+
+    H().StepSeconds(1.0);
+    ASSERT_TRUE(Tap("Prop_Mover"));
+    DragCell({0, 1}, {0, 4});  // another heap: not taken
+    EXPECT_TRUE(Level()->Model().HasHexHeap(0, 1));
+    DragCell({0, 3}, {0, 4});  // the tutorial's heap to another cell: back
+    EXPECT_TRUE(Level()->Model().HasHexHeap(0, 3));
+    DragCell({0, 3}, {1, 2});  // over a heap: no swap during the tutorial's step
+    EXPECT_EQ(Tiles({1, 2}), (std::vector<int>{6, 2}));
+    ASSERT_NE(Panel<MoverUse>(), nullptr);
+    DragCell({0, 3}, {-1, 4});
+    EXPECT_EQ(Panel<MoverUse>(), nullptr);
+    EXPECT_EQ(Tiles({-1, 4}), (std::vector<int>{5, 5}));
+    EXPECT_EQ(used, (std::vector<PropType>{PropType::Hammer, PropType::Mover}));
+    NoErrors();
+}
+
 // ---- The refresher, the guard and the chain ----------------------------------------------------
 
 TEST_F(PropFlow, TheRefresherDealsANewRowAtOnceAndAGuardKeepsASecondPressAwayForPointEightSeconds) {
