@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameTestBed.h"
+#include "PropBoard.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "gameplay/HammerUse.h"
@@ -27,29 +28,6 @@ namespace {
 
 constexpr int kLevel = 12;  // every prop unlocked, no tutorial
 
-// The board of the tests, saved as level 12 in progress:
-//   (0,1) heap [1,2,3]   (0,2) frozen heap [4,4], 3 layers   (0,3) heap [5,5]
-//   (1,2) heap [6,2]     (-1,3) wooden board with `boards`    (1,0) Score cell   (1,1) Video cell
-//   (0,4), (-1,2), (-1,4) free Normal cells.
-// The first row: [3,3] (merges with (0,1) when dropped on (-1,2)), [7], [8].
-std::string SavedBoard(int boards, const std::string& target) {
-    const std::string grounds =
-        R"({"x":0,"y":1,"type":1,"value":1},{"x":0,"y":2,"type":1,"value":1},)"
-        R"({"x":0,"y":3,"type":1,"value":1},{"x":-1,"y":2,"type":1,"value":1},)"
-        R"({"x":-1,"y":3,"type":4,"value":)" +
-        std::to_string(boards) +
-        R"(},{"x":1,"y":0,"type":3,"value":500},{"x":1,"y":1,"type":2,"value":1},)"
-        R"({"x":1,"y":2,"type":1,"value":1},{"x":-1,"y":4,"type":1,"value":1},)"
-        R"({"x":0,"y":4,"type":1,"value":1})";
-    const std::string inits =
-        R"({"x":0,"y":1,"propType":1,"values":[1,2,3]},{"x":0,"y":2,"propType":2,"values":[4,4]},)"
-        R"({"x":0,"y":3,"propType":1,"values":[5,5]},{"x":1,"y":2,"propType":1,"values":[6,2]})";
-    return R"({"levelData":{"target":)" + target + R"(,"grounds":[)" + grounds + R"(],"inits":[)" +
-           inits +
-           R"(],"begins":[[3,3],[7],[8]]},"level":12,)"
-           R"("selectorAppearedCount":1,"curScore":0,"curFrozen":0,"curBoard":0})";
-}
-
 constexpr const char* kFarTarget = R"({"score":300,"frozen":5,"board":5})";
 
 struct Props {
@@ -62,21 +40,8 @@ protected:
     void SeedBoard(Props props, int coins = 1000, int boards = 2,
                    const std::string& target = kFarTarget) {
         SeedPlayer(kLevel, coins);
-        PrefStore store(mPrefsFile);
-        GameData data;
-        data.level = kLevel;
-        data.coin = coins;
-        data.CheckSkinData();
-        // Today's login award is taken, so no pop-up covers the level at any coin count.
-        data.lastLaunchTimeMs = MyTimeUtils::Now();
-        data.claimedDailyLoginAward = true;
-        data.pp_hammer = props.hammer;
-        data.pp_mover = props.mover;
-        data.pp_refresher = props.refresher;
-        store.SetString("gamedata", data.ToJsonString());
-        store.SetString(GameArchieveData::kPrefsKey, SavedBoard(boards, target));
-        // The same build as the one that saved: an update would drop the level in progress.
-        store.SetString(TempLocalData::kLocalGameVersion, "1.0.0");
+        WritePropBoard(mPrefsFile, {props.hammer, props.mover, props.refresher}, coins,
+                       SavedBoard(boards, target));
     }
     bool Start(Props props, int coins = 1000, int boards = 2,
                const std::string& target = kFarTarget) {
