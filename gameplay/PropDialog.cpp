@@ -8,6 +8,7 @@
 #include "gameplay/HexGame.h"
 #include "gameplay/PropArt.h"
 #include "gameplay/PropItem.h"
+#include "services/app/App.h"
 #include "services/app/DontDestroy.h"
 #include "services/data/DataMgr.h"
 #include "services/events/EventMgr.h"
@@ -15,6 +16,7 @@
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/SSParam.h"
 #include "services/platform/ShareTags.h"
+#include "services/res/SpriteRes.h"
 #include "services/sound/SoundMgr.h"
 
 namespace hex {
@@ -31,8 +33,12 @@ void PropDialog::Start() {
     DontDestroy* root = DontDestroy::Instance();
     _videoOrShare = root != nullptr ? root->VideoOrShare() : MyPlatformUtils::IsVideoOK();
     if (DataMgr::Instance != nullptr) DataMgr::Instance->UpdateDailyVideoOrShareIndex();
-    if (Image* flag = m_imgFlag.Get())
+    if (Image* flag = m_imgFlag.Get()) {
         flag->SetSprite(_videoOrShare ? PropArt::VideoFlagSprite() : PropArt::ShareFlagSprite());
+        // The sprite cache's badges, as the other offers show them, once they are at hand.
+        if (SpriteRes* sprites = SpriteRes::Instance())
+            App::SetSprite(flag, _videoOrShare ? sprites->ar_spVideoIcon : sprites->ar_spShareIcon);
+    }
     // The bridge's interstitial view: the banner hides once it has loaded and shows again when
     // it closes.
     if (MyPlatformUtils::IsAndroid()) MyAndroid::OpenInterAdViewHidingBanner();
