@@ -15,6 +15,7 @@
 #include "level/HexLevelModel.h"
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
+#include "gameplay/HexGame.h"
 #include "runtime/HexLevel.h"
 #include "services/data/DataMgr.h"
 #include "services/data/PropType.h"
@@ -29,6 +30,39 @@ constexpr int kWindowDragSteps = 18;   // about 0.3 s, so a watcher can follow t
 
 int Coins() {
     return DataMgr::Instance != nullptr ? DataMgr::Instance->GetCoin() : 0;
+}
+
+const char* PropButton(int prop) {
+    switch (prop) {
+        case 0:
+            return "Prop_Hammer";
+        case 1:
+            return "Prop_Mover";
+        default:
+            return "Prop_Refresher";
+    }
+}
+
+int PropCount(int prop) {
+    return DataMgr::Instance != nullptr
+               ? DataMgr::Instance->GetPropCount(static_cast<PropType>(prop))
+               : 0;
+}
+
+const char* PropName(PropChoice::Kind kind) {
+    switch (kind) {
+        case PropChoice::Kind::Hammer:
+            return "hammer";
+        case PropChoice::Kind::Move:
+            return "move";
+        case PropChoice::Kind::Swap:
+            return "swap";
+        case PropChoice::Kind::Refresher:
+            return "refresher";
+        case PropChoice::Kind::None:
+            break;
+    }
+    return "none";
 }
 
 bool Busy(const HexLevel& level) {
@@ -92,6 +126,8 @@ void Autoplayer::Observe(GameDriver& driver) {
         mLevel = level;
         mQuietSince = driver.Now();
         mRefused.clear();
+        mProp = PropChoice{};
+        mPropsThisDrop = 0;
         if (FinishedCount() < mLevels) {
             LevelRecord r;
             r.level = level->Model().Progress().curLevel;
@@ -138,6 +174,8 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         tapped = Tap(driver, {"Cancel"});
     } else if (screen == "CompanionDocument") {
         tapped = Tap(driver, {"Close"});
+    } else if (screen == "PropDialog" || screen == "HammerUse" || screen == "MoverUse") {
+        return ActOnPropScreen(driver, screen);
     } else if (screen == "HomePanel") {
         tapped = Tap(driver, {"Btn_Play", "PlayButton", "开始游戏"});
     } else {
@@ -165,6 +203,7 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
         return false;
     }
     if (driver.Now() - mQuietSince < kSettleSeconds) return false;
+    if (TryProp(driver, level)) return false;
 
     const DropChoice choice = NextDrop(level);
     if (choice.slot < 0) return false;  // nothing offered or no free cell: the level judges
@@ -181,6 +220,7 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
         mLevel.Get() == &level) {
         ++mRecords.back().drops;
         mRefused.clear();
+        mPropsThisDrop = 0;
         // The same line as a script command, so a played level can be replayed by a script.
         MyLog::Info("autoplay: drop " + std::to_string(choice.slot) + " " +
                     std::to_string(choice.cell.x) + " " + std::to_string(choice.cell.y));
@@ -188,6 +228,96 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     }
     mRefused.emplace_back(choice.slot, choice.cell);
     return false;
+}
+
+bool Autoplayer::TryProp(GameDriver& driver, HexLevel& level) {
+    if (driver.Now() < mNextAction) return mProp.kind != PropChoice::Kind::None;
+    HexGame* game = HexGame::Instance();
+    if (game == nullptr || game->IsTutorialLevel1() || game->IsHammerTutorial() ||
+        game->IsMoverTutorial())
+        return false;
+    HexLevelModel& model = level.Model();
+    if (mProp.kind != PropChoice::Kind::None && mPropActed) {
+        // The panel has closed after its action: the prop is spent when its count went down.
+        if (PropCount(mProp.PropIndex()) < mPropCountBefore && mRecordOpen) ++mRecords.back().props;
+        mProp = PropChoice{};
+        mQuietSince = driver.Now();
+        return true;
+    }
+    if (mProp.kind == PropChoice::Kind::None) {
+        if (mPropsThisDrop >= PropBot::kMaxPropsPerDrop) return false;
+        const std::array<bool, 3> available{PropCount(0) > 0 || Coins() >= PropWallet::kPropPrice,
+                                            PropCount(1) > 0 || Coins() >= PropWallet::kPropPrice,
+                                            PropCount(2) > 0 || Coins() >= PropWallet::kPropPrice};
+        mProp = PropBot::Choose(model, available);
+        if (mProp.kind == PropChoice::Kind::None) return false;
+        mPropActed = false;
+        mPanelSince = -1.0;
+        ++mPropsThisDrop;  // counted once tried, so a prop the game refuses is not tried forever
+    }
+    const int prop = mProp.PropIndex();
+    const int before = PropCount(prop);
+    if (!Tap(driver, {PropButton(prop)})) {
+        mProp = PropChoice{};
+        return false;
+    }
+    mNextAction = driver.Now() + kPropPauseSeconds;
+    // The refresher acts at once; the others open their panel (or the dialog when none is left).
+    if (mProp.kind == PropChoice::Kind::Refresher && PropCount(prop) < before) {
+        MyLog::Info("autoplay: prop refresher");
+        if (mRecordOpen) ++mRecords.back().props;
+        mProp = PropChoice{};
+        mQuietSince = driver.Now();
+    }
+    return true;
+}
+
+bool Autoplayer::ActOnPropScreen(GameDriver& driver, const std::string& screen) {
+    bool tapped = false;
+    if (screen == "PropDialog") {
+        // A prop is bought only for the prop under way, and only with coins.
+        const bool buy = mProp.kind != PropChoice::Kind::None &&
+                         Coins() >= PropWallet::kPropPrice && PropCount(mProp.PropIndex()) <= 0;
+        tapped = Tap(driver, {buy ? "Btn_Coin" : "Btn_Close"});
+        if (!buy) mProp = PropChoice{};
+    } else {
+        const bool hammer = screen == "HammerUse";
+        const bool mine =
+            mProp.kind == (hammer ? PropChoice::Kind::Hammer : PropChoice::Kind::Move) ||
+            (!hammer && mProp.kind == PropChoice::Kind::Swap);
+        if (mPanelSince < 0.0) mPanelSince = driver.Now();
+        glm::vec2 from, to;
+        if (mine && !mPropActed && driver.Probe().CellPoint(mProp.from, from) &&
+            driver.Probe().CellPoint(mProp.to, to)) {
+            const int before = PropCount(mProp.PropIndex());
+            mPropCountBefore = before;
+            if (hammer)
+                driver.Tap(from);
+            else
+                driver.Drag(from, to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
+            mPropActed = true;
+            MyLog::Info(
+                std::string("autoplay: prop ") + PropName(mProp.kind) + " " +
+                std::to_string(mProp.from.x) + " " + std::to_string(mProp.from.y) +
+                (hammer ? std::string()
+                        : " " + std::to_string(mProp.to.x) + " " + std::to_string(mProp.to.y)));
+            if (!hammer && PropCount(mProp.PropIndex()) < before) {
+                if (mRecordOpen) ++mRecords.back().props;
+                mProp = PropChoice{};
+            }
+            tapped = true;
+        } else if (hammer && mine && mPropActed) {
+            // The bomb is flying; the panel closes when the blow has landed.
+            if (driver.Now() - mPanelSince < kPanelGiveUpSeconds) return false;
+            tapped = Tap(driver, {"Btn_Close"});
+        } else {
+            // Not the prop under way, or the game refused it: close the panel.
+            tapped = Tap(driver, {"Btn_Close"});
+            mProp = PropChoice{};
+        }
+    }
+    if (tapped) mNextAction = driver.Now() + kActionPauseSeconds;
+    return tapped;
 }
 
 bool Autoplayer::Refused(int slot, Vector2Int cell) const {
@@ -288,7 +418,8 @@ nlohmann::ordered_json Autoplayer::Summary(GameDriver& driver) const {
         levels.push_back({{"level", r.level},
                           {"result", r.result.empty() ? "loss" : r.result},
                           {"drops", r.drops},
-                          {"coins", r.coins}});
+                          {"coins", r.coins},
+                          {"props", r.props}});
     }
     const DataMgr* data = DataMgr::Instance;
     json summary = {{"levels", std::move(levels)},

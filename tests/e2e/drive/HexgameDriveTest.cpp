@@ -14,6 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/gfx/ImageCodec.h"
+#include "engine/prefs/PrefStore.h"
+#include "level/GameArchieveData.h"
+#include "services/data/GameData.h"
+#include "services/data/TempLocalData.h"
+#include "services/utils/MyTimeUtils.h"
 
 namespace hex {
 namespace {
@@ -484,6 +489,58 @@ TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const json& line) {
         return line.get<std::string>().find("levels/level1") != std::string::npos;
     })) << errors.dump();
+}
+
+// A returning player at level 12 with coins and no props, in the middle of a cramped row of five
+// cells: 1 | 2 | 3 | 4,1 | free, with a target out of reach.
+void SeedCrampedLevel12(const fs::path& prefs) {
+    PrefStore store(prefs);
+    GameData data;
+    data.level = 12;
+    data.coin = 1000;
+    data.CheckSkinData();
+    data.lastLaunchTimeMs = MyTimeUtils::Now();
+    data.claimedDailyLoginAward = true;
+    store.SetString("gamedata", data.ToJsonString());
+    store.SetInt(TempLocalData::kLocalDataVersion, 5);
+    store.SetString(TempLocalData::kLocalGameVersion, "1.0.0");
+    for (const char* key :
+         {TempLocalData::kFinishTutorialLevel_1, TempLocalData::kHasFinishTutorialHammer,
+          TempLocalData::kHasFinishTutorialMover, TempLocalData::kHasFinishTutorialRefresher})
+        store.SetInt(key, 1);
+    store.SetString(
+        GameArchieveData::kPrefsKey,
+        R"({"levelData":{"target":{"score":500,"frozen":0,"board":0},"grounds":[)"
+        R"({"x":0,"y":0,"type":1,"value":1},{"x":0,"y":1,"type":1,"value":1},)"
+        R"({"x":0,"y":2,"type":1,"value":1},{"x":0,"y":3,"type":1,"value":1},)"
+        R"({"x":0,"y":4,"type":1,"value":1}],"inits":[)"
+        R"({"x":0,"y":0,"propType":1,"values":[1]},{"x":0,"y":1,"propType":1,"values":[2]},)"
+        R"({"x":0,"y":2,"propType":1,"values":[3]},{"x":0,"y":3,"propType":1,"values":[4,1]}],)"
+        R"("begins":[[1],[],[]]},"level":12,"selectorAppearedCount":1,"curScore":0,)"
+        R"("curFrozen":0,"curBoard":0})");
+}
+
+// On a board in trouble the automatic player reaches for props as the bots do, through the
+// buttons, the dialog (buying at 80 coins) and the panels.
+TEST_F(HexgameDrive, AutoplayUsesPropsOnACrampedBoardAndPaysForThemWithCoins) {
+    SeedCrampedLevel12(Path("prefs.db"));
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    ASSERT_EQ(summary["levels"].size(), 1u) << summary.dump();
+    const json& level = summary["levels"][0];
+    EXPECT_EQ(level["level"], 12);
+    const int used = level["props"].get<int>();
+    EXPECT_GE(used, 1) << summary.dump();
+    const std::string log = Read("err.txt");
+    EXPECT_NE(log.find("autoplay: prop swap"), std::string::npos) << log;
+    // The target is out of reach: no award, and every prop used or left was bought at 80.
+    EXPECT_EQ(level["result"], "loss");
+    const int left = summary["props"]["hammer"].get<int>() + summary["props"]["mover"].get<int>() +
+                     summary["props"]["refresher"].get<int>();
+    EXPECT_EQ(-level["coins"].get<int>(), 80 * (used + left)) << summary.dump();
+    EXPECT_EQ(summary["coins"].get<int>(), 1000 + level["coins"].get<int>());
+    EXPECT_EQ(summary["errors"], json::array());
 }
 
 }  // namespace
