@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/HexGame.h"
+#include "gameplay/HexGameInput.h"
 #include "gameplay/HexInfoLayer.h"
 #include "runtime/HexGround.h"
 #include "runtime/HexHeap.h"
@@ -186,16 +187,33 @@ void TutorialOverlay::Place() {
     RectTransform::Of(*hand).SetAnchoredPosition(at);
 }
 
+bool TutorialOverlay::PressPoint(const Spot& spot, glm::vec2& screen) const {
+    HexGame* game = Game();
+    HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
+    App* app = App::Instance();
+    Camera* camera = app != nullptr ? app->mGameCamera.Get() : nullptr;
+    if (spot.kind == Spot::Kind::Cell && spot.lift == 0.0f && level != nullptr &&
+        camera != nullptr) {
+        // A finger over a cell is read on the drag plane, where the lifted heap travels: the
+        // point of that plane the cell picks (HexLevel::GetHexGroundByWorldPosition).
+        const glm::vec3 c = level->GetHexGroundWorldPosition(spot.cell.x, spot.cell.y);
+        const glm::vec3 s = camera->WorldToScreenPoint(
+            {c.x, HexGameInput::kOffsetHeight, c.z - HexLevel::kWorldZOffset});
+        screen = {s.x, s.y};
+        return true;
+    }
+    glm::vec2 local;
+    if (!Resolve(spot, local)) return false;
+    screen = RectTransform::Of(const_cast<Node&>(GetNode())).LocalToScreen(local);
+    return true;
+}
+
 TutorialHint TutorialOverlay::Hint() const {
     TutorialHint hint;
     if (mFinished) return hint;
-    const RectTransform& rt = RectTransform::Of(const_cast<Node&>(GetNode()));
-    glm::vec2 from, to;
-    if (!Resolve(mHandFrom, from)) return hint;
-    hint.from = rt.LocalToScreen(from);
-    if (mHandTo.kind != Spot::Kind::None && Resolve(mHandTo, to)) {
+    if (!PressPoint(mHandFrom, hint.from)) return hint;
+    if (mHandTo.kind != Spot::Kind::None && PressPoint(mHandTo, hint.to)) {
         hint.kind = TutorialHint::Kind::Drag;
-        hint.to = rt.LocalToScreen(to);
     } else {
         hint.kind = TutorialHint::Kind::Tap;
         hint.to = hint.from;

@@ -122,6 +122,8 @@ public:
     bool Resolve(const Spot& spot, glm::vec2& local) const;
     // The width of a hole over the spot in overlay units (0: keep the template's).
     float Extent(const Spot& spot) const;
+    // Where a finger presses (or lets go) to act on the spot, in screen pixels.
+    bool PressPoint(const Spot& spot, glm::vec2& screen) const;
     bool Finished() const { return mFinished; }
 
 protected:

@@ -21,11 +21,12 @@ protected:
         HexGame* game = Game();
         return game != nullptr ? game->ActiveTutorial() : nullptr;
     }
-    int HeapsOnBoard() const { return static_cast<int>(Level()->Model().Heaps().Size()); }
+    int HeapsOnBoard() const { return static_cast<int>(Level()->Model().Heaps().Count()); }
     std::map<std::pair<int, int>, std::vector<int>> BoardHeaps() const {
         std::map<std::pair<int, int>, std::vector<int>> out;
-        for (const auto& [cell, heap] : Level()->Model().Heaps())
-            out[{cell.x, cell.y}] = heap.values;
+        Level()->Model().Heaps().ForEach([&](const Vector2Int& cell, const HexHeapModel& heap) {
+            out[std::make_pair(cell.x, cell.y)] = heap.values;
+        });
         return out;
     }
 };
@@ -115,7 +116,7 @@ TEST_F(TutorialFlow, TheDemonstrationsShowAtEveryStartAndLeaveTheLevelAlone) {
             EXPECT_EQ(popup->World()->Parent(), &Game()->GetNode());
             DemoDirector* director = popup->World()->GetComponent<DemoDirector>();
             ASSERT_NE(director, nullptr);
-            EXPECT_EQ(director->World()->Model().Heaps().Size() > 0, true);
+            EXPECT_GT(director->World()->Model().Heaps().Count(), 0u);
             const auto heaps = BoardHeaps();
             const int rows = Level()->Model().RowsDealt();
             const int paths = Level()->Model().LastPathCount();
