@@ -12,6 +12,9 @@
 #include "engine/log/MyLog.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
+#include "gameplay/HexGame.h"
+#include "gameplay/Tutorials.h"
+#include "services/app/App.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
@@ -132,6 +135,9 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         tapped = Tap(driver, {"Btn_Close"});  // give up
     } else if (screen == "FailLayer") {
         tapped = Tap(driver, {"Btn_Replay"});
+    } else if (screen == "TutorialPanel_1" || screen == "TutorialHammer" ||
+               screen == "TutorialMover" || screen == "TutorialRefresher") {
+        tapped = FollowTutorial(driver);
     } else if (screen == "CompanionBreak") {
         return false;  // an advert closes by itself; the player starts no video
     } else if (screen == "CompanionShare") {
@@ -145,6 +151,37 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     }
     if (tapped) mNextAction = driver.Now() + kActionPauseSeconds;
     return tapped;
+}
+
+bool Autoplayer::FollowTutorial(GameDriver& driver) {
+    HexGame* game = App::hexGame();
+    HexLevel* level = driver.Probe().Level();
+    TutorialOverlay* overlay = game != nullptr ? game->ActiveTutorial() : nullptr;
+    if (overlay == nullptr || level == nullptr) return false;
+    const TutorialHint hint = overlay->Hint();
+    const int step = overlay->tutorialIndex;
+    const bool placing = dynamic_cast<TutorialPanel_1*>(overlay) != nullptr;
+    switch (hint.kind) {
+        case TutorialHint::Kind::None:
+            return false;
+        case TutorialHint::Kind::Tap:
+            driver.Tap(hint.from);
+            return true;
+        case TutorialHint::Kind::Drag:
+            driver.Drag(hint.from, hint.to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
+            break;
+    }
+    // A heap the first tutorial placed is a drop of the level like any other.
+    const bool advanced = game->ActiveTutorial() != overlay || overlay->tutorialIndex != step;
+    if (placing && advanced && mRecordOpen && mLevel.Get() == level) {
+        ++mRecords.back().drops;
+        mRefused.clear();
+        const Vector2Int cell = TutorialPanel_1::kTutorialVector2IntArr[static_cast<std::size_t>(step)];
+        MyLog::Info("autoplay: drop " + std::to_string(step) + " " + std::to_string(cell.x) + " " +
+                    std::to_string(cell.y));
+    }
+    mQuietSince = driver.Now();
+    return true;
 }
 
 bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {

@@ -26,7 +26,7 @@ class HexLevel;
 // screen it gives up, on the fail screen it replays (the replay counts as the next level played),
 // it starts the stored level from the home screen and closes any other pop-up by its close
 // button. Each level played is recorded: its number, win or loss, the drops and the coins it
-// brought. A drop the game refuses (a running tutorial allows only the move it shows) is not
+// brought. A running tutorial is followed: the drag or press its hand shows. A drop the game refuses (a running tutorial allows only the move it shows) is not
 // tried again: the next heap and cell are, until one lands. Lives for one run of the game; main
 // thread only.
 class Autoplayer {
@@ -60,6 +60,8 @@ private:
     void Observe(GameDriver& driver);
     bool ActOnScreens(GameDriver& driver);  // true when it tapped something
     bool TryDrop(GameDriver& driver, HexLevel& level);
+    // Does what the running tutorial's hand shows (a drag or a press); false without one.
+    bool FollowTutorial(GameDriver& driver);
     // The bot's choice unless the game refused it already, else the first offered heap and free
     // Normal cell (slot order, registry order) not refused yet; slot -1 when none is left.
     DropChoice NextDrop(HexLevel& level);
