@@ -531,12 +531,6 @@ bool HexGame::IsTutorialMoverByStepIndex(int stepIndex) {
     return IsMoverTutorialByStep(stepIndex);
 }
 
-bool HexGame::TutorialHammerAt(Vector2Int cell) {
-    // The hammer's input arrives with the props; until then its mode never opens.
-    (void)cell;
-    return false;
-}
-
 // ---- Opening the tutorials
 
 Task HexGame::AsyncShowTutorialLevel_1() {
@@ -625,10 +619,57 @@ Task HexGame::AsyncShowDemo(const char* worldAlias, const char* popupAlias, int 
         popup->SetWorld(*shown);
 }
 
+bool HexGame::BoardBusy() const {
+    const HexLevel* level = mLevel.Get();
+    if (level == nullptr) return false;
+    const HexLevelModel& model = level->Model();
+    return model.IsBusy() || model.IsMoving() || level->IsPresentingStep();
+}
+
+bool HexGame::CanUseProps() const {
+    const HexLevel* level = mLevel.Get();
+    if (!mStarted || level == nullptr || mPropPanel.Get() != nullptr) return false;
+    const LevelProgress& p = level->Model().Progress();
+    return !p.gameWin && !p.gameFailed && !p.reviving && !BoardBusy();
+}
+
 bool HexGame::ReadyUseProp(PropType propType) {
-    // The props arrive with their own buttons; none can be used until then.
-    (void)propType;
-    return false;
+    HexLevel* level = mLevel.Get();
+    const char* alias = nullptr;
+    switch (propType) {
+        case PropType::Refresher:
+            if (level == nullptr) return false;
+            level->ReGenSelectorHeaps();
+            if (DataMgr* data = DataMgr::Instance) {
+                data->MinusProp(PropType::Refresher);
+                data->Save();
+            }
+            ExecutePropChangedEvent();
+            if (mPropTutorial.onPropUsed) mPropTutorial.onPropUsed(PropType::Refresher);
+            return true;
+        case PropType::Hammer:
+            alias = "HammerUse";
+            break;
+        case PropType::Mover:
+            alias = "MoverUse";
+            break;
+        default:
+            RaiseGameError("===> error propType:" + std::to_string(static_cast<int>(propType)));
+    }
+    Node* display = mObjInfoLayer.Get();
+    ResCache* res = ResCache::Instance();
+    if (level == nullptr || display == nullptr || res == nullptr || mPropPanel.Get() != nullptr)
+        return false;
+    std::shared_ptr<const Template> panel = res->SyncGetRes<const Template>(alias);
+    if (panel == nullptr) {
+        MyLog::Error(std::string("====> no template ") + alias);
+        return false;
+    }
+    Node& node = Instantiate(*panel, display);
+    mPropPanel = node.Handle();
+    if (HexInfoLayer* info = mInfoLayer.Get()) info->MoveOutScreen();
+    if (mPropTutorial.onPanelOpened) mPropTutorial.onPanelOpened(propType, node);
+    return true;
 }
 
 // ---- Skins -------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/task/Task.h"
 #include "gameplay/IBoardInputHost.h"
+#include "gameplay/PropTutorialHooks.h"
 #include "level/DifficuleInfo.h"
 #include "level/LevelData.h"
 #include "level/ValueConfig.h"
@@ -131,9 +132,6 @@ public:
     TutorialHint CurrentTutorialHint() const;
     // The demonstration popup and its scene while they show.
     TutorialDemoPopup* DemoPopup() const;
-    // The hammer's blow on `cell` as its input gives it, for the hammer tutorial's second
-    // step; false when the hammer's mode is not open.
-    bool TutorialHammerAt(Vector2Int cell);
 
     // ---- Tutorial queries ----
     bool IsTutorialLevel1() override;
@@ -145,9 +143,22 @@ public:
     bool IsMoverTutorialByStep(int stepIndex);
     bool IsTutorialMoverByStepIndex(int stepIndex);
 
-    // ---- Props (their buttons and effects come with the props) ----
+    // ---- Props ----
+    // Starts using a prop the player owns: the refresher deals a new easy row at once and spends
+    // one (no query); the hammer and the mover open their panel ("HammerUse", "MoverUse") under
+    // the display and slide its head-up part off screen, spending nothing yet. Any other value
+    // raises "===> error propType:{0}". False when nothing could start (no level, no template).
     bool ReadyUseProp(PropType propType);
     void ExecutePropChangedEvent() { PropChangedEvent.Emit(); }
+    // A chain of merges is under way: a search, a played path or a run in the air.
+    bool BoardBusy() const;
+    // A prop button may act: the level has started, is not decided, is not reviving, the board
+    // is not busy and no prop panel is open.
+    bool CanUseProps() const;
+    // The open hammer or mover panel, or null.
+    Node* PropPanel() const { return mPropPanel.Get(); }
+    // The tutorials' seams into the props (see PropTutorialHooks).
+    PropTutorialHooks mPropTutorial;
 
     // ---- Skins ----
     void OnUpdateHexSkin();
@@ -213,6 +224,7 @@ private:
     ScopedConnection mHexSkinConnection;
     ScopedConnection mBgSkinConnection;
     std::unique_ptr<IVideoCellRewards> mRewards;
+    NodeHandle mPropPanel;
 };
 
 }  // namespace hex

@@ -18,6 +18,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VectorArt.h"
 #include "gameplay/HexGame.h"
+#include "gameplay/PropItem.h"
 #include "level/HexLevelModel.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
@@ -273,7 +274,9 @@ void HexInfoLayer::SetLevelText(int level) {
 }
 
 void HexInfoLayer::OnUpdateProps() {
-    // The prop buttons fill their places when the props exist; until then they show greyed out.
+    for (const NodeHandle& place : m_PropArr)
+        if (Node* node = place.Get())
+            if (PropItem* item = node->GetComponent<PropItem>()) item->InitPropItem();
 }
 
 // ---- Anchors and the world ---------------------------------------------------------------------

@@ -192,8 +192,7 @@ bool TutorialOverlay::PressPoint(const Spot& spot, glm::vec2& screen) const {
     HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
     App* app = App::Instance();
     Camera* camera = app != nullptr ? app->mGameCamera.Get() : nullptr;
-    if (spot.kind == Spot::Kind::Cell && spot.lift == 0.0f && level != nullptr &&
-        camera != nullptr) {
+    if (spot.kind == Spot::Kind::Cell && level != nullptr && camera != nullptr) {
         // A finger over a cell is read on the drag plane, where the lifted heap travels: the
         // point of that plane the cell picks (HexLevel::GetHexGroundByWorldPosition).
         const glm::vec3 c = level->GetHexGroundWorldPosition(spot.cell.x, spot.cell.y);
@@ -272,21 +271,40 @@ void TutorialPanel_1::InitTutorial(int stepIndex) {
 
 void TutorialHammer::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (HexGame* game = Game(); game != nullptr && !mFinished) game->mPropTutorial.Clear();
 }
 
 void TutorialHammer::InitTutorial(int stepIndex) {
     tutorialIndex = stepIndex;
+    HexGame* game = Game();
     switch (stepIndex) {
         case 0:
             Layout(PropSpot(static_cast<int>(PropType::Hammer)), {},
                    PropSpot(static_cast<int>(PropType::Hammer)), {}, true);
             if (HandClickAnim* anim = m_handAnim.Get()) anim->PlayClickAnim();
+            if (game != nullptr) {
+                // The hammer's panel opens over the display; this overlay stays in front, and
+                // the hammer takes only the heap it shows. Its blow moves the tutorial on.
+                const Ref<TutorialHammer> self(this);
+                game->mPropTutorial.hammerCell = sHammerTutorialPos;
+                game->mPropTutorial.onPanelOpened = [self](PropType, Node&) {
+                    if (TutorialHammer* t = self.Get()) t->GetNode().SetAsLastSibling();
+                };
+                game->mPropTutorial.onPropUsed = [self](PropType type) {
+                    TutorialHammer* t = self.Get();
+                    if (t != nullptr && type == PropType::Hammer && t->tutorialIndex == 1)
+                        t->InitTutorial(2);
+                };
+            }
             break;
         case 1:
+            if (HandClickAnim* anim = m_handAnim.Get()) anim->PlayClickAnim();
+            // The press goes through to the hammer's own input, which takes only this cell.
             Layout(CellSpot(sHammerTutorialPos, kAboveCellUnits), {},
-                   CellSpot(sHammerTutorialPos, kAboveCellUnits), {}, true);
+                   CellSpot(sHammerTutorialPos, kAboveCellUnits), {}, false);
             break;
         default:
+            if (game != nullptr) game->mPropTutorial.Clear();
             TempLocalData::HasFinishTutorialHammer(true);
             Finish();
             break;
@@ -295,22 +313,17 @@ void TutorialHammer::InitTutorial(int stepIndex) {
 
 void TutorialHammer::Btn_Clicked() {
     HexGame* game = Game();
-    if (game == nullptr || mFinished) return;
-    if (tutorialIndex == 0) {
-        if (!game->ReadyUseProp(PropType::Hammer)) return;
-        // The hammer's mode opens over the display; this overlay stays in front of it.
-        GetNode().SetAsLastSibling();
-        InitTutorial(1);
-    } else if (tutorialIndex == 1) {
-        if (!game->TutorialHammerAt(sHammerTutorialPos)) return;
-        InitTutorial(2);
-    }
+    if (game == nullptr || mFinished || tutorialIndex != 0) return;
+    if (!game->ReadyUseProp(PropType::Hammer)) return;
+    GetNode().SetAsLastSibling();
+    InitTutorial(1);
 }
 
 // ---- The mover ---------------------------------------------------------------------------------
 
 void TutorialMover::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (HexGame* game = Game(); game != nullptr && !mFinished) game->mPropTutorial.Clear();
 }
 
 void TutorialMover::SetTarget(bool on) {
@@ -332,6 +345,17 @@ void TutorialMover::InitTutorial(int stepIndex) {
             Layout(PropSpot(static_cast<int>(PropType::Mover)), {},
                    PropSpot(static_cast<int>(PropType::Mover)), {}, true);
             if (HandClickAnim* anim = m_handAnim.Get()) anim->PlayClickAnim();
+            if (HexGame* game = Game()) {
+                const Ref<TutorialMover> self(this);
+                game->mPropTutorial.onPanelOpened = [self](PropType, Node&) {
+                    if (TutorialMover* t = self.Get()) t->GetNode().SetAsLastSibling();
+                };
+                game->mPropTutorial.onPropUsed = [self](PropType type) {
+                    TutorialMover* t = self.Get();
+                    if (t != nullptr && type == PropType::Mover && t->tutorialIndex == 1)
+                        t->InitTutorial(2);
+                };
+            }
             break;
         case 1:
             if (HandClickAnim* anim = m_handAnim.Get()) anim->StopClickAnim();
@@ -340,9 +364,14 @@ void TutorialMover::InitTutorial(int stepIndex) {
             Layout(CellSpot(sBeginPos), CellSpot(sEndPos), CellSpot(sBeginPos), CellSpot(sEndPos),
                    false);
             SetTarget(true);
+            if (HexGame* game = Game()) {
+                game->mPropTutorial.moverBeginPos = sBeginPos;
+                game->mPropTutorial.moverEndPos = sEndPos;
+            }
             break;
         default:
             SetTarget(false);
+            if (HexGame* game = Game()) game->mPropTutorial.Clear();
             TempLocalData::HasFinishTutorialMover(true);
             Finish();
             break;

@@ -168,6 +168,7 @@ public:
     static inline TutorialHammer* Instance = nullptr;
 
     void InitTutorial(int stepIndex) override;
+    // Step 0: the hammer's mode opens. In step 1 the press goes to the hammer's own input.
     void Btn_Clicked() override;
 
 protected:
