@@ -29,6 +29,7 @@
 #include "runtime/BoardCrack.h"
 #include "runtime/HexBoardComp.h"
 #include "runtime/HexFrozen.h"
+#include "runtime/HexHeap.h"
 #include "runtime/HexLevel.h"
 #include "runtime/LevelPrefabs.h"
 #include "runtime/RuntimeLooks.h"
@@ -168,6 +169,8 @@ bool TutorialWorld::Build() {
             const Template* tile = v >= 1 && v <= 8 ? m_pfTiles[static_cast<std::size_t>(v)] : nullptr;
             Node* t = tile != nullptr ? &Instantiate(*tile, heap) : scene.CreateNode("tile", heap);
             t->SetLocalPosition({0.0f, kFirstTileY + kTileHeight * static_cast<float>(i), 0.0f});
+            // The tile's mesh carries the tile model's scale, as on the level's heaps.
+            if (t->ChildCount() > 0) t->GetChild(0)->SetLocalScale(HexHeap::sHexItemScale);
         }
         if (item.propType == 2 && m_pfFrozen != nullptr) {
             Node& ice = Instantiate(*m_pfFrozen, heap);
@@ -497,7 +500,7 @@ void BuildPopup(Node& root, bool brick) {
     Node& c = content.GetNode();
     ScreenArt::Card(c, {640.0f, 760.0f}, {0.0f, 0.0f});
     // The scene's picture in a dark frame.
-    ScreenArt::Picture(c, "Frame", TutorialArt::DemoFrame(), {540.0f, 420.0f}, {0.0f, 110.0f});
+    ScreenArt::Picture(c, "Frame", TutorialArt::DemoFrame(), {536.0f, 408.0f}, {0.0f, 110.0f});
     RectTransform& pictureRect = Ui::CreateRect(c, "Picture", {512.0f, 384.0f}, {0.0f, 110.0f});
     RawImage& picture = *pictureRect.GetNode().AddComponent<RawImage>();
     picture.SetRaycastTarget(false);

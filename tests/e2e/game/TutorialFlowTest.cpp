@@ -11,6 +11,7 @@
 #include "gameplay/Tutorials.h"
 #include "level/HexLevelModel.h"
 #include "runtime/HexGround.h"
+#include "services/data/DataMgr.h"
 
 namespace hex::e2e {
 namespace {
@@ -98,6 +99,103 @@ TEST_F(TutorialFlow, LeavingLevelOneBeforeTheEndLeavesTheFlagUnsetAndTheTutorial
     // The level starts from its file, not from the save with the heap on (3, 1).
     EXPECT_FALSE(Level()->Model().HasHexHeap(3, 1));
     EXPECT_FALSE(TempLocalData::HasFinishTutorialLevel_1());
+}
+
+// A player at a prop tutorial's level with its flag unset.
+class PropTutorialFlow : public TutorialFlow {
+protected:
+    void SeedAt(int level) {
+        SeedPlayer(level);
+        PrefStore store(mPrefsFile);
+        store.SetInt(level == 3   ? TempLocalData::kHasFinishTutorialHammer
+                     : level == 6 ? TempLocalData::kHasFinishTutorialMover
+                                  : TempLocalData::kHasFinishTutorialRefresher,
+                     0);
+    }
+    // Presses or drags as the hand shows.
+    void Follow() {
+        const TutorialHint hint = Game()->CurrentTutorialHint();
+        ASSERT_NE(hint.kind, TutorialHint::Kind::None);
+        if (hint.kind == TutorialHint::Kind::Tap) {
+            H().Tap(hint.from);
+            H().StepFrames(2);
+            return;
+        }
+        H().Press(hint.from);
+        H().StepFrames(1);
+        for (int i = 1; i <= 6; ++i) {
+            H().DragTo(hint.from + (hint.to - hint.from) * (static_cast<float>(i) / 6.0f));
+            H().StepFrames(1);
+        }
+        H().Release(hint.to);
+        H().StepFrames(2);
+    }
+    int Props(PropType type) const { return DataMgr::Instance->GetPropCount(type); }
+};
+
+TEST_F(PropTutorialFlow, TheHammerTutorialGivesAHammerWhenNoneIsOwnedAndBreaksTheHeapOn23) {
+    SeedAt(3);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    ASSERT_TRUE(StepUntil([&] { return Overlay() != nullptr; }, 2.0));
+    EXPECT_TRUE(Game()->IsHammerTutorial());
+    EXPECT_EQ(Props(PropType::Hammer), 1);  // given before the overlay showed
+    ASSERT_TRUE(Level()->Model().HasHexHeap(2, 3));
+    ASSERT_TRUE(WaitSettled());
+    Follow();  // the hammer button
+    ASSERT_TRUE(StepUntil([&] { return Overlay() != nullptr && Overlay()->tutorialIndex == 1; }, 2.0));
+    Follow();  // the heap on (2, 3)
+    ASSERT_TRUE(StepUntil([&] { return Overlay() == nullptr; }, 5.0));
+    EXPECT_FALSE(Level()->Model().HasHexHeap(2, 3));
+    EXPECT_EQ(Props(PropType::Hammer), 0);
+    EXPECT_TRUE(TempLocalData::HasFinishTutorialHammer());
+}
+
+TEST_F(PropTutorialFlow, TheMoverTutorialTakesNoCellButItsTargetAndStaysAtStepOne) {
+    SeedAt(6);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    ASSERT_TRUE(StepUntil([&] { return Overlay() != nullptr; }, 2.0));
+    ASSERT_TRUE(WaitSettled());
+    Follow();  // the mover button
+    ASSERT_TRUE(StepUntil([&] { return Game()->IsTutorialMoverByStepIndex(1); }, 2.0));
+    ASSERT_TRUE(Level()->Model().HasHexHeap(6, 0));
+    const std::vector<int> moved = Level()->Model().GetHexHeap(6, 0)->values;
+    // A release anywhere but (3, 2) puts the heap back and the tutorial stays where it was.
+    const TutorialHint hint = Game()->CurrentTutorialHint();
+    H().Press(hint.from);
+    H().StepFrames(1);
+    const glm::vec2 wrong = CellScreen({5, 1});
+    for (int i = 1; i <= 6; ++i) {
+        H().DragTo(hint.from + (wrong - hint.from) * (static_cast<float>(i) / 6.0f));
+        H().StepFrames(1);
+    }
+    H().Release(wrong);
+    H().StepFrames(30);
+    EXPECT_TRUE(Game()->IsTutorialMoverByStepIndex(1));
+    ASSERT_TRUE(Level()->Model().HasHexHeap(6, 0));
+    EXPECT_EQ(Level()->Model().GetHexHeap(6, 0)->values, moved);
+    EXPECT_EQ(Props(PropType::Mover), 1);
+    // The target takes it.
+    Follow();
+    ASSERT_TRUE(StepUntil([&] { return Overlay() == nullptr; }, 5.0));
+    EXPECT_TRUE(TempLocalData::HasFinishTutorialMover());
+    EXPECT_EQ(Props(PropType::Mover), 0);
+}
+
+TEST_F(PropTutorialFlow, TheRefresherTutorialReplacesTheRowAndUsesOneRefresher) {
+    SeedAt(8);
+    Launch();
+    ASSERT_TRUE(PlayFromHome());
+    ASSERT_TRUE(StepUntil([&] { return Overlay() != nullptr; }, 2.0));
+    ASSERT_TRUE(WaitSettled());
+    const int rows = Level()->Model().RowsDealt();
+    EXPECT_EQ(Props(PropType::Refresher), 1);
+    Follow();
+    ASSERT_TRUE(StepUntil([&] { return Overlay() == nullptr; }, 2.0));
+    EXPECT_EQ(Level()->Model().RowsDealt(), rows + 1);
+    EXPECT_EQ(Props(PropType::Refresher), 0);
+    EXPECT_TRUE(TempLocalData::HasFinishTutorialRefresher());
 }
 
 // Levels 58 and 61 open their popup at every start; the scene loops in its own world while the
