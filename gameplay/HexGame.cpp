@@ -1,5 +1,6 @@
 #include "gameplay/HexGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -562,6 +563,11 @@ Task HexGame::AsyncShowOverlay(const char* alias, int givePropType) {
     auto tmpl = res->SyncGetRes<const Template>(alias);
     Node* under = mObjInfoLayer.Get();
     if (tmpl == nullptr || under == nullptr) co_return;
+    if (!BoardFitsTutorial(alias)) {
+        MyLog::Info(std::string("HexGame: the board lacks the cells of ") + alias +
+                    "; the level plays without it");
+        co_return;
+    }
     if (givePropType >= 0) {
         const auto type = static_cast<PropType>(givePropType);
         DataMgr* data = DataMgr::Instance;
@@ -576,6 +582,25 @@ Task HexGame::AsyncShowOverlay(const char* alias, int givePropType) {
     overlay->Bind(*this);
     overlay->InitTutorial(0);
     if (givePropType < 0) SSReport::StartTutorialLevel1();
+}
+
+bool HexGame::BoardFitsTutorial(const char* alias) const {
+    const HexLevel* level = mLevel.Get();
+    if (level == nullptr) return false;
+    const auto cell = [&](Vector2Int c) { return level->GetHexGround(c) != nullptr; };
+    const auto heap = [&](Vector2Int c) { return level->GetHexHeap(c.x, c.y) != nullptr; };
+    const std::string name = alias;
+    if (name == "TutorialPanel_1") {
+        return std::all_of(TutorialPanel_1::kTutorialVector2IntArr.begin(),
+                           TutorialPanel_1::kTutorialVector2IntArr.end(),
+                           [&](Vector2Int c) { return cell(c) && !heap(c); });
+    }
+    if (name == "TutorialHammer") return heap(TutorialHammer::sHammerTutorialPos);
+    if (name == "TutorialMover") {
+        return heap(TutorialMover::sBeginPos) && cell(TutorialMover::sEndPos) &&
+               !heap(TutorialMover::sEndPos);
+    }
+    return true;  // the refresher's points at the row only
 }
 
 Task HexGame::AsyncShowTutorialBrick() {

@@ -212,6 +212,9 @@ private:
     template <class Overlay>
     Overlay* FindTutorial() const;
     Task AsyncShowOverlay(const char* alias, int givePropType);
+    // Whether the board has the cells (and heaps) the guided overlay points at; a level file
+    // changed under its tutorial plays without it.
+    bool BoardFitsTutorial(const char* alias) const;
     Task AsyncShowDemo(const char* worldAlias, const char* popupAlias, int layer);
     NodeHandle mDemoWorld;
 

@@ -34,13 +34,14 @@ std::string Hand(bool pressed) {
     std::string body;
     if (pressed) {
         // The ripple where the fingertip touches.
-        body += "<circle cx=\"43\" cy=\"26\" r=\"22\" fill=\"none\" stroke=\"#ffe27a\" "
-                "stroke-width=\"5\" opacity=\"0.9\"/><circle cx=\"43\" cy=\"26\" r=\"12\" "
-                "fill=\"#fff6c8\" opacity=\"0.8\"/>";
+        body +=
+            "<circle cx=\"43\" cy=\"26\" r=\"22\" fill=\"none\" stroke=\"#ffe27a\" "
+            "stroke-width=\"5\" opacity=\"0.9\"/><circle cx=\"43\" cy=\"26\" r=\"12\" "
+            "fill=\"#fff6c8\" opacity=\"0.8\"/>";
     }
     body += "<g transform=\"translate(0 " + std::to_string(dy) + ")\">";
-    body += "<g opacity=\"0.25\" transform=\"translate(4 5)\">" +
-            GloveShapes("fill=\"#000000\"") + "</g>";
+    body += "<g opacity=\"0.25\" transform=\"translate(4 5)\">" + GloveShapes("fill=\"#000000\"") +
+            "</g>";
     body += GloveShapes(std::string("fill=\"") + kInk + "\" stroke=\"" + kInk +
                         "\" stroke-width=\"8\" stroke-linejoin=\"round\"");
     body += GloveShapes(std::string("fill=\"") + kGlove + "\"");

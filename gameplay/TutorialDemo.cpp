@@ -160,13 +160,13 @@ bool TutorialWorld::Build() {
             return false;
         }
         const Vector2Int cell{item.x, item.y};
-        Node* heap = scene.CreateNode("heap_" + std::to_string(item.x) + "_" +
-                                          std::to_string(item.y),
-                                      &GetNode());
+        Node* heap = scene.CreateNode(
+            "heap_" + std::to_string(item.x) + "_" + std::to_string(item.y), &GetNode());
         heap->SetLocalPosition(CellPosition(cell));
         for (std::size_t i = 0; i < item.values.size(); ++i) {
             const int v = item.values[i];
-            const Template* tile = v >= 1 && v <= 8 ? m_pfTiles[static_cast<std::size_t>(v)] : nullptr;
+            const Template* tile =
+                v >= 1 && v <= 8 ? m_pfTiles[static_cast<std::size_t>(v)] : nullptr;
             Node* t = tile != nullptr ? &Instantiate(*tile, heap) : scene.CreateNode("tile", heap);
             t->SetLocalPosition({0.0f, kFirstTileY + kTileHeight * static_cast<float>(i), 0.0f});
             // The tile's mesh carries the tile model's scale, as on the level's heaps.
@@ -175,8 +175,7 @@ bool TutorialWorld::Build() {
         if (item.propType == 2 && m_pfFrozen != nullptr) {
             Node& ice = Instantiate(*m_pfFrozen, heap);
             ice.SetName("heap_center");
-            ice.SetLocalScale(
-                {1.01f, static_cast<float>(item.values.size()) * kTileHeight, 1.01f});
+            ice.SetLocalScale({1.01f, static_cast<float>(item.values.size()) * kTileHeight, 1.01f});
             if (HexFrozen* frozen = ice.GetComponent<HexFrozen>())
                 frozen->UpdateFrozen(HexFrozen::kLayers);
         }
@@ -295,8 +294,8 @@ Task DemoDirector::AsyncMove(Vector2Int fromCell, Vector2Int toCell, int count) 
     Node* from = world != nullptr ? world->HeapNode(fromCell) : nullptr;
     Node* to = world != nullptr ? world->HeapNode(toCell) : nullptr;
     if (from == nullptr || to == nullptr) co_return;
-    const int below = static_cast<int>(to->ChildCount()) -
-                      (to->FindInChildren("heap_center") != nullptr ? 1 : 0);
+    const int below =
+        static_cast<int>(to->ChildCount()) - (to->FindInChildren("heap_center") != nullptr ? 1 : 0);
     // The top run: the topmost tile starts first and lands on the next free place.
     std::vector<NodeHandle> run;
     const int total = static_cast<int>(from->ChildCount());
@@ -309,8 +308,9 @@ Task DemoDirector::AsyncMove(Vector2Int fromCell, Vector2Int toCell, int count) 
         if (tile == nullptr) continue;
         tile->SetParent(to, true);
         last = HexLevel::Roll(static_cast<float>(k) * HexLevel::kDelayTimeUnit, *tile, dir,
-                              {0.0f, TutorialWorld::kFirstTileY + TutorialWorld::kTileHeight *
-                                                     static_cast<float>(below + k),
+                              {0.0f,
+                               TutorialWorld::kFirstTileY +
+                                   TutorialWorld::kTileHeight * static_cast<float>(below + k),
                                0.0f});
     }
     if (from->ChildCount() == 0) from->Destroy();
@@ -360,11 +360,11 @@ void DemoDirector::Crack(int restAfter) {
             MyLog::Error("===> maybe error! _restCount < 1");
             return;
         }
-        Node* piece = comp->m_ObjBoardArr[static_cast<std::size_t>(
-                                              std::min<int>(rest, static_cast<int>(
-                                                                      comp->m_ObjBoardArr.size())) -
-                                              1)]
-                          .Get();
+        Node* piece =
+            comp
+                ->m_ObjBoardArr[static_cast<std::size_t>(
+                    std::min<int>(rest, static_cast<int>(comp->m_ObjBoardArr.size())) - 1)]
+                .Get();
         if (piece != nullptr && m_pfCrack != nullptr) {
             Node& crack = Instantiate(*m_pfCrack, cell);
             crack.SetPosition(piece->Position());
@@ -381,10 +381,9 @@ void DemoDirector::Crack(int restAfter) {
     HexFrozen* frozen = ice != nullptr ? ice->GetComponent<HexFrozen>() : nullptr;
     if (frozen == nullptr) return;
     const int rest = std::max(1, frozen->restCount());
-    Node* state = frozen->m_ObjFrozenArr[static_cast<std::size_t>(
-                                             std::min<int>(rest, static_cast<int>(
-                                                                     frozen->m_ObjFrozenArr.size())) -
-                                             1)]
+    Node* state = frozen
+                      ->m_ObjFrozenArr[static_cast<std::size_t>(
+                          std::min<int>(rest, static_cast<int>(frozen->m_ObjFrozenArr.size())) - 1)]
                       .Get();
     if (m_pfCrack != nullptr) {
         Node& crack = Instantiate(*m_pfCrack, &GetNode());
@@ -491,9 +490,9 @@ void BuildWorld(Node& root, const char* stageKey, int layer, bool brick) {
 
 void BuildPopup(Node& root, bool brick) {
     RectTransform::Of(root).Stretch();
-    TutorialDemoPopup& popup = brick ? static_cast<TutorialDemoPopup&>(
-                                           *root.AddComponent<TutorialBrick>())
-                                     : *root.AddComponent<TutorialFrozen>();
+    TutorialDemoPopup& popup =
+        brick ? static_cast<TutorialDemoPopup&>(*root.AddComponent<TutorialBrick>())
+              : *root.AddComponent<TutorialFrozen>();
     ScreenArt::Backdrop(root);
     RectTransform& content = Ui::CreateRect(root, "Content", {640.0f, 760.0f});
     popup.m_content = content.GetNode().Handle();
@@ -505,12 +504,12 @@ void BuildPopup(Node& root, bool brick) {
     RawImage& picture = *pictureRect.GetNode().AddComponent<RawImage>();
     picture.SetRaycastTarget(false);
     popup.m_picture = &picture;
-    Text& text = ScreenArt::Label(c, "Desc", brick ? kBrickText : kFrozenText, 32,
-                                  {540.0f, 150.0f}, {0.0f, -215.0f}, ScreenArt::kInk);
+    Text& text = ScreenArt::Label(c, "Desc", brick ? kBrickText : kFrozenText, 32, {540.0f, 150.0f},
+                                  {0.0f, -215.0f}, ScreenArt::kInk);
     text.SetAlignment(TextAnchor::UpperLeft);
-    Button& close = ScreenArt::RoundButton(c, "Btn_Close",
-                                           VectorArt::CloseCross({255, 255, 255, 255}),
-                                           {292.0f, 352.0f}, 84.0f, ScreenArt::kRed);
+    Button& close =
+        ScreenArt::RoundButton(c, "Btn_Close", VectorArt::CloseCross({255, 255, 255, 255}),
+                               {292.0f, 352.0f}, 84.0f, ScreenArt::kRed);
     ScreenArt::OnClick(close, popup, &TutorialDemoPopup::Btn_Close);
     ScreenArt::OnBack(root, popup, &TutorialDemoPopup::Btn_Close);
 }

@@ -89,16 +89,16 @@ public:
     static constexpr double kShrinkStepDelay = 0.04;
     static constexpr glm::vec3 kStagePosition{-0.84f, -3.3f, 4.08f};
     // Heaps 0 to 5 stand on these cells around the obstacle on (1, 1).
-    static constexpr std::array<Vector2Int, 6> kHeapCells = {
-        Vector2Int{1, 0}, Vector2Int{2, 0}, Vector2Int{2, 1},
-        Vector2Int{1, 2}, Vector2Int{0, 2}, Vector2Int{0, 1}};
+    static constexpr std::array<Vector2Int, 6> kHeapCells = {Vector2Int{1, 0}, Vector2Int{2, 0},
+                                                             Vector2Int{2, 1}, Vector2Int{1, 2},
+                                                             Vector2Int{0, 2}, Vector2Int{0, 1}};
     static constexpr Vector2Int kObstacleCell{1, 1};
 
     const Template* m_stage = nullptr;  // the stage template
     const Template* m_pfCrack = nullptr;
-    int m_layer = 0;                    // the scene's layer
-    int loops = 0;                      // loops completed (for tests)
-    int cracks = 0;                     // cracks played
+    int m_layer = 0;  // the scene's layer
+    int loops = 0;    // loops completed (for tests)
+    int cracks = 0;   // cracks played
 
     TutorialWorld* World() const { return mWorld.Get(); }
     Node* Stage() const { return mStage.Get(); }
@@ -159,8 +159,7 @@ class TutorialFrozen final : public TutorialDemoPopup {};
 
 namespace TutorialDemo {
 // The texts the popups show under the scene.
-inline constexpr const char* kBrickText =
-    "　　消除木块周围的色块,即可打破木块,解锁里面的空格!";
+inline constexpr const char* kBrickText = "　　消除木块周围的色块,即可打破木块,解锁里面的空格!";
 inline constexpr const char* kFrozenText =
     "　　消除冰块周围的色块,即可打破冰块,漏出里面冰封的色块!";
 // The layers the scenes draw on.

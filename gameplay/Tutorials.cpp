@@ -236,10 +236,10 @@ void TutorialPanel_1::SetTarget(int stepIndex, bool on) {
     if (stepIndex < 0 || stepIndex >= static_cast<int>(kTutorialVector2IntArr.size())) return;
     HexGame* game = Game();
     HexLevel* level = game != nullptr ? game->mLevel.Get() : nullptr;
-    HexGround* ground = level != nullptr
-                            ? level->GetHexGround(kTutorialVector2IntArr[static_cast<std::size_t>(
-                                  stepIndex)])
-                            : nullptr;
+    HexGround* ground =
+        level != nullptr
+            ? level->GetHexGround(kTutorialVector2IntArr[static_cast<std::size_t>(stepIndex)])
+            : nullptr;
     if (ground == nullptr) return;
     if (on) {
         ground->isTutorialTarget = true;
@@ -258,8 +258,7 @@ void TutorialPanel_1::InitTutorial(int stepIndex) {
         const Vector2Int target = kTutorialVector2IntArr[static_cast<std::size_t>(stepIndex)];
         // The heap and its cell show through the mask; the board input keeps everything else
         // from being taken, so the mask lets presses through.
-        Layout(CellSpot(target), SlotSpot(stepIndex), SlotSpot(stepIndex), CellSpot(target),
-               false);
+        Layout(CellSpot(target), SlotSpot(stepIndex), SlotSpot(stepIndex), CellSpot(target), false);
         return;
     }
     SSReport::FinishTutorialLevel1();

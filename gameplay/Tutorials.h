@@ -32,12 +32,12 @@ class Sprite;
 
 // The levels that open with a tutorial (the player's unbounded level number).
 struct TutorialLevels {
-    static constexpr int kBeginer = 1;     // placing heaps
-    static constexpr int kHammer = 3;      // the hammer
-    static constexpr int kMover = 6;       // the mover
-    static constexpr int kRefresher = 8;   // the refresher
-    static constexpr int kBrick = 58;      // the wooden-board demonstration
-    static constexpr int kFrozen = 61;     // the ice demonstration
+    static constexpr int kBeginer = 1;    // placing heaps
+    static constexpr int kHammer = 3;     // the hammer
+    static constexpr int kMover = 6;      // the mover
+    static constexpr int kRefresher = 8;  // the refresher
+    static constexpr int kBrick = 58;     // the wooden-board demonstration
+    static constexpr int kFrozen = 61;    // the ice demonstration
 };
 
 // The hand's press: the default and the pressed picture swapped every 0.2 s of scaled time

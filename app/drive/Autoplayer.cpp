@@ -127,7 +127,12 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     if (driver.Now() < mNextAction) return false;
     const std::string screen = driver.Probe().Screen();
     bool tapped = false;
-    if (screen == "Loading" || screen == "Game" || screen.empty()) {
+    HexGame* game = App::hexGame();
+    // A running tutorial leads, over the prop panels it opens too.
+    const bool companion = screen.rfind("Companion", 0) == 0;
+    if (game != nullptr && game->ActiveTutorial() != nullptr && screen != "Loading" && !companion) {
+        tapped = FollowTutorial(driver);
+    } else if (screen == "Loading" || screen == "Game" || screen.empty()) {
         return false;
     } else if (screen == "WinLayer") {
         tapped = Tap(driver, {"Btn_Finish"});  // the plain award
@@ -135,9 +140,6 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         tapped = Tap(driver, {"Btn_Close"});  // give up
     } else if (screen == "FailLayer") {
         tapped = Tap(driver, {"Btn_Replay"});
-    } else if (screen == "TutorialPanel_1" || screen == "TutorialHammer" ||
-               screen == "TutorialMover" || screen == "TutorialRefresher") {
-        tapped = FollowTutorial(driver);
     } else if (screen == "CompanionBreak") {
         return false;  // an advert closes by itself; the player starts no video
     } else if (screen == "CompanionShare") {
@@ -176,7 +178,8 @@ bool Autoplayer::FollowTutorial(GameDriver& driver) {
     if (placing && advanced && mRecordOpen && mLevel.Get() == level) {
         ++mRecords.back().drops;
         mRefused.clear();
-        const Vector2Int cell = TutorialPanel_1::kTutorialVector2IntArr[static_cast<std::size_t>(step)];
+        const Vector2Int cell =
+            TutorialPanel_1::kTutorialVector2IntArr[static_cast<std::size_t>(step)];
         MyLog::Info("autoplay: drop " + std::to_string(step) + " " + std::to_string(cell.x) + " " +
                     std::to_string(cell.y));
     }
@@ -189,6 +192,8 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     const LevelProgress& progress = model.Progress();
     if (progress.gameWin || progress.gameFailed || progress.reviving) return false;
     if (driver.Probe().Screen() != "Game") return false;
+    if (HexGame* game = App::hexGame(); game != nullptr && game->ActiveTutorial() != nullptr)
+        return false;  // the tutorial's hand decides the drop
     // A board still moving, or a selector row still sliding in, is not settled.
     std::array<glm::vec2, HexLevel::kSelectorCount> offered;
     for (int slot = 0; slot < HexLevel::kSelectorCount; ++slot) {

@@ -26,9 +26,9 @@ class HexLevel;
 // screen it gives up, on the fail screen it replays (the replay counts as the next level played),
 // it starts the stored level from the home screen and closes any other pop-up by its close
 // button. Each level played is recorded: its number, win or loss, the drops and the coins it
-// brought. A running tutorial is followed: the drag or press its hand shows. A drop the game refuses (a running tutorial allows only the move it shows) is not
-// tried again: the next heap and cell are, until one lands. Lives for one run of the game; main
-// thread only.
+// brought. A running tutorial is followed: the drag or press its hand shows. A drop the game
+// refuses (a running tutorial allows only the move it shows) is not tried again: the next heap and
+// cell are, until one lands. Lives for one run of the game; main thread only.
 class Autoplayer {
 public:
     static constexpr double kSettleSeconds = 0.6;        // a quiet board (the re-query waits 0.5 s)

@@ -90,7 +90,7 @@ private:
     GfxDevice& mInner;
     GfxRect mArea;  // where this frame draws, fixed from its Clear on
     MarginPainter mPainter;
-    bool mTargetActive = false;  // drawing goes to a render texture
+    bool mTargetActive = false;       // drawing goes to a render texture
     std::vector<GfxVertex> mScratch;  // vertices moved to the area's corner
 };
 

@@ -143,7 +143,8 @@ TEST_F(PropTutorialFlow, TheHammerTutorialGivesAHammerWhenNoneIsOwnedAndBreaksTh
     ASSERT_TRUE(Level()->Model().HasHexHeap(2, 3));
     ASSERT_TRUE(WaitSettled());
     Follow();  // the hammer button
-    ASSERT_TRUE(StepUntil([&] { return Overlay() != nullptr && Overlay()->tutorialIndex == 1; }, 2.0));
+    ASSERT_TRUE(
+        StepUntil([&] { return Overlay() != nullptr && Overlay()->tutorialIndex == 1; }, 2.0));
     Follow();  // the heap on (2, 3)
     ASSERT_TRUE(StepUntil([&] { return Overlay() == nullptr; }, 5.0));
     EXPECT_FALSE(Level()->Model().HasHexHeap(2, 3));
