@@ -8,6 +8,7 @@
 #include "gameplay/GameTemplates.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/LevelEndTemplates.h"
+#include "gameplay/TutorialTemplates.h"
 #include "runtime/RuntimeTemplates.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
@@ -20,6 +21,7 @@ void RegisterGameTemplates() {
     RegisterRuntimeTemplates();
     GameTemplates::Register();
     LevelEndTemplates::Register();
+    TutorialTemplates::Register();
 }
 
 GameLevelLauncher::GameLevelLauncher(AssetLoader& assets) {

@@ -45,7 +45,10 @@ class HexGameInput;
 class HexInfoLayer;
 class HexLevel;
 class IVideoCellRewards;
+class TutorialDemoPopup;
+class TutorialOverlay;
 struct LevelProgress;
+struct TutorialHint;
 struct Template;
 
 class HexGame final : public Component,
@@ -59,6 +62,11 @@ public:
     static constexpr double kMinLoadingSeconds = 1.0;
     // How long the opening banner holds the start before the first row.
     static constexpr double kOpeningPanelSeconds = 1.0;
+    // A tutorial's overlay waits this long after the start; a demonstration's popup comes this
+    // long after its scene, which stands at kDemoWorldPosition, away from the board.
+    static constexpr double kTutorialDelaySeconds = 0.2;
+    static constexpr double kDemoPopupDelaySeconds = 1.0;
+    static constexpr glm::vec3 kDemoWorldPosition{-10.0f, 0.0f, 0.0f};
 
     HexGame();
     ~HexGame() override;
@@ -109,9 +117,27 @@ public:
     bool IsStarted() const { return mStarted; }      // the first row is dealt and the board queried
     bool StartEnded() const { return mStartEnded; }  // StartGame has ended (done or given up)
 
-    // ---- Tutorial queries (the tutorials come with their own components) ----
+    // ---- Tutorials ----
+    // The frame tasks that open the overlays of levels 1, 3, 6 and 8 (the prop tutorials give
+    // one prop when none is owned) and the demonstrations of levels 58 and 61.
+    Task AsyncShowTutorialLevel_1();
+    Task AsyncShowTutorialHammer();
+    Task AsyncShowTutorialMover();
+    Task AsyncShowTutorialRefresher();
+    Task AsyncShowTutorialBrick();
+    Task AsyncShowTutorialFrozen();
+    // The running overlay (not yet at its end), or nullptr.
+    TutorialOverlay* ActiveTutorial() const;
+    // What the running overlay asks for now, in screen pixels (none without one).
+    TutorialHint CurrentTutorialHint() const;
+    // The demonstration popup and its scene while they show.
+    TutorialDemoPopup* DemoPopup() const;
+
+    // ---- Tutorial queries ----
     bool IsTutorialLevel1() override;
     bool IsTutorialLevel1ByStepIndex(int stepIndex) override;
+    Vector2Int TutorialTargetCell(int stepIndex) override;
+    void InitTutorial(int stepIndex) override;
     bool IsHammerTutorial();
     bool IsMoverTutorial();
     bool IsMoverTutorialByStep(int stepIndex);
@@ -183,7 +209,14 @@ protected:
 private:
     Task AsyncPlayWinAnim();
     void OpenWinScreen();
-    Node* FindTutorial(const char* name) const;
+    template <class Overlay>
+    Overlay* FindTutorial() const;
+    Task AsyncShowOverlay(const char* alias, int givePropType);
+    // Whether the board has the cells (and heaps) the guided overlay points at; a level file
+    // changed under its tutorial plays without it.
+    bool BoardFitsTutorial(const char* alias) const;
+    Task AsyncShowDemo(const char* worldAlias, const char* popupAlias, int layer);
+    NodeHandle mDemoWorld;
 
     bool mStarted = false;
     bool mStartEnded = false;

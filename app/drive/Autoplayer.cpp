@@ -12,6 +12,9 @@
 #include "engine/log/MyLog.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
+#include "gameplay/HexGame.h"
+#include "gameplay/Tutorials.h"
+#include "services/app/App.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
@@ -160,7 +163,12 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     if (driver.Now() < mNextAction) return false;
     const std::string screen = driver.Probe().Screen();
     bool tapped = false;
-    if (screen == "Loading" || screen == "Game" || screen.empty()) {
+    HexGame* game = App::hexGame();
+    // A running tutorial leads, over the prop panels it opens too.
+    const bool companion = screen.rfind("Companion", 0) == 0;
+    if (game != nullptr && game->ActiveTutorial() != nullptr && screen != "Loading" && !companion) {
+        tapped = FollowTutorial(driver);
+    } else if (screen == "Loading" || screen == "Game" || screen.empty()) {
         return false;
     } else if (screen == "WinLayer") {
         tapped = Tap(driver, {"Btn_Finish"});  // the plain award
@@ -185,11 +193,45 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     return tapped;
 }
 
+bool Autoplayer::FollowTutorial(GameDriver& driver) {
+    HexGame* game = App::hexGame();
+    HexLevel* level = driver.Probe().Level();
+    TutorialOverlay* overlay = game != nullptr ? game->ActiveTutorial() : nullptr;
+    if (overlay == nullptr || level == nullptr) return false;
+    const TutorialHint hint = overlay->Hint();
+    const int step = overlay->tutorialIndex;
+    const bool placing = dynamic_cast<TutorialPanel_1*>(overlay) != nullptr;
+    switch (hint.kind) {
+        case TutorialHint::Kind::None:
+            return false;
+        case TutorialHint::Kind::Tap:
+            driver.Tap(hint.from);
+            return true;
+        case TutorialHint::Kind::Drag:
+            driver.Drag(hint.from, hint.to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
+            break;
+    }
+    // A heap the first tutorial placed is a drop of the level like any other.
+    const bool advanced = game->ActiveTutorial() != overlay || overlay->tutorialIndex != step;
+    if (placing && advanced && mRecordOpen && mLevel.Get() == level) {
+        ++mRecords.back().drops;
+        mRefused.clear();
+        const Vector2Int cell =
+            TutorialPanel_1::kTutorialVector2IntArr[static_cast<std::size_t>(step)];
+        MyLog::Info("autoplay: drop " + std::to_string(step) + " " + std::to_string(cell.x) + " " +
+                    std::to_string(cell.y));
+    }
+    mQuietSince = driver.Now();
+    return true;
+}
+
 bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     HexLevelModel& model = level.Model();
     const LevelProgress& progress = model.Progress();
     if (progress.gameWin || progress.gameFailed || progress.reviving) return false;
     if (driver.Probe().Screen() != "Game") return false;
+    if (HexGame* game = App::hexGame(); game != nullptr && game->ActiveTutorial() != nullptr)
+        return false;  // the tutorial's hand decides the drop
     // A board still moving, or a selector row still sliding in, is not settled.
     std::array<glm::vec2, HexLevel::kSelectorCount> offered;
     for (int slot = 0; slot < HexLevel::kSelectorCount; ++slot) {

@@ -27,8 +27,9 @@ class HexLevel;
 // screen it gives up, on the fail screen it replays (the replay counts as the next level played),
 // it starts the stored level from the home screen and closes any other pop-up by its close
 // button. Each level played is recorded: its number, win or loss, the drops and the coins it
-// brought. A drop the game refuses (a running tutorial allows only the move it shows) is not
-// tried again: the next heap and cell are, until one lands.
+// brought. A running tutorial is followed: the drag or press its hand shows. A drop the game
+// refuses (a running tutorial allows only the move it shows) is not tried again: the next heap and
+// cell are, until one lands.
 //
 // On a board in trouble it uses props as PropBot would, through the prop buttons: with none of
 // the prop left it buys one in the prop dialog for 80 coins (it starts no video), then presses
@@ -73,6 +74,8 @@ private:
     // while a prop is being used (no drop then).
     bool TryProp(GameDriver& driver, HexLevel& level);
     bool ActOnPropScreen(GameDriver& driver, const std::string& screen);
+    // Does what the running tutorial's hand shows (a drag or a press); false without one.
+    bool FollowTutorial(GameDriver& driver);
     // The bot's choice unless the game refused it already, else the first offered heap and free
     // Normal cell (slot order, registry order) not refused yet; slot -1 when none is left.
     DropChoice NextDrop(HexLevel& level);

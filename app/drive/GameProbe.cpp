@@ -7,7 +7,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiQuery.h"
+#include "gameplay/HexGame.h"
 #include "gameplay/HexGameInput.h"
+#include "gameplay/Tutorials.h"
 #include "level/HexLevelModel.h"
 #include "runtime/HexHeap.h"
 #include "runtime/HexLevel.h"
@@ -106,6 +108,8 @@ void GameProbe::CollectDialogs(std::vector<std::string>& out) const {
         for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
             const Node* child = parent->GetChild(i);
             if (!IsOpen(child)) continue;
+            // A guided overlay is part of the level it teaches, not a dialog over it.
+            if (child->GetComponent<TutorialOverlay>() != nullptr) continue;
             const std::string alias = AliasOf(child->Name());
             // The in-game display holds its own parts as well as the dialogs opened on it.
             if (catalogueOnly && (res == nullptr || !res->Catalogue().Contains(alias))) continue;
@@ -206,6 +210,11 @@ nlohmann::ordered_json GameProbe::State() const {
     json state = json::object();
     state["screen"] = Screen();
     state["dialogs"] = Dialogs();
+    HexGame* game = App::hexGame();
+    const TutorialOverlay* tutorial = game != nullptr ? game->ActiveTutorial() : nullptr;
+    state["tutorial"] = tutorial != nullptr ? json{{"name", AliasOf(tutorial->GetNode().Name())},
+                                                   {"step", tutorial->tutorialIndex}}
+                                            : json(nullptr);
 
     const DataMgr* data = DataMgr::Instance;
     HexLevel* level = Level();

@@ -122,13 +122,14 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     ASSERT_TRUE(selector[1].is_array());
     ASSERT_FALSE(before["board"]["cells"].empty());
 
-    // Slot 1 onto a free cell, by a drag at the camera's screen points.
-    const std::pair<int, int> free = FreeCell(before);
-    const int row = free.first, col = free.second;
+    // Level 1 teaches the placing: slot 0 onto (3, 1), then slot 1 onto (4, 1), each by a
+    // drag at the camera's screen points.
+    EXPECT_EQ(before["tutorial"], json({{"name", "TutorialPanel_1"}, {"step", 0}}));
+    const int row = 4, col = 1;
     ASSERT_EQ(RunScript("wait 6\n"
-                        "drop 1 " +
-                        std::to_string(row) + " " + std::to_string(col) +
-                        "\n"
+                        "drop 0 3 1\n"
+                        "wait 1.5\n"
+                        "drop 1 4 1\n"
                         "wait 0.1\n"
                         "state " +
                         Path("after.json").string() +
@@ -138,6 +139,7 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
               0)
         << Read("err.txt");
     const json after = ReadJson("after.json");
+    EXPECT_EQ(after["tutorial"], json({{"name", "TutorialPanel_1"}, {"step", 2}}));
     const json& heaps = after["board"]["heaps"];
     const auto landed = std::find_if(heaps.begin(), heaps.end(), [&](const json& heap) {
         return heap[0] == row && heap[1] == col;
