@@ -100,6 +100,22 @@ float Star5(Vec2 p, float r, float inner) {
     return glm::length(p - ba * h) * (side < 0.0f ? -1.0f : 1.0f);
 }
 
+// A heart about the origin, its point down (y down), about 0.75 wide.
+float Heart(Vec2 p) {
+    constexpr float k = 0.66f;
+    Vec2 q = Vec2(std::fabs(p.x), -p.y) / k + Vec2(0.0f, 0.52f);
+    auto dot2 = [](Vec2 v) { return glm::dot(v, v); };
+    float d;
+    if (q.y + q.x > 1.0f) {
+        d = std::sqrt(dot2(q - Vec2(0.25f, 0.75f))) - std::sqrt(2.0f) / 4.0f;
+    } else {
+        d = std::sqrt(std::min(dot2(q - Vec2(0.0f, 1.0f)),
+                               dot2(q - 0.5f * std::max(q.x + q.y, 0.0f) * Vec2(1.0f)))) *
+            (q.x - q.y < 0.0f ? -1.0f : 1.0f);
+    }
+    return d * k;
+}
+
 Vec3 Mix(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
@@ -272,11 +288,11 @@ float SymbolShape(int value, Vec2 p) {
         case 5:
             return (std::fabs(p.x) + std::fabs(p.y) - 0.42f) * 0.7071f;  // diamond
         case 6:
-            return std::min(Box(p, {0.38f, 0.11f}, 0.03f), Box(p, {0.11f, 0.38f}, 0.03f));
+            return std::min(Box(p, {0.38f, 0.13f}, 0.03f), Box(p, {0.13f, 0.38f}, 0.03f));
         case 7:
             return std::max(Circle(p, {0.0f, 0.0f}, 0.36f), -Circle(p, {0.17f, -0.12f}, 0.3f));
         default:
-            return Circle(p, {0.0f, 0.0f}, 0.24f);  // a solid dot (black)
+            return Heart(p);  // black
     }
 }
 
