@@ -288,7 +288,7 @@ float SkinItemTemplate::Layout(float width) {
     RectTransform& gridRect = RectTransform::Of(grid->GetNode());
     gridRect.SetSizeDelta({width, gridHeight});
     gridRect.SetAnchoredPosition({0.0f, -m_titleHeight});
-    const float height = m_titleHeight + gridHeight + 12.0f;
+    const float height = m_titleHeight + gridHeight + 10.0f;
     RectTransform::Of(GetNode()).SetSizeDelta({width, height});
     return height;
 }
@@ -345,7 +345,7 @@ void SkinPanel::LayoutTab(NodeHandle scrollNode, Tab tab) {
     ScrollRect* scroll = node != nullptr ? node->GetComponent<ScrollRect>() : nullptr;
     RectTransform* content = scroll != nullptr ? scroll->Content() : nullptr;
     if (content == nullptr) return;
-    float y = -10.0f;
+    float y = -6.0f;
     for (SkinItemTemplate* section : Sections(tab)) {
         if (section == nullptr || !section->GetNode().ActiveSelf()) continue;
         const float height = section->Layout(RectTransform::Of(section->GetNode()).SizeDelta().x);
@@ -355,7 +355,7 @@ void SkinPanel::LayoutTab(NodeHandle scrollNode, Tab tab) {
         rect.SetAnchoredPosition({0.0f, y});
         y -= height;
     }
-    content->SetSizeDelta({0.0f, -y + 20.0f});
+    content->SetSizeDelta({0.0f, -y + 10.0f});
 }
 
 void SkinPanel::OnApplied(Tab tab, const SkinItemItemTemplate& applied) {

@@ -31,7 +31,7 @@ using namespace ScreenArt;
 
 namespace {
 
-constexpr glm::vec2 kEntry{146.0f, 170.0f};
+constexpr glm::vec2 kEntry{146.0f, 160.0f};
 constexpr float kSectionWidth = 620.0f;
 constexpr Rgba8 kWhite8{255, 255, 255, 255};
 
@@ -69,8 +69,8 @@ void BuildEntry(Node& root) {
     Button* press = root.AddComponent<Button>();
     OnClick(*press, *entry, &SkinItemItemTemplate::Btn_Entry);
 
-    Image& icon = Ui::CreateImage(root, "Icon", kWhite, {120.0f, 112.0f});
-    icon.Rect().SetAnchoredPosition({0.0f, 20.0f});
+    Image& icon = Ui::CreateImage(root, "Icon", kWhite, {116.0f, 104.0f});
+    icon.Rect().SetAnchoredPosition({0.0f, 18.0f});
     icon.SetPreserveAspect(true);
     icon.SetRaycastTarget(false);
     entry->m_icon = &icon;
@@ -95,7 +95,7 @@ void BuildEntry(Node& root) {
     Image& used = Picture(
         root, "Used",
         VectorArt::RoundedRect(90.0f, 34.0f, 17.0f, {64, 186, 80, 255}, {255, 255, 255, 255}, 3.0f),
-        {90.0f, 34.0f}, {30.0f, 70.0f});
+        {90.0f, 34.0f}, {30.0f, 64.0f});
     Label(used.GetNode(), "Text", "使用中", 20, {86.0f, 30.0f}, {0.0f, 0.0f})
         .SetRaycastTarget(false);
     used.GetNode().SetActive(false);
@@ -103,7 +103,7 @@ void BuildEntry(Node& root) {
 
     // The unlock widget: level, video, share, coin.
     RectTransform& info = Ui::CreateRect(root, "Info", {132.0f, 44.0f});
-    info.SetAnchoredPosition({0.0f, -56.0f});
+    info.SetAnchoredPosition({0.0f, -52.0f});
     Node& in = info.GetNode();
     {
         Image& pill =
@@ -149,7 +149,7 @@ SkinItemTemplate& Section(Node& content, const char* name, std::string_view titl
     RectTransform& rect = Ui::CreateRect(content, name, {kSectionWidth, 300.0f});
     Node& s = rect.GetNode();
     SkinItemTemplate* section = s.AddComponent<SkinItemTemplate>();
-    section->m_titleHeight = 48.0f;
+    section->m_titleHeight = 46.0f;
     Image& strip =
         Ui::CreateImage(s, "TitleStrip", kWhite, {kSectionWidth, 42.0f},
                         VectorArt::RoundedRectSprite(80.0f, 42.0f, 21.0f, {246, 226, 196, 255},
@@ -247,7 +247,7 @@ void BuildSkinPanel(Node& root) {
     Node& t = top.GetNode();
     // Places from the middle of the bar: the way back and the coins in the corners above the
     // title, the tabs under it.
-    Ribbon(t, "皮肤", kOrange, {0.0f, -4.0f});
+    Ribbon(t, "皮肤", kOrange, {0.0f, 2.0f});
     OnClick(RoundButton(t, "Btn_Back", VectorArt::Arrow(VectorArt::Direction::Left, kWhite8),
                         {-300.0f, 86.0f}, 76.0f, kRed),
             *panel, &SkinPanel::Btn_Back);
@@ -266,8 +266,8 @@ void BuildSkinPanel(Node& root) {
     topbar->m_rectCoin_lbnum = &coins;
     panel->m_topbarComp = topbar;
 
-    Toggle& tabBg = TabButton(t, "Toggle_Tab_Bg", "背景", {-120.0f, -92.0f});
-    Toggle& tabHex = TabButton(t, "Toggle_Tab_Hexagon", "方块", {120.0f, -92.0f});
+    Toggle& tabBg = TabButton(t, "Toggle_Tab_Bg", "背景", {-120.0f, -86.0f});
+    Toggle& tabHex = TabButton(t, "Toggle_Tab_Hexagon", "方块", {120.0f, -86.0f});
     ToggleGroup* tabs = t.AddComponent<ToggleGroup>();
     tabBg.SetGroup(tabs);
     tabHex.SetGroup(tabs);
@@ -277,11 +277,11 @@ void BuildSkinPanel(Node& root) {
     OnToggle(tabBg, *panel, &SkinPanel::Toggle_Tab_Bg);
     OnToggle(tabHex, *panel, &SkinPanel::Toggle_Tab_Hexagon);
 
-    // The card from under the tabs to the bottom edge.
+    // The card from under the tabs down to the banner advert's strip.
     RectTransform& body = Ui::CreateRect(root, "Body", {680.0f, 1000.0f});
     body.SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-    body.SetOffsetMin({-340.0f, 18.0f});
-    body.SetOffsetMax({340.0f, -256.0f});
+    body.SetOffsetMin({-340.0f, 106.0f});
+    body.SetOffsetMax({340.0f, -250.0f});
     Image& card = Card(body.GetNode(), {680.0f, 1000.0f}, {0.0f, 0.0f});
     card.Rect().Stretch();
     RectTransform& inner = Ui::CreateStretched(card.GetNode(), "Inner");
