@@ -362,6 +362,7 @@ TEST_F(SkinShots, Screenshots) {
     Launch();
     ASSERT_TRUE(WinWithTheDebugStrip());
     ASSERT_TRUE(StepUntil([&] { return FindNode("SkinAwardDialog") != nullptr; }));
+    FindNode("DebugInfoLayer")->SetActive(false);  // the strip that won is no part of the picture
     H().StepSeconds(1.0);
     EXPECT_TRUE(Shot((out / "skin-award.png").string()));
 
