@@ -669,7 +669,7 @@ std::shared_ptr<Texture> BackgroundPreview(int index) {
     if (slot) return slot;
     std::shared_ptr<Texture> bg = Background(index);
     constexpr float kW = 120.0f, kH = 180.0f;
-    slot = Paint(120, 180, [bg, kW, kH](Vec2 p) {
+    slot = Paint(120, 180, [bg](Vec2 p) {
         const float corner = Box(p - Vec2(kW, kH) * 0.5f, Vec2(kW, kH) * 0.5f - Vec2(1.0f), 14.0f);
         const float a = Fill(corner, 1.0f);
         if (a <= 0.0f) return glm::vec4(0.0f);

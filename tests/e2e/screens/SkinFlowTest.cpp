@@ -249,7 +249,27 @@ TEST_F(SkinFlow, TheExpressionSkinAppliedMidLevelReskinsEveryHeapAndTheSelectorK
     H().Tap(RectTransform::Of(*back).ScreenCenter());
     H().StepFrames(2);
     EXPECT_EQ(FindNode("SkinPanel"), nullptr);
-    EXPECT_TRUE(PlayOneDrop());
+    // A drop that merges: a run leaving its heap looks surprised.
+    const std::size_t steps = Level()->Model().PlayedSteps().size();
+    bool surprised = false;
+    auto faces = [&](HexHeap& heap) {
+        for (HexItem* item : heap.Items()) {
+            const Material* m = item->localMaterial();
+            if (m != nullptr &&
+                m->mainTexture == SkinArt::FaceTexture(item->value(), SkinArt::Face::Move))
+                surprised = true;
+        }
+    };
+    for (int drop = 0; drop < 6 && Level()->Model().PlayedSteps().size() == steps; ++drop) {
+        ASSERT_TRUE(PlayOneDrop());
+        for (int f = 0; f < 90 && !surprised; ++f) {
+            Level()->ForEachHeap(faces);
+            H().StepFrames(1);
+        }
+        ASSERT_TRUE(WaitSettled());
+    }
+    ASSERT_GT(Level()->Model().PlayedSteps().size(), steps) << "six drops and no merge";
+    EXPECT_TRUE(surprised);
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
 }
 
