@@ -343,6 +343,10 @@ void BuildSkinAwardDialog(Node& root) {
         GlossButton(c, "Btn_Use", {230.0f, 92.0f}, {130.0f, -262.0f}, kGreen, "立即使用", 40);
     OnClick(use, *dialog, &SkinAwardDialog::Btn_Use);
     use.GetNode().AddComponent<DefaultButton>();
+    // The corner's way out and the back key keep the skin, as the claim does.
+    OnClick(RoundButton(content.GetNode(), "Btn_Close", VectorArt::CloseCross(kWhite8),
+                        {size.x / 2.0f - 24.0f, size.y / 2.0f - 24.0f}, 76.0f, kRed),
+            *dialog, &SkinAwardDialog::Btn_Claim);
     OnBack(root, *dialog, &SkinAwardDialog::Btn_Claim);
 }
 

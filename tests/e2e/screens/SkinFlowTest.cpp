@@ -220,7 +220,9 @@ TEST_F(SkinFlow, TheLevelSkinAwardOpensExactlyWhenItsLevelIsWonThenTheWinScreen)
         ASSERT_NE(FindNode("SkinAwardDialog"), nullptr);
         EXPECT_EQ(FindNode("WinLayer"), nullptr);  // the award comes first
         H().StepSeconds(0.5);
-        ASSERT_TRUE(Tap(c.button));
+        Node* button = FindNode("SkinAwardDialog")->FindInChildren(c.button);
+        ASSERT_NE(button, nullptr);
+        H().Tap(RectTransform::Of(*button).ScreenCenter());
         ASSERT_TRUE(StepUntil([&] { return FindNode("WinLayer") != nullptr; }, 5.0));
         EXPECT_EQ(FindNode("SkinAwardDialog"), nullptr);
         EXPECT_TRUE(HexUnlocked(1));
