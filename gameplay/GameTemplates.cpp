@@ -169,8 +169,6 @@ void BuildInfoLayer(Node& root) {
         IconButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}, {0, 0, 0, 0}, 0.0f),
                    {298.0f, 84.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
     info.m_btnSkin = skin.GetNode().Handle();
-    // The skin screen comes with the skins; until then its button waits greyed.
-    skin.SetInteractable(false);
     {
         const Ref<HexInfoLayer> self(&info);
         pause.onClick.AddListener([self] {

@@ -41,6 +41,7 @@
 #include "screens/ScrollListUI.h"
 #include "screens/SettingDebugUI.h"
 #include "screens/SettingPanel.h"
+#include "screens/SkinTemplates.h"
 #include "screens/SwitchTab.h"
 #include "screens/UtilityTweener.h"
 
@@ -238,8 +239,6 @@ void BuildHomePanel(Node& root) {
     Button& skin = RoundButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}),
                                {290.0f, -80.0f}, 96.0f, kBlue, "皮肤");
     OnClick(skin, *home, &HomePanel::Btn_Skin);
-    // The skins come with their own screen; until then its button waits greyed.
-    skin.SetInteractable(false);
 
     // The left column: the reward dialogs.
     RectTransform& side = Ui::CreateRect(root, "Side", {140.0f, 420.0f});
@@ -483,6 +482,7 @@ void Register() {
     UiInput::SetBackFallback(&BackWithoutDialog);
     RewardTemplates::Register();
     RankTemplates::Register();
+    SkinTemplates::Register();
     TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
     TemplateRegistry::Register(kSettingPanel, &BuildSettingPanel);
     TemplateRegistry::Register(kPauseDialog, &BuildPauseDialog);
@@ -492,6 +492,7 @@ void Register() {
 void Unregister() {
     RewardTemplates::Unregister();
     RankTemplates::Unregister();
+    SkinTemplates::Unregister();
     TemplateRegistry::Unregister(kHomePanel);
     TemplateRegistry::Unregister(kSettingPanel);
     TemplateRegistry::Unregister(kPauseDialog);

@@ -172,6 +172,8 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         return false;
     } else if (screen == "WinLayer") {
         tapped = Tap(driver, {"Btn_Finish"});  // the plain award
+    } else if (screen == "SkinAwardDialog") {
+        tapped = Tap(driver, {"Btn_Claim"});  // the skin is kept, the applied one stays
     } else if (screen == "ReviveLayer") {
         tapped = Tap(driver, {"Btn_Close"});  // give up
     } else if (screen == "FailLayer") {

@@ -545,5 +545,46 @@ TEST_F(HexgameDrive, AutoplayUsesPropsOnACrampedBoardAndPaysForThemWithCoins) {
     EXPECT_EQ(summary["errors"], json::array());
 }
 
+// The skin screen through a script, in English: both tabs by their handler names, a video skin's
+// entry by its name, and the state reporting what is unlocked and applied.
+TEST_F(HexgameDrive, ScriptOpensBothSkinTabsUnlocksAVideoSkinAndReportsTheSkins) {
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    auto state = [&](const std::string& name) {
+        return "state " + Path(name + ".json").string() + "\n";
+    };
+    std::ofstream(Path("script.txt"))
+        << "wait 4\ntap Btn_Skin\nwait 5\n" + state("tiles") + "tap skin_hex_4\nwait 7\n" +
+               state("video") + "tap Toggle_Tab_Bg\nwait 1\n" + state("backgrounds") +
+               "tap skin_bg_0\nwait 1\ntap Btn_Back\nwait 1\n" + state("home");
+    const std::string command = "LC_ALL=en_US.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                "/app/hexgame --headless --script " + Path("script.txt").string() +
+                                " --prefs " + Path("prefs.db").string() + " >" +
+                                Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("err.txt");
+
+    const json tiles = ReadJson("tiles.json");
+    EXPECT_EQ(tiles["screen"], "SkinPanel");
+    EXPECT_EQ(tiles["skins"]["hex"], 0);
+    EXPECT_EQ(tiles["skins"]["hexUnlocked"], json::array({0}));
+    const json video = ReadJson("video.json");
+    EXPECT_EQ(video["skins"]["hex"], 4);
+    EXPECT_EQ(video["skins"]["hexUnlocked"], json::array({0, 4}));
+    EXPECT_EQ(video["skins"]["bg"], 0);
+    EXPECT_EQ(video["skins"]["bgUnlocked"], json::array({0}));
+    for (const char* file : {"tiles", "backgrounds"}) {
+        SCOPED_TRACE(file);
+        const json st = ReadJson(std::string(file) + ".json");
+        EXPECT_EQ(st["screen"], "SkinPanel");
+        ASSERT_FALSE(st["texts"].empty());
+        for (const json& text : st["texts"])
+            EXPECT_FALSE(HasChinese(text.get<std::string>()))
+                << "no English for: " << text.get<std::string>();
+    }
+    EXPECT_NE(ReadJson("backgrounds.json")["texts"].dump().find("Backgrounds"), std::string::npos);
+    EXPECT_EQ(ReadJson("home.json")["screen"], "HomePanel");
+}
+
 }  // namespace
 }  // namespace hex

@@ -93,6 +93,7 @@ AppFixture::AppFixture() : mDataDir(mDir.Path() / "data"), mPrefsFile(mDir.Path(
     const std::filesystem::path source = HEX_SOURCE_DIR;
     CopyFile(fixtures / "cfgs/value.json", mDataDir / "cfgs/value.json");
     CopyFile(fixtures / "cfgs/resManual.json", mDataDir / "cfgs/resManual.json");
+    CopyFile(source / "data/cfgs/skins.json", mDataDir / "cfgs/skins.json");
     CopyFile(source / "data/texts/privacy.txt", mDataDir / "texts/privacy.txt");
     CopyFile(source / "data/texts/agreement.txt", mDataDir / "texts/agreement.txt");
 
