@@ -101,17 +101,6 @@ GameServer::GameServer(Storage& storage, ServerOptions options)
     mHttp->set_keep_alive_max_count(1000);
     mHttp->set_tcp_nodelay(true);
 
-    mHttp->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        const std::string address = ClientAddress(req);
-        if (!mLimiter.Allow(address, Now())) {
-            const Reply reply = Reply::Error(429, "too many requests");
-            res.status = reply.status;
-            res.set_header("Retry-After", "1");
-            res.set_content(reply.body.dump(), "application/json");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     mHttp->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         const char* message = res.status == 413   ? "the body is too large"
@@ -229,6 +218,15 @@ void GameServer::Handle(
     const httplib::Request& req, httplib::Response& res,
     const std::function<Reply(const std::string& body, const std::string& address)>& fn) {
     Reply reply;
+    // Limited here rather than before routing: by now the body has been read, so a refused
+    // request leaves nothing unread on a kept-alive connection.
+    if (!mLimiter.Allow(ClientAddress(req), Now())) {
+        reply = Reply::Error(429, "too many requests");
+        res.status = reply.status;
+        res.set_header("Retry-After", "1");
+        res.set_content(reply.body.dump(), "application/json");
+        return;
+    }
     const std::string type = req.get_header_value("Content-Type");
     std::optional<std::string> body;
     if (type.starts_with("application/x-www-form-urlencoded")) {
