@@ -82,7 +82,7 @@ void WinLayer::Start() {
 
     if (data != nullptr) data->Save();
     if (MyHttp* http = MyHttp::Instance()) {
-        http->PassMainGame();
+        http->PassMainGame(mLevel);
         http->UploadGameData();
     }
     MyPlatformUtils::UploadScore();

@@ -117,11 +117,10 @@ GameServer::GameServer(Storage& storage, ServerOptions options)
         res.set_content(Reply::Ok().body.dump(), "application/json");
     });
 
-    static constexpr Paths kMgA{"release",      "KeloMgA",     "UnLogin",  "UnPass",
-                                "UnUpload",     "UnRank",      "UnRankHistory", "UnRankAward",
-                                "Unmguser",     "appShare"};
-    static constexpr Paths kMgB{"test",        "mgb_kelo",  "mgcode",  "mgpass",  "mgupload",
-                                "mgrank",      "rankHistory", "rankAward", "mguser", "mgshare"};
+    static constexpr Paths kMgA{"release", "KeloMgA",       "UnLogin",     "UnPass",   "UnUpload",
+                                "UnRank",  "UnRankHistory", "UnRankAward", "Unmguser", "appShare"};
+    static constexpr Paths kMgB{"test",   "mgb_kelo",    "mgcode",    "mgpass", "mgupload",
+                                "mgrank", "rankHistory", "rankAward", "mguser", "mgshare"};
     Route(kMgA);
     Route(kMgB);
 }
@@ -145,7 +144,8 @@ void GameServer::Log(const std::string& line) const {
 }
 
 std::string GameServer::ClientAddress(const httplib::Request& req) const {
-    if (!mOptions.clientAddressHeader.empty() && req.has_header(mOptions.clientAddressHeader.c_str())) {
+    if (!mOptions.clientAddressHeader.empty() &&
+        req.has_header(mOptions.clientAddressHeader.c_str())) {
         std::string value = req.get_header_value(mOptions.clientAddressHeader.c_str());
         const auto comma = value.rfind(',');
         if (comma != std::string::npos) value = value.substr(comma + 1);
@@ -189,27 +189,31 @@ void GameServer::Route(const Paths& paths) {
     const std::string base = std::string("/") + paths.stage + "/";
     const Paths* p = &paths;
     const auto route = [&](const char* name, auto method) {
-        mHttp->Post(base + name, [this, p, method](const httplib::Request& req,
-                                                   httplib::Response& res) {
-            Handle(req, res, [this, p, method](const std::string& body, const std::string& address) {
-                return method(this, body, address, *p);
+        mHttp->Post(
+            base + name, [this, p, method](const httplib::Request& req, httplib::Response& res) {
+                Handle(req, res,
+                       [this, p, method](const std::string& body, const std::string& address) {
+                           return method(this, body, address, *p);
+                       });
             });
-        });
     };
     route(paths.login, [](GameServer* s, const std::string& b, const std::string& a,
                           const Paths& ps) { return s->Login(b, a, ps); });
-    route(paths.pass, [](GameServer* s, const std::string& b, const std::string&,
-                         const Paths& ps) { return s->Pass(b, ps); });
+    route(paths.pass, [](GameServer* s, const std::string& b, const std::string&, const Paths& ps) {
+        return s->Pass(b, ps);
+    });
     route(paths.upload, [](GameServer* s, const std::string& b, const std::string&,
                            const Paths& ps) { return s->Upload(b, ps); });
-    route(paths.rank, [](GameServer* s, const std::string& b, const std::string&,
-                         const Paths& ps) { return s->Rank(b, ps, false); });
+    route(paths.rank, [](GameServer* s, const std::string& b, const std::string&, const Paths& ps) {
+        return s->Rank(b, ps, false);
+    });
     route(paths.rankHistory, [](GameServer* s, const std::string& b, const std::string&,
                                 const Paths& ps) { return s->Rank(b, ps, true); });
     route(paths.rankAward, [](GameServer* s, const std::string& b, const std::string&,
                               const Paths& ps) { return s->RankAward(b, ps); });
-    route(paths.user, [](GameServer* s, const std::string& b, const std::string&,
-                         const Paths& ps) { return s->User(b, ps); });
+    route(paths.user, [](GameServer* s, const std::string& b, const std::string&, const Paths& ps) {
+        return s->User(b, ps);
+    });
     route(paths.share, [](GameServer* s, const std::string& b, const std::string&,
                           const Paths& ps) { return s->Share(b, ps); });
 }
@@ -261,7 +265,8 @@ void GameServer::FinishPeriods(std::int64_t nowMs) {
     // One thread finishes; the others go on (their requests do not need the awards yet).
     if (!mFinishedThroughDay.compare_exchange_strong(done, today)) return;
     try {
-        for (int d = 1; d <= 7; ++d) mStorage.FinishPeriod(BoardKind::Day, TimeZone::DaysBefore(today, d));
+        for (int d = 1; d <= 7; ++d)
+            mStorage.FinishPeriod(BoardKind::Day, TimeZone::DaysBefore(today, d));
         const int week = mOptions.zone.WeekKey(nowMs);
         for (int w = 1; w <= 2; ++w)
             mStorage.FinishPeriod(BoardKind::Week, TimeZone::DaysBefore(week, 7 * w));
@@ -322,12 +327,13 @@ GameServer::Reply GameServer::Pass(const std::string& body, const Paths& paths) 
     if (platform != paths.platformKey) return Reply::Error(400, "wrong platform");
     if (!token) return Reply::Error(401, "no session token");
     const std::int64_t now = Now();
-    const auto owner = IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now)
-                                                  : std::nullopt;
+    const auto owner =
+        IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now) : std::nullopt;
     if (!owner) return Reply::Error(401, "the session token is not valid");
     if (*owner != openId) return Reply::Error(403, "that is another player's record");
-    const bool counted = mStorage.RecordPass(openId, static_cast<int>(level),
-                                             mOptions.zone.DayKey(now), mOptions.zone.WeekKey(now), now);
+    const bool counted =
+        mStorage.RecordPass(openId, static_cast<int>(level), mOptions.zone.DayKey(now),
+                            mOptions.zone.WeekKey(now), now);
     Json out;
     out["counted"] = counted;
     return Reply::Ok(std::move(out));
@@ -347,8 +353,8 @@ GameServer::Reply GameServer::Upload(const std::string& body, const Paths& paths
     if (platform != paths.platformKey) return Reply::Error(400, "wrong platform");
     if (!token) return Reply::Error(401, "no session token");
     const std::int64_t now = Now();
-    const auto owner = IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now)
-                                                  : std::nullopt;
+    const auto owner =
+        IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now) : std::nullopt;
     if (!owner) return Reply::Error(401, "the session token is not valid");
     if (*owner != openId) return Reply::Error(403, "that is another player's record");
 

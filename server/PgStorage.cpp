@@ -149,8 +149,9 @@ bool PgStorage::SetProfile(const std::string& openId, const std::string& nickNam
                            const std::optional<std::string>& avatarUrl) {
     return mPool->Run([&](PgConnection& c, pqxx::work& w) {
         const pqxx::result r =
-            avatarUrl ? w.exec_prepared(c.Name(sql::kSetProfileAvatar), openId, nickName, *avatarUrl)
-                      : w.exec_prepared(c.Name(sql::kSetProfile), openId, nickName);
+            avatarUrl
+                ? w.exec_prepared(c.Name(sql::kSetProfileAvatar), openId, nickName, *avatarUrl)
+                : w.exec_prepared(c.Name(sql::kSetProfile), openId, nickName);
         return r.affected_rows() > 0;
     });
 }
@@ -217,7 +218,8 @@ std::optional<Award> PgStorage::TakeAward(const std::string& openId, BoardKind k
         if (r.empty()) return std::nullopt;
         Award award{r[0][0].as<int>(), r[0][1].as<int>()};
         // Another process handing out the same award at once: only one update finds it.
-        if (w.exec_prepared(c.Name(sql::kClaimAwards), openId, k, award.period).affected_rows() == 0)
+        if (w.exec_prepared(c.Name(sql::kClaimAwards), openId, k, award.period).affected_rows() ==
+            0)
             return std::nullopt;
         return award;
     });

@@ -19,8 +19,8 @@ public:
 
     PlayerRecord LoginPlayer(const std::string& codeHash, const std::string& newOpenId,
                              const std::string& defaultNickName, std::int64_t nowMs) override;
-    void AddSession(const std::string& tokenHash, const std::string& openId,
-                    std::int64_t expiresMs, int maxSessions) override;
+    void AddSession(const std::string& tokenHash, const std::string& openId, std::int64_t expiresMs,
+                    int maxSessions) override;
     std::optional<std::string> SessionPlayer(const std::string& tokenHash,
                                              std::int64_t nowMs) override;
     bool PlayerExists(const std::string& openId) override;
@@ -30,8 +30,7 @@ public:
     bool RecordPass(const std::string& openId, int level, int dayKey, int weekKey,
                     std::int64_t nowMs) override;
     UploadResult UploadRecord(const std::string& openId, std::int64_t dataVersion,
-                              const std::string& gameData, int level,
-                              std::int64_t nowMs) override;
+                              const std::string& gameData, int level, std::int64_t nowMs) override;
     Board ReadBoard(BoardKind kind, int period, const std::string& openId, int limit) override;
     void FinishPeriod(BoardKind kind, int period) override;
     std::optional<Award> TakeAward(const std::string& openId, BoardKind kind) override;

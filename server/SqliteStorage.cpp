@@ -117,8 +117,8 @@ private:
         if (it != mStatements.end()) return it->second;
         const std::string text = ToSqlite(sql);
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v3(mDb, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                               nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(mDb, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+            SQLITE_OK)
             throw StorageError(std::string("SQLite: ") + sqlite3_errmsg(mDb) + " in " + text);
         mStatements.emplace(sql, stmt);
         return stmt;
@@ -266,14 +266,14 @@ UploadResult SqliteStorage::UploadRecord(const std::string& openId, std::int64_t
     return UploadResult::Stored;
 }
 
-Board SqliteStorage::ReadBoard(BoardKind kind, int period, const std::string& openId,
-                               int limit) {
+Board SqliteStorage::ReadBoard(BoardKind kind, int period, const std::string& openId, int limit) {
     Pool::Lease c(*mPool);
     Connection::Transaction t(*c, false);
     const std::int64_t k = static_cast<int>(kind);
     Board board;
     c->Run(sql::kBoardTop, {k, std::int64_t{period}, std::int64_t{limit}}, [&](sqlite3_stmt* s) {
-        board.rows.push_back({Connection::Text(s, 0), Connection::Text(s, 1), Connection::Int(s, 2)});
+        board.rows.push_back(
+            {Connection::Text(s, 0), Connection::Text(s, 1), Connection::Int(s, 2)});
     });
     std::optional<std::pair<std::int64_t, std::int64_t>> own;
     c->Run(sql::kOwnScore, {k, std::int64_t{period}, openId}, [&](sqlite3_stmt* s) {
@@ -281,8 +281,9 @@ Board SqliteStorage::ReadBoard(BoardKind kind, int period, const std::string& op
     });
     if (own) {
         board.selfScore = own->first;
-        c->Run(sql::kAhead, {k, std::int64_t{period}, own->first, own->second, openId},
-               [&](sqlite3_stmt* s) { board.selfRank = static_cast<int>(Connection::Int(s, 0)) + 1; });
+        c->Run(
+            sql::kAhead, {k, std::int64_t{period}, own->first, own->second, openId},
+            [&](sqlite3_stmt* s) { board.selfRank = static_cast<int>(Connection::Int(s, 0)) + 1; });
     }
     t.Commit();
     return board;
@@ -292,7 +293,8 @@ void SqliteStorage::FinishPeriod(BoardKind kind, int period) {
     Pool::Lease c(*mPool);
     const std::int64_t k = static_cast<int>(kind);
     bool finished = false;
-    c->Run(sql::kPeriodFinished, {k, std::int64_t{period}}, [&](sqlite3_stmt*) { finished = true; });
+    c->Run(sql::kPeriodFinished, {k, std::int64_t{period}},
+           [&](sqlite3_stmt*) { finished = true; });
     if (finished) return;
     Connection::Transaction t(*c, true);
     c->Run(sql::kGiveAwards, {k, std::int64_t{period}});
@@ -306,10 +308,12 @@ std::optional<Award> SqliteStorage::TakeAward(const std::string& openId, BoardKi
     Connection::Transaction t(*c, true);
     std::optional<Award> award;
     c->Run(sql::kLatestAward, {openId, k}, [&](sqlite3_stmt* s) {
-        award = Award{static_cast<int>(Connection::Int(s, 0)), static_cast<int>(Connection::Int(s, 1))};
+        award =
+            Award{static_cast<int>(Connection::Int(s, 0)), static_cast<int>(Connection::Int(s, 1))};
     });
     if (!award) return std::nullopt;
-    if (c->Run(sql::kClaimAwards, {openId, k, std::int64_t{award->period}}) == 0) return std::nullopt;
+    if (c->Run(sql::kClaimAwards, {openId, k, std::int64_t{award->period}}) == 0)
+        return std::nullopt;
     t.Commit();
     return award;
 }

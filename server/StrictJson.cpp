@@ -39,8 +39,7 @@ std::optional<std::string> DecodeFormBody(std::string_view body) {
     return out;
 }
 
-std::optional<nlohmann::json> ParseObject(std::string_view text, int maxDepth,
-                                          std::string& error) {
+std::optional<nlohmann::json> ParseObject(std::string_view text, int maxDepth, std::string& error) {
     // Keys seen per open object, to refuse a member given twice (the library keeps the last).
     std::vector<std::set<std::string>> keys;
     bool duplicate = false;
@@ -146,7 +145,8 @@ std::int64_t Members::Integer(const char* name, std::int64_t min, std::int64_t m
 }
 
 bool Members::Ok() {
-    if (mError.empty() && mSeen != mObject.size()) Fail("the body has a member this request does not know");
+    if (mError.empty() && mSeen != mObject.size())
+        Fail("the body has a member this request does not know");
     return mError.empty();
 }
 

@@ -38,8 +38,8 @@ private:
     explicit TimeZone(int offsetMinutes) : mOffsetMinutes(offsetMinutes), mName("UTC") {}
     TimeZone() = default;
 
-    std::int64_t OffsetMs(std::int64_t utcMs) const;             // local minus UTC at a moment
-    std::int64_t LocalToUtcMs(int dayKey, int hour) const;        // a local wall time
+    std::int64_t OffsetMs(std::int64_t utcMs) const;        // local minus UTC at a moment
+    std::int64_t LocalToUtcMs(int dayKey, int hour) const;  // a local wall time
 
     bool mNamed = false;
     int mOffsetMinutes = 0;

@@ -81,8 +81,9 @@ protected:
     }
 
     Answer Pass(const Login& who, int level) {
-        return Post("UnPass",
-                    {{"openid", who.openId}, {"token", who.token}, {"level", level}, {"platform", kKey}});
+        return Post(
+            "UnPass",
+            {{"openid", who.openId}, {"token", who.token}, {"level", level}, {"platform", kKey}});
     }
 
     Answer Upload(const Login& who, int version, const std::string& gameData) {
@@ -159,8 +160,9 @@ TEST_P(ServerProtocol, ProfileUploadShowsInTheNextLoginAndOnTheBoards) {
     EXPECT_EQ(board.body["rank"][0]["avatarUrl"], "https://pics.example/a.png");
 
     // A name without the avatar keeps the avatar; a bad avatar address changes nothing.
-    ASSERT_EQ(Post("Unmguser", {{"openid", p.openId}, {"nickName", "小红"}, {"platform", kKey}}).Code(),
-              100);
+    ASSERT_EQ(
+        Post("Unmguser", {{"openid", p.openId}, {"nickName", "小红"}, {"platform", kKey}}).Code(),
+        100);
     EXPECT_EQ(Post("Unmguser", {{"openid", p.openId},
                                 {"nickName", "坏"},
                                 {"platform", kKey},
@@ -173,7 +175,8 @@ TEST_P(ServerProtocol, ProfileUploadShowsInTheNextLoginAndOnTheBoards) {
 }
 
 TEST_P(ServerProtocol, BoardsRankTodayWeekAndWorldInTheDatabase) {
-    const Login a = LoginWith("a"), b = LoginWith("b"), c = LoginWith("c"), idle = LoginWith("idle");
+    const Login a = LoginWith("a"), b = LoginWith("b"), c = LoginWith("c"),
+                idle = LoginWith("idle");
     Name(a, "A");
     Name(b, "B");
     Name(c, "C");
@@ -234,7 +237,7 @@ TEST_P(ServerProtocol, DayAndWeekEndsGiveTheAwardsOfTheFinalBoardsOnce) {
     EXPECT_EQ(early.body["award"]["week"]["value"], 0);
 
     // Thursday: Wednesday's board is yesterday's, its awards wait.
-    mNow += 14 * kHourMs;  // Thursday 00:00 +08:00
+    mNow += 14 * kHourMs;               // Thursday 00:00 +08:00
     ASSERT_EQ(Pass(b, 2).Code(), 100);  // a win of the new day does not touch yesterday's
     const Answer yesterday = Rank(b.openId, "today", true);
     ASSERT_EQ(yesterday.Code(), 100);
@@ -316,35 +319,60 @@ TEST_P(ServerProtocol, BadRequestsAreRefusedAndChangeNothing) {
                     R"(","level":9,"platform":"KeloMgA"})"),
          400},
         {"an unknown member", "UnUpload",
-         form({{"openid", other.openId}, {"token", other.token}, {"dataVersion", 50},
-               {"gameData", "{}"}, {"platform", kKey}, {"admin", true}}),
+         form({{"openid", other.openId},
+               {"token", other.token},
+               {"dataVersion", 50},
+               {"gameData", "{}"},
+               {"platform", kKey},
+               {"admin", true}}),
          400},
         {"a level as text", "UnPass",
-         form({{"openid", other.openId}, {"token", other.token}, {"level", "9"}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"token", other.token},
+               {"level", "9"},
+               {"platform", kKey}}),
          400},
         {"a level out of range", "UnPass",
          form({{"openid", other.openId}, {"token", other.token}, {"level", 0}, {"platform", kKey}}),
          400},
         {"a record that is not JSON", "UnUpload",
-         form({{"openid", other.openId}, {"token", other.token}, {"dataVersion", 50},
-               {"gameData", "{\"level\":"}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"token", other.token},
+               {"dataVersion", 50},
+               {"gameData", "{\"level\":"},
+               {"platform", kKey}}),
          400},
         {"the wrong platform", "UnPass",
-         form({{"openid", other.openId}, {"token", other.token}, {"level", 9}, {"platform", "mgb_kelo"}}),
+         form({{"openid", other.openId},
+               {"token", other.token},
+               {"level", 9},
+               {"platform", "mgb_kelo"}}),
          400},
         {"no token", "UnUpload",
-         form({{"openid", other.openId}, {"dataVersion", 50}, {"gameData", "{}"}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"dataVersion", 50},
+               {"gameData", "{}"},
+               {"platform", kKey}}),
          401},
         {"a forged token", "UnUpload",
-         form({{"openid", other.openId}, {"token", forged}, {"dataVersion", 50},
-               {"gameData", "{}"}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"token", forged},
+               {"dataVersion", 50},
+               {"gameData", "{}"},
+               {"platform", kKey}}),
          401},
         {"a token that is not one of ours", "UnPass",
-         form({{"openid", other.openId}, {"token", "' OR 1=1 --"}, {"level", 9}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"token", "' OR 1=1 --"},
+               {"level", 9},
+               {"platform", kKey}}),
          401},
         {"my token on another player's record", "UnUpload",
-         form({{"openid", other.openId}, {"token", me.token}, {"dataVersion", 50},
-               {"gameData", "{}"}, {"platform", kKey}}),
+         form({{"openid", other.openId},
+               {"token", me.token},
+               {"dataVersion", 50},
+               {"gameData", "{}"},
+               {"platform", kKey}}),
          403},
         {"my token on another player's win", "UnPass",
          form({{"openid", other.openId}, {"token", me.token}, {"level", 9}, {"platform", kKey}}),

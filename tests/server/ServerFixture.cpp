@@ -43,7 +43,8 @@ std::string ClusterUrl(std::string& why) {
 
 std::unique_ptr<Storage> TestDatabase::Open(std::string& why) {
     if (mBackend == "sqlite") {
-        mFolder = (std::filesystem::temp_directory_path() / ("hexserver-test-" + RandomHex(8))).string();
+        mFolder =
+            (std::filesystem::temp_directory_path() / ("hexserver-test-" + RandomHex(8))).string();
         std::filesystem::create_directories(mFolder);
         mAddress = "sqlite:" + mFolder + "/server.db";
         return OpenStorage(mAddress);

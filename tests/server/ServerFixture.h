@@ -38,7 +38,9 @@ private:
 struct Answer {
     int status = 0;
     nlohmann::json body;
-    int Code() const { return body.is_object() && body.contains("code") ? body["code"].get<int>() : -1; }
+    int Code() const {
+        return body.is_object() && body.contains("code") ? body["code"].get<int>() : -1;
+    }
 };
 
 // Speaks to a server as the game does: the JSON text percent-escaped as a form body.

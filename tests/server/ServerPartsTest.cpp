@@ -71,7 +71,8 @@ TEST(Secrets, HashesMatchTheStandardVectorsAndIdsAreFresh) {
 }
 
 TEST(StrictJson, FormBodiesDecodeExactly) {
-    EXPECT_EQ(strict::DecodeFormBody("%7B%22a%22%3A1%7D"), std::optional<std::string>(R"({"a":1})"));
+    EXPECT_EQ(strict::DecodeFormBody("%7B%22a%22%3A1%7D"),
+              std::optional<std::string>(R"({"a":1})"));
     EXPECT_EQ(strict::DecodeFormBody("a+b"), std::optional<std::string>("a b"));
     EXPECT_EQ(strict::DecodeFormBody("%E7%8E%A9"), std::optional<std::string>("玩"));
     for (const char* bad : {"%", "%4", "%zz", "a b", "\x01"})
@@ -105,7 +106,7 @@ TEST(RateLimiter, RefillsAtItsRateAndKeepsItsTableBounded) {
     int allowed = 0;
     for (int i = 0; i < 5; ++i) allowed += limiter.Allow("a", 0) ? 1 : 0;
     EXPECT_EQ(allowed, 3);
-    EXPECT_TRUE(limiter.Allow("a", 500));   // one more after half a second
+    EXPECT_TRUE(limiter.Allow("a", 500));  // one more after half a second
     EXPECT_FALSE(limiter.Allow("a", 500));
     // Many addresses: the table is cut back, and a new address still gets its burst.
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(limiter.Allow("x" + std::to_string(i), 600));
