@@ -24,10 +24,10 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8650;  // 0: any free port (see GameServer::Port)
     TimeZone zone = TimeZone::Utc();
-    int threads = 64;                           // a kept-alive connection holds one while it waits
-    double ratePerSecond = 20, rateBurst = 60;  // every request, per client address (0: none)
-    double loginPerSecond = 0.5, loginBurst = 10;  // logins, per client address, on top
-    std::size_t maxBodyBytes = 64 * 1024;          // larger bodies are refused unread (413)
+    int threads = 256;                           // a kept-alive connection holds one while it waits
+    double ratePerSecond = 50, rateBurst = 100;  // every request, per client address (0: none)
+    double loginPerSecond = 2, loginBurst = 40;  // logins, per client address, on top
+    std::size_t maxBodyBytes = 64 * 1024;        // larger bodies are refused unread (413)
     std::size_t maxGameDataBytes = 32 * 1024;
     // The header a reverse proxy in front puts the client's address in (its last entry is
     // taken); empty: the address of the connection. Set only behind a proxy that sets it.

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -27,7 +30,7 @@ using Value = std::variant<std::int64_t, std::string>;
 
 class SqliteStorage::Connection {
 public:
-    explicit Connection(const std::string& path) {
+    Connection(const std::string& path, std::mutex* writeLock) : mWriteLock(writeLock) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
             const std::string error = mDb ? sqlite3_errmsg(mDb) : "out of memory";
@@ -41,6 +44,8 @@ public:
         // only a power loss can take the last ones back (never corrupting the file).
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
+        // Checkpoints run on a thread of their own (see Pool), never inside a request's commit.
+        Exec("PRAGMA wal_autocheckpoint=0");
     }
     ~Connection() {
         for (auto& [sql, stmt] : mStatements) sqlite3_finalize(stmt);
@@ -92,10 +97,13 @@ public:
     }
 
     // A transaction: BEGIN IMMEDIATE for writers, a plain BEGIN (a read snapshot) for readers;
-    // rolled back unless committed.
+    // rolled back unless committed. Writers of this process queue on a mutex first: SQLite
+    // admits one writer at a time anyway, and its own busy wait polls with sleeps that would
+    // show as latency.
     class Transaction {
     public:
         Transaction(Connection& c, bool write) : mC(c) {
+            if (write && mC.mWriteLock != nullptr) mLock = std::unique_lock(*mC.mWriteLock);
             mC.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
         }
         ~Transaction() {
@@ -107,9 +115,14 @@ public:
         }
 
     private:
+        std::unique_lock<std::mutex> mLock;
         Connection& mC;
         bool mDone = false;
     };
+
+    void Checkpoint() {
+        sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
 
 private:
     sqlite3_stmt* Prepare(const char* sql) {
@@ -124,6 +137,7 @@ private:
         return stmt;
     }
 
+    std::mutex* mWriteLock = nullptr;
     sqlite3* mDb = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> mStatements;  // keyed by the statement text
 };
@@ -131,7 +145,34 @@ private:
 struct SqliteStorage::Pool {
     std::string path;
     std::mutex mutex;
+    std::mutex writeLock;
     std::vector<std::unique_ptr<Connection>> idle;
+
+    // Copies the log into the database file every half second, without blocking readers or
+    // the writer (a passive checkpoint), so no request ever pays for one.
+    std::thread checkpointer;
+    std::mutex stopMutex;
+    std::condition_variable stopCv;
+    bool stopping = false;
+
+    void StartCheckpoints() {
+        checkpointer = std::thread([this] {
+            Connection c(path, nullptr);
+            std::unique_lock lock(stopMutex);
+            while (
+                !stopCv.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; }))
+                c.Checkpoint();
+            c.Checkpoint();
+        });
+    }
+    ~Pool() {
+        {
+            std::lock_guard lock(stopMutex);
+            stopping = true;
+        }
+        stopCv.notify_all();
+        if (checkpointer.joinable()) checkpointer.join();
+    }
 
     // A connection for the length of one call, back to the pool after it.
     class Lease {
@@ -144,7 +185,8 @@ struct SqliteStorage::Pool {
                     pool.idle.pop_back();
                 }
             }
-            if (!mConnection) mConnection = std::make_unique<Connection>(pool.path);
+            if (!mConnection)
+                mConnection = std::make_unique<Connection>(pool.path, &pool.writeLock);
         }
         ~Lease() {
             std::lock_guard lock(mPool.mutex);
@@ -165,6 +207,7 @@ SqliteStorage::SqliteStorage(std::string path) : mPool(std::make_unique<Pool>())
     Connection::Transaction t(*c, true);
     for (const char* statement : sql::kSchema) c->Exec(statement);
     t.Commit();
+    mPool->StartCheckpoints();
 }
 
 SqliteStorage::~SqliteStorage() = default;
