@@ -1,6 +1,7 @@
 #include "server/GameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -100,6 +101,12 @@ GameServer::GameServer(Storage& storage, ServerOptions options)
     mHttp->set_keep_alive_timeout(5);
     mHttp->set_keep_alive_max_count(1000);
     mHttp->set_tcp_nodelay(true);
+    // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, with which a second server
+    // started on a taken port would silently share its connections instead of failing.
+    mHttp->set_socket_options([](int sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
     mHttp->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

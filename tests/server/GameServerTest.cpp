@@ -454,6 +454,14 @@ TEST_P(ServerProtocol, TwoServersOnOneDatabaseServeTheSameBoards) {
     EXPECT_EQ(Post("UnRank", ask).body["selfRank"], 2);
 }
 
+TEST_P(ServerProtocol, ASecondServerOnATakenPortFailsToStart) {
+    ServerOptions options;
+    options.port = mServer->Port();
+    options.log = [](const std::string&) {};
+    GameServer second(*mStorage, options);
+    EXPECT_FALSE(second.Bind());
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, ServerProtocol, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
