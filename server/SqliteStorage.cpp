@@ -6,6 +6,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -30,7 +34,7 @@ using Value = std::variant<std::int64_t, std::string>;
 
 class SqliteStorage::Connection {
 public:
-    Connection(const std::string& path, std::mutex* writeLock) : mWriteLock(writeLock) {
+    explicit Connection(const std::string& path) {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr) != SQLITE_OK) {
             const std::string error = mDb ? sqlite3_errmsg(mDb) : "out of memory";
@@ -96,14 +100,11 @@ public:
                     : std::string();
     }
 
-    // A transaction: BEGIN IMMEDIATE for writers, a plain BEGIN (a read snapshot) for readers;
-    // rolled back unless committed. Writers of this process queue on a mutex first: SQLite
-    // admits one writer at a time anyway, and its own busy wait polls with sleeps that would
-    // show as latency.
+    // A transaction: BEGIN IMMEDIATE for the schema, a plain BEGIN (a read snapshot) for
+    // readers; rolled back unless committed. Requests write through the pool's writer.
     class Transaction {
     public:
         Transaction(Connection& c, bool write) : mC(c) {
-            if (write && mC.mWriteLock != nullptr) mLock = std::unique_lock(*mC.mWriteLock);
             mC.Exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
         }
         ~Transaction() {
@@ -115,10 +116,11 @@ public:
         }
 
     private:
-        std::unique_lock<std::mutex> mLock;
         Connection& mC;
         bool mDone = false;
     };
+
+    void Rollback() { sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     void Checkpoint() {
         sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -137,7 +139,6 @@ private:
         return stmt;
     }
 
-    std::mutex* mWriteLock = nullptr;
     sqlite3* mDb = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> mStatements;  // keyed by the statement text
 };
@@ -145,8 +146,82 @@ private:
 struct SqliteStorage::Pool {
     std::string path;
     std::mutex mutex;
-    std::mutex writeLock;
     std::vector<std::unique_ptr<Connection>> idle;
+
+    // Every write goes to one writer thread, which runs all the writes waiting at that moment
+    // in one transaction (each in a savepoint of its own, so one that fails leaves the others),
+    // commits once and wakes their callers: no write waits for another caller's thread to get
+    // the lock, get a CPU and commit, which on a busy machine is what makes a queue of writers.
+    struct WriteJob {
+        std::function<void(Connection*)> run;
+        std::exception_ptr error;
+        bool done = false;
+        std::condition_variable cv;
+    };
+    std::mutex writeMutex;
+    std::condition_variable writeCv;
+    std::vector<WriteJob*> writeQueue;
+    bool writerStopping = false;
+    std::thread writer;
+
+    template <typename Fn>
+    auto Write(Fn&& fn) {
+        using R = std::invoke_result_t<Fn&, Connection*>;
+        WriteJob job;
+        std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> result{};
+        job.run = [&](Connection* c) {
+            if constexpr (std::is_void_v<R>) {
+                fn(c);
+            } else {
+                result.emplace(fn(c));
+            }
+        };
+        std::unique_lock lock(writeMutex);
+        writeQueue.push_back(&job);
+        writeCv.notify_one();
+        job.cv.wait(lock, [&] { return job.done; });
+        if (job.error) std::rethrow_exception(job.error);
+        if constexpr (!std::is_void_v<R>) return std::move(*result);
+    }
+
+    void WriterLoop() {
+        Connection c(path);
+        std::vector<WriteJob*> batch;
+        for (;;) {
+            {
+                std::unique_lock lock(writeMutex);
+                writeCv.wait(lock, [this] { return writerStopping || !writeQueue.empty(); });
+                if (writeQueue.empty()) return;  // stopping, nothing left
+                batch.swap(writeQueue);
+            }
+            std::exception_ptr commitError;
+            try {
+                c.Exec("BEGIN IMMEDIATE");
+                for (WriteJob* job : batch) {
+                    c.Exec("SAVEPOINT job");
+                    try {
+                        job->run(&c);
+                        c.Exec("RELEASE job");
+                    } catch (...) {
+                        job->error = std::current_exception();
+                        c.Exec("ROLLBACK TO job");
+                        c.Exec("RELEASE job");
+                    }
+                }
+                c.Exec("COMMIT");
+            } catch (...) {
+                commitError = std::current_exception();
+                c.Rollback();
+            }
+            std::lock_guard lock(writeMutex);
+            for (WriteJob* job : batch) {
+                if (commitError && !job->error) job->error = commitError;
+                job->done = true;
+                job->cv.notify_one();
+            }
+            batch.clear();
+        }
+    }
 
     // Copies the log into the database file every half second, without blocking readers or
     // the writer (a passive checkpoint), so no request ever pays for one.
@@ -157,7 +232,7 @@ struct SqliteStorage::Pool {
 
     void StartCheckpoints() {
         checkpointer = std::thread([this] {
-            Connection c(path, nullptr);
+            Connection c(path);
             std::unique_lock lock(stopMutex);
             while (
                 !stopCv.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping; }))
@@ -166,6 +241,12 @@ struct SqliteStorage::Pool {
         });
     }
     ~Pool() {
+        {
+            std::lock_guard lock(writeMutex);
+            writerStopping = true;
+        }
+        writeCv.notify_all();
+        if (writer.joinable()) writer.join();
         {
             std::lock_guard lock(stopMutex);
             stopping = true;
@@ -185,8 +266,7 @@ struct SqliteStorage::Pool {
                     pool.idle.pop_back();
                 }
             }
-            if (!mConnection)
-                mConnection = std::make_unique<Connection>(pool.path, &pool.writeLock);
+            if (!mConnection) mConnection = std::make_unique<Connection>(pool.path);
         }
         ~Lease() {
             std::lock_guard lock(mPool.mutex);
@@ -203,11 +283,14 @@ struct SqliteStorage::Pool {
 
 SqliteStorage::SqliteStorage(std::string path) : mPool(std::make_unique<Pool>()) {
     mPool->path = std::move(path);
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    for (const char* statement : sql::kSchema) c->Exec(statement);
-    t.Commit();
+    {
+        Pool::Lease c(*mPool);
+        Connection::Transaction t(*c, true);
+        for (const char* statement : sql::kSchema) c->Exec(statement);
+        t.Commit();
+    }
     mPool->StartCheckpoints();
+    mPool->writer = std::thread([pool = mPool.get()] { pool->WriterLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() = default;
@@ -230,23 +313,21 @@ PlayerRecord ReadRecordRow(sqlite3_stmt* s) {
 
 PlayerRecord SqliteStorage::LoginPlayer(const std::string& codeHash, const std::string& newOpenId,
                                         const std::string& defaultNickName, std::int64_t nowMs) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    c->Run(sql::kInsertPlayer, {newOpenId, codeHash, defaultNickName, nowMs});
-    std::optional<PlayerRecord> player;
-    c->Run(sql::kPlayerByCode, {codeHash}, [&](sqlite3_stmt* s) { player = ReadRecordRow(s); });
-    if (!player) throw StorageError("a player made at login is not there");
-    t.Commit();
-    return *player;
+    return mPool->Write([&](Connection* c) {
+        c->Run(sql::kInsertPlayer, {newOpenId, codeHash, defaultNickName, nowMs});
+        std::optional<PlayerRecord> player;
+        c->Run(sql::kPlayerByCode, {codeHash}, [&](sqlite3_stmt* s) { player = ReadRecordRow(s); });
+        if (!player) throw StorageError("a player made at login is not there");
+        return *player;
+    });
 }
 
 void SqliteStorage::AddSession(const std::string& tokenHash, const std::string& openId,
                                std::int64_t expiresMs, int maxSessions) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    c->Run(sql::kInsertSession, {tokenHash, openId, expiresMs});
-    c->Run(sql::kTrimSessions, {openId, std::int64_t{maxSessions}});
-    t.Commit();
+    return mPool->Write([&](Connection* c) {
+        c->Run(sql::kInsertSession, {tokenHash, openId, expiresMs});
+        c->Run(sql::kTrimSessions, {openId, std::int64_t{maxSessions}});
+    });
 }
 
 std::optional<std::string> SqliteStorage::SessionPlayer(const std::string& tokenHash,
@@ -274,39 +355,37 @@ std::optional<PlayerRecord> SqliteStorage::ReadPlayer(const std::string& openId)
 
 bool SqliteStorage::SetProfile(const std::string& openId, const std::string& nickName,
                                const std::optional<std::string>& avatarUrl) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    const int changed = avatarUrl ? c->Run(sql::kSetProfileAvatar, {openId, nickName, *avatarUrl})
-                                  : c->Run(sql::kSetProfile, {openId, nickName});
-    t.Commit();
-    return changed > 0;
+    return mPool->Write([&](Connection* c) {
+        const int changed = avatarUrl
+                                ? c->Run(sql::kSetProfileAvatar, {openId, nickName, *avatarUrl})
+                                : c->Run(sql::kSetProfile, {openId, nickName});
+        return changed > 0;
+    });
 }
 
 bool SqliteStorage::RecordPass(const std::string& openId, int level, int dayKey, int weekKey,
                                std::int64_t nowMs) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    if (c->Run(sql::kInsertPass, {openId, std::int64_t{level}, nowMs}) == 0) return false;
-    c->Run(sql::kCountWin, {std::int64_t{0}, std::int64_t{dayKey}, openId, nowMs});
-    c->Run(sql::kCountWin, {std::int64_t{1}, std::int64_t{weekKey}, openId, nowMs});
-    c->Run(sql::kRaiseWorld, {openId, std::int64_t{level} + 1, nowMs});
-    t.Commit();
-    return true;
+    return mPool->Write([&](Connection* c) -> bool {
+        if (c->Run(sql::kInsertPass, {openId, std::int64_t{level}, nowMs}) == 0) return false;
+        c->Run(sql::kCountWin, {std::int64_t{0}, std::int64_t{dayKey}, openId, nowMs});
+        c->Run(sql::kCountWin, {std::int64_t{1}, std::int64_t{weekKey}, openId, nowMs});
+        c->Run(sql::kRaiseWorld, {openId, std::int64_t{level} + 1, nowMs});
+        return true;
+    });
 }
 
 UploadResult SqliteStorage::UploadRecord(const std::string& openId, std::int64_t dataVersion,
                                          const std::string& gameData, int level,
                                          std::int64_t nowMs) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    if (c->Run(sql::kUploadRecord, {openId, dataVersion, gameData}) == 0) {
-        bool found = false;
-        c->Run(sql::kPlayerExists, {openId}, [&](sqlite3_stmt*) { found = true; });
-        return found ? UploadResult::Stale : UploadResult::UnknownPlayer;
-    }
-    if (level > 0) c->Run(sql::kRaiseWorld, {openId, std::int64_t{level}, nowMs});
-    t.Commit();
-    return UploadResult::Stored;
+    return mPool->Write([&](Connection* c) -> UploadResult {
+        if (c->Run(sql::kUploadRecord, {openId, dataVersion, gameData}) == 0) {
+            bool found = false;
+            c->Run(sql::kPlayerExists, {openId}, [&](sqlite3_stmt*) { found = true; });
+            return found ? UploadResult::Stale : UploadResult::UnknownPlayer;
+        }
+        if (level > 0) c->Run(sql::kRaiseWorld, {openId, std::int64_t{level}, nowMs});
+        return UploadResult::Stored;
+    });
 }
 
 Board SqliteStorage::ReadBoard(BoardKind kind, int period, const std::string& openId, int limit) {
@@ -339,40 +418,43 @@ void SqliteStorage::FinishPeriod(BoardKind kind, int period) {
     c->Run(sql::kPeriodFinished, {k, std::int64_t{period}},
            [&](sqlite3_stmt*) { finished = true; });
     if (finished) return;
-    Connection::Transaction t(*c, true);
-    c->Run(sql::kGiveAwards, {k, std::int64_t{period}});
-    c->Run(sql::kMarkFinished, {k, std::int64_t{period}});
-    t.Commit();
+    return mPool->Write([&](Connection* c) {
+        c->Run(sql::kGiveAwards, {k, std::int64_t{period}});
+        c->Run(sql::kMarkFinished, {k, std::int64_t{period}});
+    });
 }
 
 std::optional<Award> SqliteStorage::TakeAward(const std::string& openId, BoardKind kind) {
     Pool::Lease c(*mPool);
     const std::int64_t k = static_cast<int>(kind);
-    Connection::Transaction t(*c, true);
-    std::optional<Award> award;
-    c->Run(sql::kLatestAward, {openId, k}, [&](sqlite3_stmt* s) {
-        award =
-            Award{static_cast<int>(Connection::Int(s, 0)), static_cast<int>(Connection::Int(s, 1))};
+    // Most asks find nothing: they read without queueing a write.
+    bool waiting = false;
+    c->Run(sql::kLatestAward, {openId, k}, [&](sqlite3_stmt*) { waiting = true; });
+    if (!waiting) return std::nullopt;
+    return mPool->Write([&](Connection* c) -> std::optional<Award> {
+        std::optional<Award> award;
+        c->Run(sql::kLatestAward, {openId, k}, [&](sqlite3_stmt* s) {
+            award = Award{static_cast<int>(Connection::Int(s, 0)),
+                          static_cast<int>(Connection::Int(s, 1))};
+        });
+        if (!award) return std::nullopt;
+        if (c->Run(sql::kClaimAwards, {openId, k, std::int64_t{award->period}}) == 0)
+            return std::nullopt;
+        return award;
     });
-    if (!award) return std::nullopt;
-    if (c->Run(sql::kClaimAwards, {openId, k, std::int64_t{award->period}}) == 0)
-        return std::nullopt;
-    t.Commit();
-    return award;
 }
 
 ShareResult SqliteStorage::RegisterSharer(const std::string& openId,
                                           const std::string& sharerOpenId, std::int64_t nowMs) {
-    Pool::Lease c(*mPool);
-    Connection::Transaction t(*c, true);
-    bool self = false, sharer = false;
-    c->Run(sql::kPlayerExists, {openId}, [&](sqlite3_stmt*) { self = true; });
-    c->Run(sql::kPlayerExists, {sharerOpenId}, [&](sqlite3_stmt*) { sharer = true; });
-    if (!self) return ShareResult::UnknownPlayer;
-    if (!sharer) return ShareResult::UnknownSharer;
-    const int added = c->Run(sql::kInsertShare, {openId, sharerOpenId, nowMs});
-    t.Commit();
-    return added > 0 ? ShareResult::Stored : ShareResult::AlreadyRegistered;
+    return mPool->Write([&](Connection* c) -> ShareResult {
+        bool self = false, sharer = false;
+        c->Run(sql::kPlayerExists, {openId}, [&](sqlite3_stmt*) { self = true; });
+        c->Run(sql::kPlayerExists, {sharerOpenId}, [&](sqlite3_stmt*) { sharer = true; });
+        if (!self) return ShareResult::UnknownPlayer;
+        if (!sharer) return ShareResult::UnknownSharer;
+        const int added = c->Run(sql::kInsertShare, {openId, sharerOpenId, nowMs});
+        return added > 0 ? ShareResult::Stored : ShareResult::AlreadyRegistered;
+    });
 }
 
 }  // namespace hexserver

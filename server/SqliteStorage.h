@@ -8,9 +8,9 @@
 namespace hexserver {
 
 // The embedded default: one SQLite file in WAL mode, so readers never wait for the writer and
-// a crash of the process loses no committed write. Each thread that calls in borrows a
-// connection of its own from a pool; writes take the database's write lock at their start
-// (BEGIN IMMEDIATE), so two writers queue instead of failing half-way.
+// a crash of the process loses no committed write. Each thread that reads borrows a connection
+// of its own from a pool; every write is handed to one writer thread that commits the writes
+// waiting together (group commit), each in a savepoint of its own.
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(std::string path);
