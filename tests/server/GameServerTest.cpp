@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "server/Secrets.h"
 #include "tests/server/ServerFixture.h"
@@ -452,6 +454,34 @@ TEST_P(ServerProtocol, TwoServersOnOneDatabaseServeTheSameBoards) {
     const OJson ask{{"openid", a.openId}, {"rank", "today"}, {"platform", kKey}};
     EXPECT_EQ(Post("UnRank", ask).body, other.Post("/release/UnRank", ask).body);
     EXPECT_EQ(Post("UnRank", ask).body["selfRank"], 2);
+}
+
+TEST_P(ServerProtocol, ConcurrentWritesAllCountAndTheNewestRecordStays) {
+    constexpr int kPlayers = 8, kWins = 40;
+    std::vector<std::string> ids;
+    for (int p = 0; p < kPlayers; ++p)
+        ids.push_back(
+            mStorage->LoginPlayer("code" + std::to_string(p), RandomHex(16), "P", 0).openId);
+    std::vector<std::thread> threads;
+    for (int p = 0; p < kPlayers; ++p) {
+        threads.emplace_back([&, p] {
+            for (int level = 1; level <= kWins; ++level) {
+                mStorage->RecordPass(ids[p], level, 20260304, 20260302, level);
+                // Two devices of player 0 upload at once; versions of both interleave.
+                mStorage->UploadRecord(ids[0], p * 1000 + level,
+                                       "{\"v\":" + std::to_string(p) + "}", 0, level);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    const Board board = mStorage->ReadBoard(BoardKind::Day, 20260304, ids[3], 100);
+    ASSERT_EQ(board.rows.size(), static_cast<std::size_t>(kPlayers));
+    for (const BoardRow& row : board.rows) EXPECT_EQ(row.score, kWins);
+    EXPECT_GE(board.selfRank, 1);
+    const auto record = mStorage->ReadPlayer(ids[0]);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->dataVersion, (kPlayers - 1) * 1000 + kWins);
+    EXPECT_EQ(record->gameData, "{\"v\":" + std::to_string(kPlayers - 1) + "}");
 }
 
 TEST_P(ServerProtocol, ASecondServerOnATakenPortFailsToStart) {
