@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "server/Storage.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
+#include "services/app/PendingRankAward.h"
 #include "services/data/DataMgr.h"
 #include "services/data/PlayerInfo.h"
 #include "services/data/TempLocalData.h"
@@ -34,6 +36,7 @@ protected:
         options.loginPerSecond = 0;
         options.ratePerSecond = 0;
         options.threads = 4;
+        options.clock = [this] { return mServerNowMs.load(); };
         mServer = std::make_unique<hexserver::GameServer>(*mStorage, options);
         ASSERT_TRUE(mServer->Start());
         mUrl = "http://127.0.0.1:" + std::to_string(mServer->Port());
@@ -80,6 +83,8 @@ protected:
         });
     }
 
+    // The server's clock: Wednesday 2026-03-04 10:00 UTC, moved by the tests to cross a day.
+    std::atomic<std::int64_t> mServerNowMs{1772618400000};
     std::unique_ptr<hexserver::Storage> mStorage;
     std::unique_ptr<hexserver::GameServer> mServer;
     std::string mUrl;
@@ -135,6 +140,29 @@ TEST_F(ServerPlay, AnotherMachineWithTheSameCodeGetsTheNewerRecord) {
     LaunchAgainstServer(mPrefsFile, "");
     ASSERT_TRUE(StepUntilLoggedIn());
     EXPECT_EQ(DataMgr::Instance->GetLevel(), 13);
+}
+
+TEST_F(ServerPlay, YesterdaysBoardBringsItsAwardAtTheNextStart) {
+    LaunchAgainstServer(mPrefsFile, "award-code");
+    ASSERT_TRUE(StepUntilLoggedIn());
+    DataMgr::Instance->SetLevel(25);  // awards are asked for from level 20 on
+    MyHttp::Instance()->PassMainGame(24);
+    Session().EnterBackground();
+    ASSERT_TRUE(StepUntilSent());
+    Shutdown();
+
+    mServerNowMs += 24 * 3'600'000;  // the next day on the server
+    PendingRankAward::Clear();
+    LaunchAgainstServer(mPrefsFile, "");
+    ASSERT_TRUE(StepUntilLoggedIn());
+    // The award dialog opens on the home screen with the day's first place.
+    sRankAwardInits.clear();
+    ASSERT_TRUE(StepWithNetwork([] { return !sRankAwardInits.empty(); }));
+    const std::optional<RankAwardVO> day = sRankAwardInits.back().first;
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->rank, 1);
+    EXPECT_EQ(day->value, 1);
+    EXPECT_FALSE(sRankAwardInits.back().second);  // the week has not ended
 }
 
 TEST_F(ServerPlay, WithoutASessionNothingIsPosted) {
