@@ -83,7 +83,7 @@ void WinLayer::Start() {
 
     if (data != nullptr) data->Save();
     if (MyHttp* http = MyHttp::Instance()) {
-        http->PassMainGame();
+        http->PassMainGame(mLevel);
         http->UploadGameData();
     }
     // The player's scores changed: every leaderboard asks the server again when next opened.

@@ -105,6 +105,13 @@ LoginAnswer ReadLoginAnswer(std::string_view text) {
     if (r.Problems().size() != before || json::Member(*db, "gameData") == nullptr)
         out.dataVersion = 0;
     Keep(answer.problems, r);
+    if (const Json* token = json::Member(*root, "token"); token != nullptr) {
+        if (token->is_string()) {
+            answer.token = token->get<std::string>();
+        } else {
+            answer.problems.push_back("login: \"token\" is not a string");
+        }
+    }
     answer.kind = AnswerKind::Success;
     return answer;
 }

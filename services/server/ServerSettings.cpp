@@ -54,6 +54,17 @@ std::optional<ServerSettings> ServerSettings::Parse(std::string_view text, std::
     return s;
 }
 
+std::optional<ServerSettings> ServerSettings::ForAddress(std::string_view url, std::string& error) {
+    if (!IsServerAddress(url)) {
+        error = "the game server's address is not an http(s) address: " + std::string(url);
+        return std::nullopt;
+    }
+    ServerSettings s;
+    s.apiGateway = std::string(url);
+    s.objectStorage = std::string(url);
+    return s;
+}
+
 std::optional<ServerSettings> ServerSettings::LoadResource() {
     const TextResources* resources = TextResources::Current();
     if (!resources) return std::nullopt;

@@ -136,6 +136,19 @@ protected:
                                              : std::string();
                 std::lock_guard lock(mMutex);
                 mSeen.push_back({req.path, rank});
+                if (req.path == "/gw/release/UnLogin") {  // start-up logs in first
+                    const json login = {{"code", 100},
+                                        {"token", "session"},
+                                        {"dbData",
+                                         {{"openid", "rankflow-player"},
+                                          {"dataVersion", 0},
+                                          {"gameData", ""},
+                                          {"nickName", ""},
+                                          {"avatarUrl", ""},
+                                          {"isAuth", 0}}}};
+                    res.set_content(login.dump(), "application/json");
+                    return;
+                }
                 if (req.path == "/gw/release/UnRankAward") {
                     res.set_content(mAward.dump(), "application/json");
                     return;
