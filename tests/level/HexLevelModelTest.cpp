@@ -363,9 +363,9 @@ TEST(HexLevelModel, ClearComesInThePassAndTheBoardIsAskedAgainHalfASecondLater) 
 // The second look after a clear is queued as a plain value on the scheduler; it must not reach
 // a model that has gone, nor the next level that took the rules state over.
 TEST(HexLevelModel, ASecondLookStillQueuedWhenItsLevelGoesDoesNothing) {
-    const std::string clearing =
-        Level({Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4), Cell(4, 5), Cell(4, 6)},
-              {Heap(0, 0, Tiles(Tall(1, 5, {3}))), Heap(0, 1, Tiles(Tall(1, 5))), Heap(1, 0, "[3]")});
+    const std::string clearing = Level(
+        {Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4), Cell(4, 5), Cell(4, 6)},
+        {Heap(0, 0, Tiles(Tall(1, 5, {3}))), Heap(0, 1, Tiles(Tall(1, 5))), Heap(1, 0, "[3]")});
     auto untilLookQueued = [](ModelHarness& m) {
         m->QueryAll();
         for (int frame = 0; frame < 600 && !m->Rules().alg.RequeryPending(); ++frame)
@@ -384,9 +384,8 @@ TEST(HexLevelModel, ASecondLookStillQueuedWhenItsLevelGoesDoesNothing) {
         HexLevelModel other(m.scheduler, m.random, std::move(rules));
         LevelData data;
         std::string error;
-        ASSERT_TRUE(ParseLevelData(Level({Cell(0, 0), Cell(0, 1)},
-                                         {Heap(0, 0, "[2,5]"), Heap(0, 1, "[5]")}),
-                                   data, error))
+        ASSERT_TRUE(ParseLevelData(
+            Level({Cell(0, 0), Cell(0, 1)}, {Heap(0, 0, "[2,5]"), Heap(0, 1, "[5]")}), data, error))
             << error;
         other.SetObserver(&next);
         other.SetLevelData(std::move(data));
