@@ -82,7 +82,7 @@ std::string IntegrityCheck(const std::filesystem::path& db) {
 }
 
 TEST(DataCrash, KilledSavesLeaveEveryRecordWholeAndKeepEveryReturnedSave) {
-    test::DataTempDir dir;
+    testing::TempDir dir{"hexdata"};
     const std::filesystem::path db = dir.Path() / "prefs.db";
     std::mt19937 rng(20240314);
     std::vector<std::string> errors;
