@@ -140,6 +140,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             c.kind = verb == "shot" ? ScriptCommand::Kind::Shot : ScriptCommand::Kind::State;
             if (rest.empty()) return error = where + "expected '" + verb + " FILE'", false;
             c.text = rest;
+        } else if (verb == "dismiss") {
+            c.kind = ScriptCommand::Kind::Dismiss;
+            if (!rest.empty()) return error = where + "dismiss takes no arguments", false;
         } else if (verb == "restart") {
             c.kind = ScriptCommand::Kind::Restart;
             if (!rest.empty()) return error = where + "restart takes no arguments", false;
@@ -238,6 +241,22 @@ bool ScriptRunner::RunOne(GameDriver& driver, const ScriptCommand& c, std::strin
             std::string text;
             PrettyJson(driver.Probe().State(), 0, text);
             if (!WriteText(c.text, text + "\n")) return error = "cannot write " + c.text, false;
+            return true;
+        }
+        case Kind::Dismiss: {
+            // Pop-ups that open on their own (the daily award, offers) come and go with the
+            // calendar; a script that wants the screen under them closes them one by one.
+            const double end = driver.Now() + kTapTimeoutSeconds;
+            while (!driver.Probe().Dialogs().empty()) {
+                if (Selectable* close = UiQuery::FindTappable(driver.GetScene(), "Btn_Close"))
+                    driver.Tap(UiQuery::TapPoint(*close));
+                if (driver.Now() >= end) {
+                    error = "the dialog '" + driver.Probe().Dialogs().back() +
+                            "' did not close within 5 s";
+                    return false;
+                }
+                if (!driver.StepSeconds(0.5)) return error = "the game quit", false;
+            }
             return true;
         }
         case Kind::Restart:

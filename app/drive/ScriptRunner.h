@@ -10,7 +10,7 @@ class GameDriver;
 
 // One command of a game script, parsed.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Drop, Key, Shot, State, Restart };
+    enum class Kind { Wait, Tap, Drag, Drop, Key, Shot, State, Dismiss, Restart };
     Kind kind = Kind::Wait;
     int line = 0;            // 1-based line in the script
     std::string text;        // tap: the name or label; key: the key name; shot/state: the file
@@ -26,6 +26,7 @@ struct ScriptCommand {
 //   key NAME                   e.g. Escape
 //   shot FILE                  the screen as PNG
 //   state FILE                 the game's state as JSON
+//   dismiss                    closes every pop-up dialog over the screen (none open: nothing)
 //   restart                    quit as a window close does, then start again on the same store
 // False with "LINE: reason" in `error` for the first line it does not accept.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);

@@ -259,6 +259,24 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     EXPECT_EQ(resumed["coins"], left["coins"]);
 }
 
+// A returning player's start opens the day's pop-ups over home; `dismiss` closes them all and
+// leaves home with nothing over it, and does nothing when nothing is open.
+TEST_F(HexgameDrive, DismissClosesThePopUpsOverHome) {
+    ASSERT_EQ(Run("--headless --autoplay 5 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    ASSERT_EQ(RunScript("wait 4\nstate " + Path("before.json").string() + "\ndismiss\nstate " +
+                        Path("after.json").string() + "\ndismiss\ntap 开始游戏\nwait 6\nstate " +
+                        Path("game.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const json before = ReadJson("before.json");
+    ASSERT_FALSE(before["dialogs"].empty()) << "no pop-up opened over home: " << before.dump();
+    const json after = ReadJson("after.json");
+    EXPECT_TRUE(after["dialogs"].empty()) << after["dialogs"].dump();
+    EXPECT_EQ(after["screen"], "HomePanel");
+    EXPECT_EQ(ReadJson("game.json")["screen"], "Game");
+}
+
 // Level 1 with its heaps on three separate cells: the revive screen, given up by the back key,
 // then the fail screen, whose replay button (by its label) starts the level afresh.
 // Any character of the CJK blocks and of their punctuation.
