@@ -17,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/GameLevelLauncher.h"
 #include "gameplay/HexGameInput.h"
 #include "gameplay/HexInfoLayer.h"
 #include "gameplay/IVideoCellRewards.h"
@@ -764,6 +765,11 @@ IKeyValueStore& HexGame::Prefs() {
 }
 IUniformRandom& HexGame::Random() {
     return Rand();
+}
+
+ILevelHost::RulesSlot HexGame::RulesStateSlot() {
+    const auto* launcher = dynamic_cast<const GameLevelLauncher*>(App::LevelLauncher());
+    return launcher != nullptr ? launcher->RulesStateSlot() : nullptr;
 }
 
 void HexGame::AsyncLoadPrefab(const std::string& alias,

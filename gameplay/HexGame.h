@@ -194,6 +194,9 @@ public:
     void PlayRainbowMoveAnim(int value, const glm::vec3& worldPosition) override;
     DangerBreathe* GetDangerBreath() override;
     void OnGameFailed() override;
+    // The installed GameLevelLauncher's slot, so the rules state goes from level to level; none
+    // (a fresh state per level) without one.
+    RulesSlot RulesStateSlot() override;
 
     // ---- IBoardInputHost ----
     int GetLevel() override;

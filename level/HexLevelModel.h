@@ -252,6 +252,7 @@ public:
                                        int& boardCount) override;
     bool IsAroundFull(Vector2Int from) override;
     void GetSelectorTopValues(std::vector<int>& result) override;
+    std::size_t TileCount() const override { return mHeapReserve; }
     bool IsMoving() const override { return mMoving; }
     void QueryAll() override;
     void DoRun(std::span<const StepInfo> steps) override;
