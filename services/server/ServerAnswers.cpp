@@ -105,7 +105,7 @@ LoginAnswer ReadLoginAnswer(std::string_view text) {
     if (r.Problems().size() != before || jsonstrict::Find(*db, "gameData") == nullptr)
         out.dataVersion = 0;
     Keep(answer.problems, r);
-    if (const Json* token = json::Member(*root, "token"); token != nullptr) {
+    if (const Json* token = jsonstrict::Find(*root, "token"); token != nullptr) {
         if (token->is_string()) {
             answer.token = token->get<std::string>();
         } else {

@@ -17,11 +17,7 @@ using test::Level;
 using test::ModelHarness;
 using E = LevelEventType;
 
-std::vector<Vector2Int> Keys(const HexLevelModel::HeapDict& heaps) {
-    std::vector<Vector2Int> keys;
-    heaps.Keys(keys);
-    return keys;
-}
+using test::Keys;
 
 std::vector<int> Tall(int colour, int count, std::vector<int> below = {}) {
     below.insert(below.end(), static_cast<std::size_t>(count), colour);

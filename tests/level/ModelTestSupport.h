@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,5 +47,12 @@ struct ModelHarness {
     }
     const HexGroundModel& Ground(int r, int c) const { return *model->GetHexGround({r, c}); }
 };
+
+// The cells of a heap registry, in its slot order.
+inline std::vector<Vector2Int> Keys(const HexLevelModel::HeapDict& heaps) {
+    std::vector<Vector2Int> keys;
+    heaps.Keys(keys);
+    return keys;
+}
 
 }  // namespace hex::test

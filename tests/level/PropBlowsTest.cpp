@@ -15,11 +15,7 @@ using test::Level;
 using test::ModelHarness;
 using E = LevelEventType;
 
-std::vector<Vector2Int> Keys(const HexLevelModel::HeapDict& heaps) {
-    std::vector<Vector2Int> keys;
-    heaps.Keys(keys);
-    return keys;
-}
+using test::Keys;
 
 // Cells: (0,0) plain heap, (0,1) frozen heap, (0,2) board cell with `boards`, (1,0) empty,
 // (1,1) Score cell, (1,2) Video cell.
