@@ -239,7 +239,12 @@ void BuildTimes(Node& top, Tab& tab, std::string_view restCaption, std::string_v
 
     Button& toggle = GlossButton(top, switchHandler, {228.0f, 62.0f}, {196.0f, 0.0f}, kBlue,
                                  DailyRankUI::kShowYesterday, 26);
-    if (Node* text = toggle.GetNode().Find("Text")) tab.m_lbBtnText = text->GetComponent<Text>();
+    if (Node* text = toggle.GetNode().Find("Text")) {
+        tab.m_lbBtnText = text->GetComponent<Text>();
+        // One line in every language: a longer caption ("Last week's ranking") shrinks to fit.
+        tab.m_lbBtnText->SetWrap(false);
+        tab.m_lbBtnText->SetBestFit(true, 16);
+    }
     OnClick(toggle, tab, onSwitch);
 }
 

@@ -401,7 +401,9 @@ TEST_F(SkinShots, Screenshots) {
                 Data().ApplySkinHex(skin);
             H().StepSeconds(0.5);
             EXPECT_EQ(Heaps(), board) << name << " " << skin;
-            if (!background) EXPECT_EQ(TilesNotIn(skin), 0) << name << " " << skin;
+            if (!background) {
+                EXPECT_EQ(TilesNotIn(skin), 0) << name << " " << skin;
+            }
             frames.push_back(DrawFrame());
             EXPECT_TRUE(SavePng((out / (name + "-" + std::to_string(skin) + ".png")).string(),
                                 frames.back()));
