@@ -433,9 +433,13 @@ void BuildRankAwardInfoDialog(Node& root) {
     Well(c, "Table", {580.0f, rowH * 7.0f + 70.0f}, {0.0f, top - (rowH * 7.0f + 50.0f) / 2.0f});
     const float cols[4] = {-200.0f, -70.0f, 70.0f, 200.0f};
     const char* heads[4] = {"排名", "宝箱", "日榜奖励", "周榜奖励"};
-    for (int i = 0; i < 4; ++i)
-        Caption(c, std::string("Head") + std::to_string(i), heads[i], 26, {140.0f, 40.0f},
-                {cols[i], top - 10.0f}, kSoftInk);
+    for (int i = 0; i < 4; ++i) {
+        // One line each, shrunk to fit where a translation runs longer ("Weekly reward").
+        Text& head = Caption(c, std::string("Head") + std::to_string(i), heads[i], 26,
+                             {136.0f, 40.0f}, {cols[i], top - 10.0f}, kSoftInk);
+        head.SetWrap(false);
+        head.SetBestFit(true, 14);
+    }
     for (std::size_t i = 0; i < kRankAwardTiers.size(); ++i) {
         const RankAwardTier& t = kRankAwardTiers[i];
         const float y = top - 70.0f - rowH * static_cast<float>(i);
@@ -458,8 +462,9 @@ void BuildRankAwardInfoDialog(Node& root) {
             coins.SetAlignment(TextAnchor::MiddleLeft);
         }
     }
-    Caption(c, "Foot", "奖励在次日(下周)首次进入游戏时发放", 24, {560.0f, 40.0f},
-            {0.0f, -size.y / 2.0f + 50.0f}, kSoftInk);
+    Text& foot = Caption(c, "Foot", "奖励在次日(下周)首次进入游戏时发放", 24, {560.0f, 56.0f},
+                         {0.0f, -size.y / 2.0f + 52.0f}, kSoftInk);
+    foot.SetBestFit(true, 16);
 }
 
 // ---- rk_Award -----------------------------------------------------------------------------------
