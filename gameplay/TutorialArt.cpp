@@ -100,13 +100,13 @@ constexpr float kInnerRadius = 18.0f;
 std::string DemoFrame(glm::vec2 size, float border) {
     // A soft shadow under the rim and the scene's own backdrop colour in the opening, so the
     // popup never shows a hole while the picture is being drawn.
-    return SvgOfSize(
-        size, "<rect x=\"2\" y=\"6\" width=\"" + Num(size.x - 4.0f) + "\" height=\"" +
-                  Num(size.y - 6.0f) + "\" rx=\"" + Num(kOuterRadius) +
-                  "\" fill=\"#000000\" fill-opacity=\"0.22\"/><rect x=\"" + Num(border) +
-                  "\" y=\"" + Num(border) + "\" width=\"" + Num(size.x - 2.0f * border) +
-                  "\" height=\"" + Num(size.y - 2.0f * border) + "\" rx=\"" +
-                  Num(kInnerRadius) + "\" fill=\"#2c3e58\"/>");
+    return SvgOfSize(size, "<rect x=\"2\" y=\"6\" width=\"" + Num(size.x - 4.0f) + "\" height=\"" +
+                               Num(size.y - 6.0f) + "\" rx=\"" + Num(kOuterRadius) +
+                               "\" fill=\"#000000\" fill-opacity=\"0.22\"/><rect x=\"" +
+                               Num(border) + "\" y=\"" + Num(border) + "\" width=\"" +
+                               Num(size.x - 2.0f * border) + "\" height=\"" +
+                               Num(size.y - 2.0f * border) + "\" rx=\"" + Num(kInnerRadius) +
+                               "\" fill=\"#2c3e58\"/>");
 }
 
 std::string DemoBezel(glm::vec2 size, float border) {
@@ -114,13 +114,16 @@ std::string DemoBezel(glm::vec2 size, float border) {
     const std::string outer = RoundedRectPath(2.0f, 2.0f, w - 4.0f, h - 8.0f, kOuterRadius);
     const std::string inner =
         RoundedRectPath(border, border - 2.0f, w - 2.0f * border, h - 2.0f * border, kInnerRadius);
-    return SvgOfSize(
-        size, "<path d=\"" + outer + " " + inner +
-                  "\" fill-rule=\"evenodd\" fill=\"#6b4630\"/>"
-                  "<path d=\"" + outer + "\" fill=\"none\" stroke=\"#e8b25a\" "
-                  "stroke-width=\"4\"/>"
-                  "<path d=\"" + inner + "\" fill=\"none\" stroke=\"#3e2718\" "
-                  "stroke-width=\"3\"/>");
+    return SvgOfSize(size, "<path d=\"" + outer + " " + inner +
+                               "\" fill-rule=\"evenodd\" fill=\"#6b4630\"/>"
+                               "<path d=\"" +
+                               outer +
+                               "\" fill=\"none\" stroke=\"#e8b25a\" "
+                               "stroke-width=\"4\"/>"
+                               "<path d=\"" +
+                               inner +
+                               "\" fill=\"none\" stroke=\"#3e2718\" "
+                               "stroke-width=\"3\"/>");
 }
 
 }  // namespace hex::TutorialArt

@@ -504,9 +504,8 @@ void BuildPopup(Node& root, bool brick) {
     constexpr float kRim = 12.0f;
     constexpr glm::vec2 kFrameAt{0.0f, 110.0f};
     ScreenArt::Picture(c, "Frame", TutorialArt::DemoFrame(kFrameSize, kRim), kFrameSize, kFrameAt);
-    RectTransform& pictureRect =
-        Ui::CreateRect(c, "Picture", kFrameSize - glm::vec2(2.0f * kRim - 4.0f),
-                       kFrameAt + glm::vec2(0.0f, 2.0f));
+    RectTransform& pictureRect = Ui::CreateRect(
+        c, "Picture", kFrameSize - glm::vec2(2.0f * kRim - 4.0f), kFrameAt + glm::vec2(0.0f, 2.0f));
     RawImage& picture = *pictureRect.GetNode().AddComponent<RawImage>();
     picture.SetRaycastTarget(false);
     popup.m_picture = &picture;

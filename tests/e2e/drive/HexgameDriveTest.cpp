@@ -359,8 +359,9 @@ TEST_F(HexgameDrive, AnEnglishLocaleShowsTheLeaderboardsAndTheirRulesInEnglish) 
         return "state " + Path(name + ".json").string() + "\n";
     };
     std::ofstream(Path("script.txt"))
-        << "wait 4\ntap Btn_Rank\nwait 5\n" + state("opened") + "tap OnTab_FriendSelected\nwait 1\n" +
-               state("friends") + "tap OnTab_DailySelected\nwait 1\n" + state("daily") +
+        << "wait 4\ntap Btn_Rank\nwait 5\n" + state("opened") +
+               "tap OnTab_FriendSelected\nwait 1\n" + state("friends") +
+               "tap OnTab_DailySelected\nwait 1\n" + state("daily") +
                "tap OnTab_WeeklySelected\nwait 1\n" + state("weekly") +
                "tap OnTab_WorldSelected\nwait 1\n" + state("world") +
                "tap Btn_ViewRankAwardInfo\nwait 1.5\n" + state("rules");

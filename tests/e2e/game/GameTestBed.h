@@ -253,7 +253,7 @@ protected:
     std::filesystem::path mDir;
     std::filesystem::path mPrefsFile;
     std::filesystem::path mDataDir = HEX_DATA_DIR;
-    std::optional<Language> mLanguage;  // unset: the store's choice, else the system's
+    std::optional<Language> mLanguage;   // unset: the store's choice, else the system's
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
     bool mRender = false;                // draw (in software) for screenshots
     glm::ivec2 mRenderSize{540, 960};

@@ -457,13 +457,13 @@ TEST_F(PropFlow, TheSpriteCacheServesTheIconsThePropButtonsAndTheDialogShow) {
     for (const auto& p : props) {
         SCOPED_TRACE(p.button);
         std::shared_ptr<Sprite> cached;
-        res->GetSprite(res->*p.ref,
-                                       [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
+        res->GetSprite(res->*p.ref, [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
         ASSERT_TRUE(StepUntil([&] { return cached != nullptr; }, 2.0));
         ASSERT_TRUE(cached->IsVector());
         Node* button = FindNode(p.button);
         ASSERT_NE(button, nullptr);
-        Image* icon = button->FindInChildren("Unlocker")->FindInChildren("Icon")->GetComponent<Image>();
+        Image* icon =
+            button->FindInChildren("Unlocker")->FindInChildren("Icon")->GetComponent<Image>();
         ASSERT_NE(icon, nullptr);
         ASSERT_NE(icon->GetSprite(), nullptr);
         EXPECT_EQ(icon->GetSprite()->Svg(), cached->Svg());
@@ -474,7 +474,7 @@ TEST_F(PropFlow, TheSpriteCacheServesTheIconsThePropButtonsAndTheDialogShow) {
     ASSERT_NE(dialogIcon, nullptr);
     std::shared_ptr<Sprite> cached;
     res->GetSprite(res->ar_spRefresherIcon,
-                                   [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
+                   [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
     ASSERT_TRUE(StepUntil([&] { return cached != nullptr; }, 2.0));
     EXPECT_EQ(dialogIcon->GetSprite()->Svg(), cached->Svg());
 }

@@ -296,16 +296,14 @@ TEST_F(TutorialDemoLook, ThePictureSitsInsideItsRoundedFrame) {
         const Rgba8 card = at({fmin.x - 6.0f, (fmin.y + fmax.y) * 0.5f});
         const Rgba8 rim{0x6b, 0x46, 0x30, 255};
         // The frame's own corners are rounded off: the card shows there.
-        for (glm::vec2 corner : {glm::vec2(fmin.x + 2.0f, fmin.y + 2.0f),
-                                 glm::vec2(fmax.x - 3.0f, fmin.y + 2.0f),
-                                 glm::vec2(fmin.x + 2.0f, fmax.y - 3.0f),
-                                 glm::vec2(fmax.x - 3.0f, fmax.y - 3.0f)})
+        for (glm::vec2 corner :
+             {glm::vec2(fmin.x + 2.0f, fmin.y + 2.0f), glm::vec2(fmax.x - 3.0f, fmin.y + 2.0f),
+              glm::vec2(fmin.x + 2.0f, fmax.y - 3.0f), glm::vec2(fmax.x - 3.0f, fmax.y - 3.0f)})
             EXPECT_LT(ColourDistance(at(corner), card), 40) << corner.x << "," << corner.y;
         // The picture's corners lie under the rim, its middle shows the scene.
-        for (glm::vec2 corner : {glm::vec2(pmin.x + 2.0f, pmin.y + 2.0f),
-                                 glm::vec2(pmax.x - 3.0f, pmin.y + 2.0f),
-                                 glm::vec2(pmin.x + 2.0f, pmax.y - 3.0f),
-                                 glm::vec2(pmax.x - 3.0f, pmax.y - 3.0f)})
+        for (glm::vec2 corner :
+             {glm::vec2(pmin.x + 2.0f, pmin.y + 2.0f), glm::vec2(pmax.x - 3.0f, pmin.y + 2.0f),
+              glm::vec2(pmin.x + 2.0f, pmax.y - 3.0f), glm::vec2(pmax.x - 3.0f, pmax.y - 3.0f)})
             EXPECT_LT(ColourDistance(at(corner), rim), 60) << corner.x << "," << corner.y;
         EXPECT_GT(ColourDistance(at({(pmin.x + pmax.x) * 0.5f, pmin.y + 12.0f}), rim), 60);
     }
