@@ -355,11 +355,14 @@ TEST_F(HexgameDrive, AnEnglishLocaleShowsEveryScreenInEnglish) {
 // The leaderboards in English: every tab (without a server the server tabs fail at once), the
 // award rules with their tier names built from numbers.
 TEST_F(HexgameDrive, AnEnglishLocaleShowsTheLeaderboardsAndTheirRulesInEnglish) {
+    // A returning player (a new one starts in level 1): home with the leaderboard button.
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
     auto state = [&](const std::string& name) {
         return "state " + Path(name + ".json").string() + "\n";
     };
     std::ofstream(Path("script.txt"))
-        << "wait 4\ntap Btn_Rank\nwait 5\n" + state("opened") +
+        << "wait 4\ndismiss\ntap Btn_Rank\nwait 5\n" + state("opened") +
                "tap OnTab_FriendSelected\nwait 1\n" + state("friends") +
                "tap OnTab_DailySelected\nwait 1\n" + state("daily") +
                "tap OnTab_WeeklySelected\nwait 1\n" + state("weekly") +
