@@ -159,10 +159,21 @@ TabParts BuildServerTab(Node& tabNode, RankServerTab& tab, std::string_view scor
     RectTransform& board = StateNode(t, "Board");
     Node& b = board.GetNode();
     const float listTop = 286.0f, listBottom = -250.0f;
-    Caption(b, "CapRank", "排名", 24, {100.0f, 36.0f}, {-244.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapName", "玩家", 24, {230.0f, 36.0f}, {-60.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapScore", scoreCaption, 24, {130.0f, 36.0f}, {168.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapBox", "奖励", 24, {90.0f, 36.0f}, {254.0f, listTop + 26.0f}, kSoftInk);
+    // Column heads side by side, each on one line within its own column.
+    const struct {
+        const char* name;
+        std::string_view text;
+        float width, x;
+    } heads[] = {{"CapRank", "排名", 100.0f, -244.0f},
+                 {"CapName", "玩家", 230.0f, -60.0f},
+                 {"CapScore", scoreCaption, 110.0f, 160.0f},
+                 {"CapBox", "奖励", 84.0f, 256.0f}};
+    for (const auto& h : heads) {
+        Text& head =
+            Caption(b, h.name, h.text, 24, {h.width, 36.0f}, {h.x, listTop + 26.0f}, kSoftInk);
+        head.SetWrap(false);
+        head.SetBestFit(true, 16);
+    }
     Well(b, "ListWell", {kRowWidth + 24.0f, listTop - listBottom + 12.0f},
          {0.0f, (listTop + listBottom) / 2.0f});
     ScrollRect& scroll = Ui::CreateScrollView(b, "List", {kRowWidth, listTop - listBottom});
