@@ -1,8 +1,9 @@
 #pragma once
 
 // The props' look: their icons (the bomb of the hammer, the mover's swap, the refresher's
-// circling arrows), the dialog's words for each prop, and the flags of the free button. Vector
-// art in 100 x 100 boxes, in the palette of the other screens.
+// circling arrows; drawn once in services/res/PropIcons, which the sprite cache serves too), the
+// dialog's words for each prop, and the flags of the free button. Vector art in 100 x 100 boxes,
+// in the palette of the other screens.
 
 #include <memory>
 #include <string>

@@ -123,9 +123,9 @@ void BuildPropDialog(Node& root) {
     Node& ribbon = Ribbon(c, "炸弹", kOrange, {0.0f, 290.0f});
     if (Node* title = ribbon.Find("Title")) dialog.m_lbTitle = title->GetComponent<Text>();
 
-    // The prop on a glowing well.
+    // The prop on a glowing well (the glow's rays end inside the well's rim).
     Well(c, "IconWell", {260.0f, 230.0f}, {0.0f, 110.0f});
-    Picture(c, "Glow", VectorArt::Star({255, 222, 120, 90}, 12, 0.3f), {280.0f, 280.0f},
+    Picture(c, "Glow", VectorArt::Star({255, 222, 120, 90}, 12, 0.3f), {222.0f, 222.0f},
             {0.0f, 110.0f});
     Image& icon = Ui::CreateImage(c, "PropIcon", kWhite, {170.0f, 170.0f},
                                   PropArt::IconSprite(PropType::Hammer));

@@ -1,5 +1,7 @@
 #include "gameplay/TutorialArt.h"
 
+#include <cstdio>
+
 namespace hex::TutorialArt {
 namespace {
 
@@ -66,11 +68,62 @@ std::string HoleRing() {
                "stroke=\"#fff3b0\" stroke-width=\"2\" opacity=\"0.7\"/>");
 }
 
-std::string DemoFrame() {
-    return Svg(100.0f,
-               "<rect x=\"2\" y=\"2\" width=\"96\" height=\"96\" rx=\"10\" fill=\"#5b3d2a\" "
-               "stroke=\"#e8b25a\" stroke-width=\"3\"/><rect x=\"6\" y=\"6\" width=\"88\" "
-               "height=\"88\" rx=\"7\" fill=\"#2c3e58\"/>");
+namespace {
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+std::string SvgOfSize(glm::vec2 size, const std::string& body) {
+    const std::string w = Num(size.x), h = Num(size.y);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+           "\" viewBox=\"0 0 " + w + " " + h + "\">" + body + "</svg>";
+}
+
+// A closed rounded rectangle as path data (clockwise), for shapes with holes.
+std::string RoundedRectPath(float x, float y, float w, float h, float r) {
+    const std::string rs = Num(r);
+    return "M" + Num(x + r) + " " + Num(y) + " H" + Num(x + w - r) + " A" + rs + " " + rs +
+           " 0 0 1 " + Num(x + w) + " " + Num(y + r) + " V" + Num(y + h - r) + " A" + rs + " " +
+           rs + " 0 0 1 " + Num(x + w - r) + " " + Num(y + h) + " H" + Num(x + r) + " A" + rs +
+           " " + rs + " 0 0 1 " + Num(x) + " " + Num(y + h - r) + " V" + Num(y + r) + " A" + rs +
+           " " + rs + " 0 0 1 " + Num(x + r) + " " + Num(y) + " Z";
+}
+
+constexpr float kOuterRadius = 26.0f;
+constexpr float kInnerRadius = 18.0f;
+
+}  // namespace
+
+std::string DemoFrame(glm::vec2 size, float border) {
+    // A soft shadow under the rim and the scene's own backdrop colour in the opening, so the
+    // popup never shows a hole while the picture is being drawn.
+    return SvgOfSize(size, "<rect x=\"2\" y=\"6\" width=\"" + Num(size.x - 4.0f) + "\" height=\"" +
+                               Num(size.y - 6.0f) + "\" rx=\"" + Num(kOuterRadius) +
+                               "\" fill=\"#000000\" fill-opacity=\"0.22\"/><rect x=\"" +
+                               Num(border) + "\" y=\"" + Num(border) + "\" width=\"" +
+                               Num(size.x - 2.0f * border) + "\" height=\"" +
+                               Num(size.y - 2.0f * border) + "\" rx=\"" + Num(kInnerRadius) +
+                               "\" fill=\"#2c3e58\"/>");
+}
+
+std::string DemoBezel(glm::vec2 size, float border) {
+    const float w = size.x, h = size.y;
+    const std::string outer = RoundedRectPath(2.0f, 2.0f, w - 4.0f, h - 8.0f, kOuterRadius);
+    const std::string inner =
+        RoundedRectPath(border, border - 2.0f, w - 2.0f * border, h - 2.0f * border, kInnerRadius);
+    return SvgOfSize(size, "<path d=\"" + outer + " " + inner +
+                               "\" fill-rule=\"evenodd\" fill=\"#6b4630\"/>"
+                               "<path d=\"" +
+                               outer +
+                               "\" fill=\"none\" stroke=\"#e8b25a\" "
+                               "stroke-width=\"4\"/>"
+                               "<path d=\"" +
+                               inner +
+                               "\" fill=\"none\" stroke=\"#3e2718\" "
+                               "stroke-width=\"3\"/>");
 }
 
 }  // namespace hex::TutorialArt

@@ -18,7 +18,10 @@ std::string Hand(bool pressed);
 glm::vec2 HandPivot();
 // A soft gold ring that hugs a hole's edge.
 std::string HoleRing();
-// The popup's card: cream with a gold rim and a darker frame for the scene's picture.
-std::string DemoFrame();
+// The demonstration popup's frame around the scene's picture, `size` canvas units: `DemoFrame` is
+// drawn under the picture (its drop shadow and dark bed), `DemoBezel` over it: a wooden rim with a
+// gold edge whose opening, `border` units in from the edge, rounds the picture's corners.
+std::string DemoFrame(glm::vec2 size, float border);
+std::string DemoBezel(glm::vec2 size, float border);
 
 }  // namespace hex::TutorialArt

@@ -498,12 +498,18 @@ void BuildPopup(Node& root, bool brick) {
     popup.m_content = content.GetNode().Handle();
     Node& c = content.GetNode();
     ScreenArt::Card(c, {640.0f, 760.0f}, {0.0f, 0.0f});
-    // The scene's picture in a dark frame.
-    ScreenArt::Picture(c, "Frame", TutorialArt::DemoFrame(), {536.0f, 408.0f}, {0.0f, 110.0f});
-    RectTransform& pictureRect = Ui::CreateRect(c, "Picture", {512.0f, 384.0f}, {0.0f, 110.0f});
+    // The scene's picture in a wooden frame: the bed under it, the rim over its edge (the rim's
+    // opening rounds the picture's corners; the picture reaches a little under the rim).
+    constexpr glm::vec2 kFrameSize{536.0f, 408.0f};
+    constexpr float kRim = 12.0f;
+    constexpr glm::vec2 kFrameAt{0.0f, 110.0f};
+    ScreenArt::Picture(c, "Frame", TutorialArt::DemoFrame(kFrameSize, kRim), kFrameSize, kFrameAt);
+    RectTransform& pictureRect = Ui::CreateRect(
+        c, "Picture", kFrameSize - glm::vec2(2.0f * kRim - 4.0f), kFrameAt + glm::vec2(0.0f, 2.0f));
     RawImage& picture = *pictureRect.GetNode().AddComponent<RawImage>();
     picture.SetRaycastTarget(false);
     popup.m_picture = &picture;
+    ScreenArt::Picture(c, "Bezel", TutorialArt::DemoBezel(kFrameSize, kRim), kFrameSize, kFrameAt);
     Text& text = ScreenArt::Label(c, "Desc", brick ? kBrickText : kFrozenText, 32, {540.0f, 150.0f},
                                   {0.0f, -215.0f}, ScreenArt::kInk);
     text.SetAlignment(TextAnchor::UpperLeft);

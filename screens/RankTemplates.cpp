@@ -159,10 +159,21 @@ TabParts BuildServerTab(Node& tabNode, RankServerTab& tab, std::string_view scor
     RectTransform& board = StateNode(t, "Board");
     Node& b = board.GetNode();
     const float listTop = 286.0f, listBottom = -250.0f;
-    Caption(b, "CapRank", "排名", 24, {100.0f, 36.0f}, {-244.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapName", "玩家", 24, {230.0f, 36.0f}, {-60.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapScore", scoreCaption, 24, {130.0f, 36.0f}, {168.0f, listTop + 26.0f}, kSoftInk);
-    Caption(b, "CapBox", "奖励", 24, {90.0f, 36.0f}, {254.0f, listTop + 26.0f}, kSoftInk);
+    // Column heads side by side, each on one line within its own column.
+    const struct {
+        const char* name;
+        std::string_view text;
+        float width, x;
+    } heads[] = {{"CapRank", "排名", 100.0f, -244.0f},
+                 {"CapName", "玩家", 230.0f, -60.0f},
+                 {"CapScore", scoreCaption, 110.0f, 160.0f},
+                 {"CapBox", "奖励", 84.0f, 256.0f}};
+    for (const auto& h : heads) {
+        Text& head =
+            Caption(b, h.name, h.text, 24, {h.width, 36.0f}, {h.x, listTop + 26.0f}, kSoftInk);
+        head.SetWrap(false);
+        head.SetBestFit(true, 16);
+    }
     Well(b, "ListWell", {kRowWidth + 24.0f, listTop - listBottom + 12.0f},
          {0.0f, (listTop + listBottom) / 2.0f});
     ScrollRect& scroll = Ui::CreateScrollView(b, "List", {kRowWidth, listTop - listBottom});
@@ -239,7 +250,12 @@ void BuildTimes(Node& top, Tab& tab, std::string_view restCaption, std::string_v
 
     Button& toggle = GlossButton(top, switchHandler, {228.0f, 62.0f}, {196.0f, 0.0f}, kBlue,
                                  DailyRankUI::kShowYesterday, 26);
-    if (Node* text = toggle.GetNode().Find("Text")) tab.m_lbBtnText = text->GetComponent<Text>();
+    if (Node* text = toggle.GetNode().Find("Text")) {
+        tab.m_lbBtnText = text->GetComponent<Text>();
+        // One line in every language: a longer caption ("Last week's ranking") shrinks to fit.
+        tab.m_lbBtnText->SetWrap(false);
+        tab.m_lbBtnText->SetBestFit(true, 16);
+    }
     OnClick(toggle, tab, onSwitch);
 }
 
@@ -428,9 +444,13 @@ void BuildRankAwardInfoDialog(Node& root) {
     Well(c, "Table", {580.0f, rowH * 7.0f + 70.0f}, {0.0f, top - (rowH * 7.0f + 50.0f) / 2.0f});
     const float cols[4] = {-200.0f, -70.0f, 70.0f, 200.0f};
     const char* heads[4] = {"排名", "宝箱", "日榜奖励", "周榜奖励"};
-    for (int i = 0; i < 4; ++i)
-        Caption(c, std::string("Head") + std::to_string(i), heads[i], 26, {140.0f, 40.0f},
-                {cols[i], top - 10.0f}, kSoftInk);
+    for (int i = 0; i < 4; ++i) {
+        // One line each, shrunk to fit where a translation runs longer ("Weekly reward").
+        Text& head = Caption(c, std::string("Head") + std::to_string(i), heads[i], 26,
+                             {136.0f, 40.0f}, {cols[i], top - 10.0f}, kSoftInk);
+        head.SetWrap(false);
+        head.SetBestFit(true, 14);
+    }
     for (std::size_t i = 0; i < kRankAwardTiers.size(); ++i) {
         const RankAwardTier& t = kRankAwardTiers[i];
         const float y = top - 70.0f - rowH * static_cast<float>(i);
@@ -453,8 +473,9 @@ void BuildRankAwardInfoDialog(Node& root) {
             coins.SetAlignment(TextAnchor::MiddleLeft);
         }
     }
-    Caption(c, "Foot", "奖励在次日(下周)首次进入游戏时发放", 24, {560.0f, 40.0f},
-            {0.0f, -size.y / 2.0f + 50.0f}, kSoftInk);
+    Text& foot = Caption(c, "Foot", "奖励在次日(下周)首次进入游戏时发放", 24, {560.0f, 56.0f},
+                         {0.0f, -size.y / 2.0f + 52.0f}, kSoftInk);
+    foot.SetBestFit(true, 16);
 }
 
 // ---- rk_Award -----------------------------------------------------------------------------------

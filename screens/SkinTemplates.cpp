@@ -214,7 +214,10 @@ Toggle& TabButton(Node& parent, const char* handlerName, std::string_view label,
                             {110.0f, 72.0f}, glm::vec4(32.0f)));
     on.SetType(Image::Type::Sliced);
     on.SetRaycastTarget(false);
-    Text& text = Label(off.GetNode(), "Text", label, 34, size, {0.0f, 2.0f});
+    // Clear of the rounded ends; a longer translation ("Backgrounds") shrinks to fit.
+    Text& text = Label(off.GetNode(), "Text", label, 34, {size.x - 36.0f, size.y}, {0.0f, 2.0f});
+    text.SetWrap(false);
+    text.SetBestFit(true, 20);
     text.SetOutline(kOrange.textEdge, 3.0f);
     text.SetRaycastTarget(false);
     Toggle* toggle = off.GetNode().AddComponent<Toggle>();

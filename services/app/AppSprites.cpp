@@ -7,6 +7,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/VectorArt.h"
+#include "services/res/PropIcons.h"
 #include "services/res/SpriteRes.h"
 
 namespace hex::AppSprites {
@@ -65,9 +66,9 @@ void Register(AssetLoader& loader) {
     const Rgba8 white{255, 255, 255, 255};
     Icon(loader, kVideoIcon, [white] { return VectorArt::Video(white); });
     Icon(loader, kShareIcon, [white] { return VectorArt::Share(white); });
-    Icon(loader, kHammerIcon, [] { return VectorArt::Hammer(); });
-    Icon(loader, kMoverIcon, [white] { return VectorArt::Swap(white); });
-    Icon(loader, kRefresherIcon, [white] { return VectorArt::Refresh(white); });
+    Icon(loader, kHammerIcon, [] { return PropIcons::Bomb(); });
+    Icon(loader, kMoverIcon, [] { return PropIcons::Mover(); });
+    Icon(loader, kRefresherIcon, [] { return PropIcons::Refresher(); });
     Icon(loader, kBoardIcon, [] {
         return VectorArt::RoundedRect(100.0f, 100.0f, 14.0f, Rgba8{176, 112, 56, 255},
                                       Rgba8{110, 66, 30, 255}, 8.0f);

@@ -352,6 +352,42 @@ TEST_F(HexgameDrive, AnEnglishLocaleShowsEveryScreenInEnglish) {
     }
 }
 
+// The leaderboards in English: every tab (without a server the server tabs fail at once), the
+// award rules with their tier names built from numbers.
+TEST_F(HexgameDrive, AnEnglishLocaleShowsTheLeaderboardsAndTheirRulesInEnglish) {
+    // A returning player (a new one starts in level 1): home with the leaderboard button.
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    auto state = [&](const std::string& name) {
+        return "state " + Path(name + ".json").string() + "\n";
+    };
+    std::ofstream(Path("script.txt"))
+        << "wait 4\ndismiss\ntap Btn_Rank\nwait 5\n" + state("opened") +
+               "tap OnTab_FriendSelected\nwait 1\n" + state("friends") +
+               "tap OnTab_DailySelected\nwait 1\n" + state("daily") +
+               "tap OnTab_WeeklySelected\nwait 1\n" + state("weekly") +
+               "tap OnTab_WorldSelected\nwait 1\n" + state("world") +
+               "tap Btn_ViewRankAwardInfo\nwait 1.5\n" + state("rules");
+    const std::string command = "LC_ALL=en_US.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                "/app/hexgame --headless --script " + Path("script.txt").string() +
+                                " --prefs " + Path("prefs.db").string() + " >" +
+                                Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("err.txt");
+    for (const char* file : {"opened", "friends", "daily", "weekly", "world", "rules"}) {
+        SCOPED_TRACE(file);
+        const json st = ReadJson(std::string(file) + ".json");
+        ASSERT_FALSE(st["texts"].empty());
+        for (const json& text : st["texts"])
+            EXPECT_FALSE(HasChinese(text.get<std::string>()))
+                << "no English for: " << text.get<std::string>();
+    }
+    EXPECT_EQ(ReadJson("daily.json")["rank"]["state"], "failed");
+    const std::string rules = ReadJson("rules.json")["texts"].dump();
+    for (const char* tier : {"\"#1\"", "\"#2-5\"", "\"#71+\""})
+        EXPECT_NE(rules.find(tier), std::string::npos) << tier << " in " << rules;
+}
+
 // The settings panel's language choice overrides the system's and is kept: chosen once, the
 // game comes back in English after a restart on a Chinese system, and goes back to following the
 // system on the third press.

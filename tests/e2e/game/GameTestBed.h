@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -87,6 +88,7 @@ protected:
         }
         GameSession::Options options;
         options.dataDir = mDataDir;
+        options.language = mLanguage;
         options.prefsFile = mPrefsFile;
         options.synthesiseSounds = false;
         mSession = std::make_unique<GameSession>(mHarness->Loop(), mHarness->Assets(), options);
@@ -252,6 +254,7 @@ protected:
     std::filesystem::path mDir;
     std::filesystem::path mPrefsFile;
     std::filesystem::path mDataDir = HEX_DATA_DIR;
+    std::optional<Language> mLanguage;   // unset: the store's choice, else the system's
     std::function<void()> mBeforeStart;  // after the session is made, before it starts
     bool mRender = false;                // draw (in software) for screenshots
     glm::ivec2 mRenderSize{540, 960};

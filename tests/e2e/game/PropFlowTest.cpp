@@ -11,6 +11,8 @@
 
 #include "GameTestBed.h"
 #include "PropBoard.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiInput.h"
 #include "gameplay/HammerUse.h"
@@ -21,6 +23,7 @@
 #include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
 #include "services/platform/DesktopCompanion.h"
+#include "services/res/SpriteRes.h"
 #include "services/utils/MyTimeUtils.h"
 
 namespace hex::e2e {
@@ -438,6 +441,42 @@ TEST_F(RenderedPropFlow, TheBannerShownAfterTheDialogsAdvertKeepsClearOfThePropB
     ASSERT_TRUE(OpenDialog("Prop_Mover"));
     EXPECT_EQ(Dialog()->mPropType, PropType::Mover);
     NoErrors();
+}
+
+// The prop buttons, the prop dialog and the sprite cache's prop icons show one drawing each.
+TEST_F(PropFlow, TheSpriteCacheServesTheIconsThePropButtonsAndTheDialogShow) {
+    ASSERT_TRUE(Start({1, 1, 0}));
+    SpriteRes* res = SpriteRes::Instance();
+    ASSERT_NE(res, nullptr);
+    const struct {
+        const char* button;
+        std::string SpriteRes::*ref;
+    } props[] = {{"Prop_Hammer", &SpriteRes::ar_spHammerIcon},
+                 {"Prop_Mover", &SpriteRes::ar_spMoverIcon},
+                 {"Prop_Refresher", &SpriteRes::ar_spRefresherIcon}};
+    for (const auto& p : props) {
+        SCOPED_TRACE(p.button);
+        std::shared_ptr<Sprite> cached;
+        res->GetSprite(res->*p.ref, [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
+        ASSERT_TRUE(StepUntil([&] { return cached != nullptr; }, 2.0));
+        ASSERT_TRUE(cached->IsVector());
+        Node* button = FindNode(p.button);
+        ASSERT_NE(button, nullptr);
+        Image* icon =
+            button->FindInChildren("Unlocker")->FindInChildren("Icon")->GetComponent<Image>();
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(icon->GetSprite(), nullptr);
+        EXPECT_EQ(icon->GetSprite()->Svg(), cached->Svg());
+    }
+    // The dialog of the prop the player has none of.
+    ASSERT_TRUE(OpenDialog("Prop_Refresher"));
+    Image* dialogIcon = Dialog()->m_imgPropIcon.Get();
+    ASSERT_NE(dialogIcon, nullptr);
+    std::shared_ptr<Sprite> cached;
+    res->GetSprite(res->ar_spRefresherIcon,
+                   [&](std::shared_ptr<Sprite> s) { cached = std::move(s); });
+    ASSERT_TRUE(StepUntil([&] { return cached != nullptr; }, 2.0));
+    EXPECT_EQ(dialogIcon->GetSprite()->Svg(), cached->Svg());
 }
 
 TEST_F(PropFlow, BelowTheUnlockLevelTheButtonShowsTheLevelAndTellsIt) {

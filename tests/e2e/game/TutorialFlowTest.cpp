@@ -2,11 +2,14 @@
 // overlay, the flag it stores and the next start without it; the demonstrations of levels 58
 // and 61, shown at every start, looping in their own scene beside a board they leave alone.
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "GameTestBed.h"
+#include "engine/gfx/GfxTypes.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/TutorialDemo.h"
 #include "gameplay/Tutorials.h"
 #include "level/HexLevelModel.h"
@@ -254,6 +257,56 @@ TEST_F(TutorialFlow, TheDemonstrationBoardMergesClearsAndCracksOnItsOwnModel) {
     ASSERT_TRUE(StepUntil([&] { return director->cracks >= 3; }, 10.0));
     EXPECT_EQ(director->World()->Model().GetHexGround({1, 1})->mGroundType, GroundType::Normal);
     EXPECT_EQ(director->World()->Model().Progress().curFinishedScore, 30);
+}
+
+// The popup's picture sits inside its wooden frame: the rim covers the picture's corners, and
+// nothing of the picture or the frame shows past the frame's rounded outline.
+class TutorialDemoLook : public TutorialFlow {
+protected:
+    TutorialDemoLook() { mRender = true; }
+};
+
+int ColourDistance(Rgba8 a, Rgba8 b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST_F(TutorialDemoLook, ThePictureSitsInsideItsRoundedFrame) {
+    for (int level : {58, 61}) {
+        SCOPED_TRACE(level);
+        SeedPlayer(level);
+        Launch();
+        ASSERT_TRUE(PlayFromHome());
+        ASSERT_TRUE(StepUntil([&] { return Game()->DemoPopup() != nullptr; }, 3.0));
+        H().StepSeconds(1.5);  // the popup has grown to its size
+        Node* frame = FindNode("Frame");
+        Node* picture = FindNode("Picture");
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(picture, nullptr);
+        const Bitmap& shot = DrawFrame();
+        glm::vec2 fmin, fmax, pmin, pmax;
+        RectTransform::Of(*frame).ScreenBounds(fmin, fmax);
+        RectTransform::Of(*picture).ScreenBounds(pmin, pmax);
+        EXPECT_GT(pmin.x, fmin.x);
+        EXPECT_GT(pmin.y, fmin.y);
+        EXPECT_LT(pmax.x, fmax.x);
+        EXPECT_LT(pmax.y, fmax.y);
+        auto at = [&](glm::vec2 p) {
+            return shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        const Rgba8 card = at({fmin.x - 6.0f, (fmin.y + fmax.y) * 0.5f});
+        const Rgba8 rim{0x6b, 0x46, 0x30, 255};
+        // The frame's own corners are rounded off: the card shows there.
+        for (glm::vec2 corner :
+             {glm::vec2(fmin.x + 2.0f, fmin.y + 2.0f), glm::vec2(fmax.x - 3.0f, fmin.y + 2.0f),
+              glm::vec2(fmin.x + 2.0f, fmax.y - 3.0f), glm::vec2(fmax.x - 3.0f, fmax.y - 3.0f)})
+            EXPECT_LT(ColourDistance(at(corner), card), 40) << corner.x << "," << corner.y;
+        // The picture's corners lie under the rim, its middle shows the scene.
+        for (glm::vec2 corner :
+             {glm::vec2(pmin.x + 2.0f, pmin.y + 2.0f), glm::vec2(pmax.x - 3.0f, pmin.y + 2.0f),
+              glm::vec2(pmin.x + 2.0f, pmax.y - 3.0f), glm::vec2(pmax.x - 3.0f, pmax.y - 3.0f)})
+            EXPECT_LT(ColourDistance(at(corner), rim), 60) << corner.x << "," << corner.y;
+        EXPECT_GT(ColourDistance(at({(pmin.x + pmax.x) * 0.5f, pmin.y + 12.0f}), rim), 60);
+    }
 }
 
 }  // namespace

@@ -381,6 +381,41 @@ TEST_F(RankFlow, AServerBoardShowsItsRowsThePlayersOwnEntryAndTheCountdown) {
     EXPECT_EQ(LiveRanks(*week).front(), 1);  // scrolled back past the top
 }
 
+// In English the tabs' switch buttons keep their longer captions on one line.
+class EnglishRankFlow : public RankFlow {
+protected:
+    EnglishRankFlow() {
+        mRender = true;
+        mLanguage = Language::English;
+    }
+};
+
+TEST_F(EnglishRankFlow, TheSwitchButtonsCaptionsStayOnOneLine) {
+    ServeBoards();
+    SeedPlayer(5);
+    Launch();
+    ASSERT_TRUE(OpenRank());
+    for (const char* header : {"OnTab_DailySelected", "OnTab_WeeklySelected"}) {
+        SCOPED_TRACE(header);
+        ASSERT_TRUE(Tap(header));
+        H().StepSeconds(0.5);
+        for (const char* name : {"Btn_LastDailyRank", "Btn_ToggleRank"}) {
+            Node* button = FindNode(name);
+            if (button == nullptr || !button->ActiveInHierarchy()) continue;
+            Text* caption = button->FindInChildren("Text")->GetComponent<Text>();
+            DrawFrame();
+            EXPECT_NE(caption->DisplayedText(), caption->GetText());  // translated
+            EXPECT_EQ(caption->LineCount(), 1) << caption->DisplayedText();
+        }
+    }
+    // Pressed, the caption names the other board and stays on one line too.
+    ASSERT_TRUE(Tap("Btn_ToggleRank"));
+    H().StepSeconds(0.5);
+    DrawFrame();
+    Text* caption = FindNode("Btn_ToggleRank")->FindInChildren("Text")->GetComponent<Text>();
+    EXPECT_EQ(caption->LineCount(), 1) << caption->DisplayedText();
+}
+
 TEST_F(RankFlow, BoardsComeFromTheCacheForThreeMinutesAndThePreviousBoardsFromHistory) {
     ServeBoards();
     SeedPlayer(5);

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "runtime/DangerBreathe.h"
 #include "runtime/HexItem.h"
 #include "runtime/SkinArt.h"
 #include "screens/SkinPanel.h"
@@ -388,25 +389,40 @@ TEST_F(SkinShots, Screenshots) {
     H().StepSeconds(1.0);
     EXPECT_TRUE(Shot((out / "skin-award.png").string()));
 
-    // One board per skin: the same level, seed and drops.
+    // Every skin on one board at one moment: the level is played once, then each skin is applied
+    // to it as the skin screen does, so the pictures differ in the skin alone.
+    const auto eachSkin = [&](bool background, int count, const std::string& name,
+                              std::vector<Bitmap>& frames) {
+        const std::vector<std::vector<int>> board = Heaps();
+        for (int skin = 0; skin < count; ++skin) {
+            if (background)
+                Data().ApplySkinBg(skin);
+            else
+                Data().ApplySkinHex(skin);
+            H().StepSeconds(0.5);
+            EXPECT_EQ(Heaps(), board) << name << " " << skin;
+            if (!background) {
+                EXPECT_EQ(TilesNotIn(skin), 0) << name << " " << skin;
+            }
+            frames.push_back(DrawFrame());
+            EXPECT_TRUE(SavePng((out / (name + "-" + std::to_string(skin) + ".png")).string(),
+                                frames.back()));
+        }
+    };
     std::vector<Bitmap> tiles, backgrounds;
-    for (int skin = 0; skin < 9; ++skin) {
-        SeedSkins(70, 1000, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0, skin);
-        Launch(7);
-        PlaySome(4);
-        tiles.push_back(DrawFrame());
-        EXPECT_TRUE(
-            SavePng((out / ("tile-skin-" + std::to_string(skin) + ".png")).string(), tiles.back()));
-    }
+    SeedSkins(70, 1000, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0, 0);
+    Launch(7);
+    PlaySome(3);
+    // A calm board: the low-space warning would tint every picture.
+    Node* danger = FindNode("DangerBreathe");
+    ASSERT_NE(danger, nullptr);
+    EXPECT_FALSE(danger->GetComponent<DangerBreathe>()->IsShowing());
+    eachSkin(false, 9, "tile-skin", tiles);
     EXPECT_TRUE(SavePng((out / "tile-skins.png").string(), Sheet(tiles, 3, 2)));
-    for (int bg = 0; bg < 7; ++bg) {
-        SeedSkins(12, 1000, {0, 1, 2, 3, 4, 5, 6}, {}, bg, 0);
-        Launch(7);
-        PlaySome(1);
-        backgrounds.push_back(DrawFrame());
-        EXPECT_TRUE(SavePng((out / ("background-" + std::to_string(bg) + ".png")).string(),
-                            backgrounds.back()));
-    }
+    SeedSkins(12, 1000, {0, 1, 2, 3, 4, 5, 6}, {}, 0, 0);
+    Launch(7);
+    PlaySome(1);
+    eachSkin(true, 7, "background", backgrounds);
     EXPECT_TRUE(SavePng((out / "backgrounds.png").string(), Sheet(backgrounds, 4, 2)));
 }
 
