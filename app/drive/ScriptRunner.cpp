@@ -132,6 +132,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             }
             if (c.numbers[0] < 0 || c.numbers[0] > 2)
                 return error = where + "drop SLOT is 0, 1 or 2", false;
+        } else if (verb == "fill") {
+            c.kind = ScriptCommand::Kind::Fill;
+            if (!rest.empty()) return error = where + "fill takes no arguments", false;
         } else if (verb == "key") {
             c.kind = ScriptCommand::Kind::Key;
             if (words.size() != 1) return error = where + "expected 'key NAME'", false;
@@ -232,6 +235,8 @@ bool ScriptRunner::RunOne(GameDriver& driver, const ScriptCommand& c, std::strin
             driver.Drag(from, to, 4);
             return true;
         }
+        case Kind::Fill:
+            return Fill(driver, error);
         case Kind::Key:
             if (!driver.Key(c.text)) return error = "unknown key '" + c.text + "'", false;
             return true;
@@ -263,6 +268,46 @@ bool ScriptRunner::RunOne(GameDriver& driver, const ScriptCommand& c, std::strin
             return true;  // handled by Run
     }
     return true;
+}
+
+// Plays the level to its end the way a careless player would: the first offered heap onto the
+// first free Normal cell (registry order), once the board has settled, until a screen other than
+// the level shows (the revive offer, the fail or the win screen).
+bool ScriptRunner::Fill(GameDriver& driver, std::string& error) {
+    for (int drops = 0; drops < kFillMaxDrops; ++drops) {
+        const double end = driver.Now() + kDropTimeoutSeconds;
+        int slot = -1;
+        Vector2Int cell{};
+        while (true) {
+            if (driver.Probe().Screen() != "Game") return true;  // decided
+            const HexLevel* level = driver.Probe().Level();
+            if (level == nullptr) return error = "no level to fill", false;
+            glm::vec2 point;
+            slot = -1;
+            for (int s = 0; s < HexLevel::kSelectorCount && slot < 0; ++s) {
+                if (driver.Probe().SelectorHeapPoint(s, point)) slot = s;
+            }
+            bool free = false;
+            level->ForEachGround([&](const HexGround& ground) {
+                if (free || !ground.IsNormalGround()) return;
+                if (level->GetHexHeap(ground.Cell().x, ground.Cell().y) != nullptr) return;
+                cell = ground.Cell();
+                free = true;
+            });
+            if (slot >= 0 && free) break;
+            if (driver.Now() >= end) return true;  // nothing left to drop: the level decides
+            if (!driver.Step(1)) return error = "the game quit", false;
+        }
+        ScriptCommand drop;
+        drop.kind = ScriptCommand::Kind::Drop;
+        drop.numbers[0] = slot;
+        drop.numbers[1] = cell.x;
+        drop.numbers[2] = cell.y;
+        if (!RunOne(driver, drop, error)) return false;
+        if (!driver.StepSeconds(1.5)) return error = "the game quit", false;
+    }
+    error = "the level was not decided after " + std::to_string(kFillMaxDrops) + " drops";
+    return false;
 }
 
 }  // namespace hex

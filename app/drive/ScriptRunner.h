@@ -10,7 +10,7 @@ class GameDriver;
 
 // One command of a game script, parsed.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Drop, Key, Shot, State, Dismiss, Restart };
+    enum class Kind { Wait, Tap, Drag, Drop, Fill, Key, Shot, State, Dismiss, Restart };
     Kind kind = Kind::Wait;
     int line = 0;            // 1-based line in the script
     std::string text;        // tap: the name or label; key: the key name; shot/state: the file
@@ -23,6 +23,7 @@ struct ScriptCommand {
 //   tap NAME                   the rest of the line: a button's or toggle's node name or label
 //   drag X1 Y1 X2 Y2 SECONDS   points on the 720 x 1280 reference canvas, top-left origin
 //   drop SLOT ROW COL          selector slot 0..2 onto that cell
+//   fill                       drops offered heaps onto free cells until the level is decided
 //   key NAME                   e.g. Escape
 //   shot FILE                  the screen as PNG
 //   state FILE                 the game's state as JSON
@@ -37,6 +38,7 @@ class ScriptRunner {
 public:
     static constexpr double kTapTimeoutSeconds = 5.0;   // for the button of a tap to appear
     static constexpr double kDropTimeoutSeconds = 5.0;  // for the heap and cell of a drop
+    static constexpr int kFillMaxDrops = 400;           // a fill that never ends the level fails
 
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : mCommands(std::move(commands)) {}
 
@@ -48,6 +50,7 @@ public:
 
 private:
     bool RunOne(GameDriver& driver, const ScriptCommand& command, std::string& error);
+    bool Fill(GameDriver& driver, std::string& error);
 
     std::vector<ScriptCommand> mCommands;
     std::size_t mNext = 0;

@@ -266,6 +266,20 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     EXPECT_EQ(resumed["coins"], left["coins"]);
 }
 
+// `fill` plays the level until it is decided: on three separate cells, three drops and the
+// revive offer (after the platform's advert).
+TEST_F(HexgameDrive, FillPlaysTheLevelUntilAnotherScreenShows) {
+    const fs::path data = CrampedLevelData();
+    std::ofstream(Path("script.txt"))
+        << "wait 6\nfill\nwait 6\nstate " + Path("revive.json").string() + "\n";
+    ASSERT_EQ(
+        Run("--headless --script " + Path("script.txt").string() + " --data " + data.string()), 0)
+        << Read("err.txt");
+    const json revive = ReadJson("revive.json");
+    EXPECT_EQ(revive["screen"], "ReviveLayer");
+    EXPECT_EQ(revive["board"]["heaps"].size(), 3u);
+}
+
 // A returning player's start opens the day's pop-ups over home; `dismiss` closes them all and
 // leaves home with nothing over it, and does nothing when nothing is open.
 TEST_F(HexgameDrive, DismissClosesThePopUpsOverHome) {
