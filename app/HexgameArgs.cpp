@@ -51,8 +51,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             continue;
         }
         static const std::set<std::string> kValued = {
-            "--screenshot", "--scene", "--level", "--frames",   "--seed",
-            "--data",       "--prefs", "--size",  "--autoplay", "--script", "--soak"};
+            "--screenshot", "--scene", "--level",    "--frames", "--seed", "--data",
+            "--prefs",      "--size",  "--autoplay", "--script", "--soak"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -130,8 +130,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             if (given.count(option) != 0) {
                 error = std::string(option) + " does not go with " +
                         (out.autoplay > 0 ? "--autoplay"
-                                         : out.soak > 0 ? "--soak"
-                                                        : "--script");
+                         : out.soak > 0   ? "--soak"
+                                          : "--script");
                 return false;
             }
         }

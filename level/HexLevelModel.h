@@ -179,7 +179,8 @@ public:
 
     // --- Heaps taken off or moved by effects and props ----------------------------------------
     // Takes a heap off the board with all its tiles and its ice, crediting nothing (the revive's
-    // bombs, the win animation, the hammer). HeapRemoved with value 1 and the tiles it took as count.
+    // bombs, the win animation, the hammer). HeapRemoved with value 1 and the tiles it took as
+    // count.
     void BreakHeap(Vector2Int cell);
     // Moves the heap on `from` to `to` (a cell without a heap; the same cell puts it back):
     // the old key leaves the registry and the heap is registered under the new one. HeapMoved.

@@ -30,7 +30,8 @@ LevelAudit::~LevelAudit() {
 
 std::int64_t LevelAudit::SelectorTiles(const HexLevelModel& model) {
     std::int64_t n = 0;
-    for (const auto& heap : model.Selector().GetArray()) n += static_cast<std::int64_t>(heap.size());
+    for (const auto& heap : model.Selector().GetArray())
+        n += static_cast<std::int64_t>(heap.size());
     return n;
 }
 
@@ -40,6 +41,7 @@ void LevelAudit::Attach(HexLevelModel& model) {
     mBooks = Books{};
     mViolations.clear();
     mViolationCount = 0;
+    mCheckedViolations = 0;
     mEvents = 0;
     mDrops = 0;
     model.Heaps().ForEach([&](const Vector2Int&, const HexHeapModel& heap) {
@@ -79,9 +81,10 @@ void LevelAudit::CheckStep(const LevelEvent& e) {
     if (to == nullptr) {
         Violation("a step " + CellText(e.cell) + "->" + CellText(e.to) + " has no target heap");
     } else if (to->values.empty() || to->values.back() != e.value) {
-        Violation("a step moves colour " + std::to_string(e.value) + " onto " + CellText(e.to) +
-                  ", whose top is " +
-                  (to->values.empty() ? std::string("nothing") : std::to_string(to->values.back())));
+        Violation(
+            "a step moves colour " + std::to_string(e.value) + " onto " + CellText(e.to) +
+            ", whose top is " +
+            (to->values.empty() ? std::string("nothing") : std::to_string(to->values.back())));
     }
     if (model.GetHexHeap(e.cell.x, e.cell.y) == nullptr)
         Violation("a step leaves " + CellText(e.cell) + ", where no heap stands");
@@ -160,7 +163,6 @@ void LevelAudit::CheckCounters() {
 
 bool LevelAudit::Check() {
     if (mModel == nullptr) return true;
-    const std::int64_t before = mViolationCount;
     const HexLevelModel& model = *mModel;
     CheckCounters();
 
@@ -178,7 +180,8 @@ bool LevelAudit::Check() {
             Violation("the heap on " + CellText(key) + " stands on a cell of kind " +
                       std::to_string(static_cast<int>(ground->mGroundType)));
         for (int v : heap.values) {
-            if (v < static_cast<int>(HexItemType::White) || v > static_cast<int>(HexItemType::Black)) {
+            if (v < static_cast<int>(HexItemType::White) ||
+                v > static_cast<int>(HexItemType::Black)) {
                 Violation("the heap on " + CellText(key) + " holds colour " + std::to_string(v));
                 break;
             }
@@ -190,7 +193,8 @@ bool LevelAudit::Check() {
     const std::int64_t selector = SelectorTiles(model);
     for (const auto& heap : model.Selector().GetArray()) {
         for (int v : heap) {
-            if (v < static_cast<int>(HexItemType::White) || v > static_cast<int>(HexItemType::Black)) {
+            if (v < static_cast<int>(HexItemType::White) ||
+                v > static_cast<int>(HexItemType::Black)) {
                 Violation("a selector heap holds colour " + std::to_string(v));
                 break;
             }
@@ -215,11 +219,13 @@ bool LevelAudit::Check() {
         Violation("tiles are not conserved: " + std::to_string(in) + " came in (starting " +
                   std::to_string(mBooks.starting) + ", dealt " + std::to_string(mBooks.dealt) +
                   "), " + std::to_string(out) + " are accounted for (board " +
-                  std::to_string(board) + ", selector " + std::to_string(selector) +
-                  ", cleared " + std::to_string(mBooks.cleared) + ", broken " +
-                  std::to_string(mBooks.broken) + ", replaced " +
-                  std::to_string(mBooks.discarded) + ")");
-    return mViolationCount == before;
+                  std::to_string(board) + ", selector " + std::to_string(selector) + ", cleared " +
+                  std::to_string(mBooks.cleared) + ", broken " + std::to_string(mBooks.broken) +
+                  ", replaced " + std::to_string(mBooks.discarded) + ")");
+    // Also what the events showed since the last check.
+    const bool clean = mViolationCount == mCheckedViolations;
+    mCheckedViolations = mViolationCount;
+    return clean;
 }
 
 }  // namespace hex

@@ -45,7 +45,8 @@ public:
 
     void OnLevelEvent(const LevelEvent& event) override;
     // The standing checks against the model as it stands now. Call it when the board is quiet
-    // (no path playing, no step in the air); returns false when something is wrong.
+    // (no path playing, no step in the air); false when something is wrong now or an event
+    // since the last check showed a fault.
     bool Check();
 
     const Books& GetBooks() const { return mBooks; }
@@ -64,6 +65,7 @@ private:
     Books mBooks;
     std::vector<std::string> mViolations;
     std::int64_t mViolationCount = 0;
+    std::int64_t mCheckedViolations = 0;  // violations when Check last returned
     std::int64_t mEvents = 0;
     int mDrops = 0;
     // The counters as last seen.

@@ -122,7 +122,8 @@ void Soak::CheckQuiet(HexLevel& level) {
 void Soak::CheckScene(HexLevel& level) {
     const HexLevelModel& model = level.Model();
     std::vector<Vector2Int> modelKeys, sceneKeys;
-    model.Heaps().ForEach([&](const Vector2Int& key, const HexHeapModel&) { modelKeys.push_back(key); });
+    model.Heaps().ForEach(
+        [&](const Vector2Int& key, const HexHeapModel&) { modelKeys.push_back(key); });
     level.ForEachHeap([&](HexHeap& heap) { sceneKeys.push_back(heap.Cell()); });
     if (modelKeys != sceneKeys) {
         Violation("the scene shows " + std::to_string(sceneKeys.size()) + " heaps, the model " +
@@ -266,7 +267,8 @@ bool Soak::DropOnce(GameDriver& driver, HexLevel& level) {
             mRefused.clear();  // the board changes under a moving path: try them all again
             return false;
         }
-        const auto& pick = pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(mRng)];
+        const auto& pick =
+            pairs[std::uniform_int_distribution<std::size_t>(0, pairs.size() - 1)(mRng)];
         choice.slot = pick.first;
         choice.cell = pick.second;
     }
@@ -311,8 +313,8 @@ void Soak::Play(GameDriver& driver, HexLevel& level) {
         if (mQuietSince >= 0.0) {
             // The board started moving: now and then the next drop comes while it moves.
             mQuietSince = -1.0;
-            mDropAt = unit(mRng) < kBusyDropShare ? driver.Now() + unit(mRng) * kBusyDropWait
-                                                      : -1.0;
+            mDropAt =
+                unit(mRng) < kBusyDropShare ? driver.Now() + unit(mRng) * kBusyDropWait : -1.0;
         }
         if (mDropAt > 0.0 && driver.Now() >= mDropAt) {
             mDropAt = -1.0;
@@ -389,13 +391,20 @@ nlohmann::ordered_json Soak::Summary(GameDriver& driver) const {
     }
     json findings = json::array();
     for (const Finding& f : mFindings)
-        findings.push_back({{"run", f.run}, {"level", f.level}, {"seed", f.seed}, {"what", f.what}});
-    return json{{"runs", mRecords.size()},   {"wins", wins},
-                {"losses", losses},          {"revives", revives},
-                {"props", props},            {"drops", drops},
-                {"maxDrops", maxDrops},      {"checks", mChecks},
-                {"events", mEvents},         {"violations", std::move(findings)},
-                {"violationCount", mViolationCount}, {"errors", driver.ErrorLines()}};
+        findings.push_back(
+            {{"run", f.run}, {"level", f.level}, {"seed", f.seed}, {"what", f.what}});
+    return json{{"runs", mRecords.size()},
+                {"wins", wins},
+                {"losses", losses},
+                {"revives", revives},
+                {"props", props},
+                {"drops", drops},
+                {"maxDrops", maxDrops},
+                {"checks", mChecks},
+                {"events", mEvents},
+                {"violations", std::move(findings)},
+                {"violationCount", mViolationCount},
+                {"errors", driver.ErrorLines()}};
 }
 
 }  // namespace hex

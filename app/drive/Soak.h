@@ -36,18 +36,19 @@ class HexLevel;
 class Soak {
 public:
     static constexpr int kLevelFiles = 180;
-    static constexpr int kMaxDrops = 1500;                 // a level is decided before this
-    static constexpr double kStallSeconds = 120.0;         // game time without a drop or an end
-    static constexpr double kActionPauseSeconds = 0.25;    // between two taps on the screens
-    static constexpr double kBotShare = 0.6;               // drops the bot chooses
-    static constexpr double kBusyDropShare = 0.15;         // drops made while the board moves
-    static constexpr double kReviveShare = 0.5;            // revive offers taken
-    static constexpr double kPropShare = 0.05;             // quiet moments a prop is tried at
+    static constexpr int kMaxDrops = 1500;               // a level is decided before this
+    static constexpr double kStallSeconds = 120.0;       // game time without a drop or an end
+    static constexpr double kActionPauseSeconds = 0.25;  // between two taps on the screens
+    static constexpr double kBotShare = 0.6;             // drops the bot chooses
+    static constexpr double kBusyDropShare = 0.15;       // drops made while the board moves
+    static constexpr double kReviveShare = 0.5;          // revive offers taken
+    static constexpr double kPropShare = 0.05;           // quiet moments a prop is tried at
 
     // Uses a prop on the running level at random (the hammer, the mover or the refresher, as the
     // game offers them) by injected input; true when it started one, so the soak lets the board
     // settle before its next drop. Set with SetPropPlayer; without one no prop is used.
-    using PropPlayer = std::function<bool(GameDriver& driver, HexLevel& level, std::mt19937_64& rng)>;
+    using PropPlayer =
+        std::function<bool(GameDriver& driver, HexLevel& level, std::mt19937_64& rng)>;
 
     struct RunRecord {
         int run = 0;
@@ -102,7 +103,7 @@ private:
     int mRun = 0;  // the run being played
     RunRecord mCurrent;
     std::vector<RunRecord> mRecords;
-    Ref<HexLevel> mLevel;      // the level of the current run
+    Ref<HexLevel> mLevel;         // the level of the current run
     Ref<HexLevel> mLaunchedOver;  // the level on screen when this run was launched
     bool mLaunched = false;
     LevelAudit mAudit;
@@ -111,7 +112,7 @@ private:
     double mQuietSince = 0.0;
     double mHomeAskedAt = -1.0;  // the home screen was asked for then (-1: not asked)
     double mHomeSince = -1.0;    // the home screen has shown since then
-    double mDropAt = -1.0;  // the next drop is made then (-1: none planned)
+    double mDropAt = -1.0;       // the next drop is made then (-1: none planned)
     std::vector<std::pair<int, Vector2Int>> mRefused;  // drops refused since the last landed
     bool mReviveTaken = false;  // the current revive offer was answered with the video
     std::int64_t mChecks = 0;

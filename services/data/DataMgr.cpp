@@ -304,18 +304,24 @@ void DataMgr::UpdateDailyVideoOrShareIndex() {
 // ---- Persistence ----
 
 void DataMgr::Save() {
-    // The version, the record and the difficulty record land together or not at all.
-    PrefStore::Batch batch(PrefStore::Current());
-    TempLocalData::LocalDataVersion(SaturatingAdd(TempLocalData::LocalDataVersion(), 1));
-    MyPlatformUtils::SetString(kPrefGameData, GetGameDataString());
-    const DifficuleInfo* difficulty = mHooks.getDifficuleInfo
-                                          ? mHooks.getDifficuleInfo()
-                                          : (mOwnDifficuleInfo ? &*mOwnDifficuleInfo : nullptr);
-    // Before the data is ready (a login sync) no record exists yet; the stored one stays.
-    if (difficulty != nullptr) {
-        PrefsKeyValueStore store;
-        difficulty->SaveToStore(store);
+    {
+        // The version, the record and the difficulty record land together or not at all.
+        PrefStore::Batch batch(PrefStore::Current());
+        TempLocalData::LocalDataVersion(SaturatingAdd(TempLocalData::LocalDataVersion(), 1));
+        MyPlatformUtils::SetString(kPrefGameData, GetGameDataString());
+        const DifficuleInfo* difficulty = mHooks.getDifficuleInfo
+                                              ? mHooks.getDifficuleInfo()
+                                              : (mOwnDifficuleInfo ? &*mOwnDifficuleInfo : nullptr);
+        // Before the data is ready (a login sync) no record exists yet; the stored one stays.
+        if (difficulty != nullptr) {
+            PrefsKeyValueStore store;
+            difficulty->SaveToStore(store);
+        }
     }
+    // After the commit: what a crash from now on can no longer take back.
+    MyLog::Info("====> gamedata saved: version " +
+                std::to_string(TempLocalData::LocalDataVersion()) + " level " +
+                std::to_string(mGameData.level) + " coin " + std::to_string(mGameData.coin));
 }
 
 std::string DataMgr::GetGameDataString() const {

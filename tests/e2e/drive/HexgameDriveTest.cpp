@@ -486,5 +486,42 @@ TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
     })) << errors.dump();
 }
 
+// The soak plays its runs (levels 1.. in turn, the tutorial levels, the first boss) with the
+// audit after every quiet moment: every run ends won or lost, nothing is found, nothing logs an
+// error. Under the sanitizers (the ASan suite) this is the short soak of CI.
+TEST_F(HexgameDrive, SoakPlaysEveryRunToItsEndUnderAudit) {
+    ASSERT_EQ(Run("--headless --soak 10 --seed 3 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    EXPECT_EQ(summary["runs"], 10) << summary.dump();
+    EXPECT_EQ(summary["wins"].get<int>() + summary["losses"].get<int>(), 10) << summary.dump();
+    EXPECT_EQ(summary["violationCount"], 0) << summary.dump();
+    EXPECT_EQ(summary["violations"], json::array());
+    EXPECT_EQ(summary["errors"], json::array());
+    EXPECT_GT(summary["drops"].get<int>(), 10 * 5);
+    EXPECT_GE(summary["checks"].get<int>(), summary["drops"].get<int>() / 2);
+    // Each win's award was saved, and the save says so once it is committed.
+    EXPECT_NE(Read("err.txt").find("====> gamedata saved: version "), std::string::npos);
+}
+
+// Where the board fills, the revive offer is taken or declined and the run still ends, audited.
+TEST_F(HexgameDrive, SoakRunsOfAFullBoardEndThroughTheReviveOrTheFailScreen) {
+    const fs::path data = CrampedLevelData();
+    int revives = 0, losses = 0;
+    for (int seed = 1; seed <= 3; ++seed) {
+        ASSERT_EQ(
+            Run("--headless --soak 1 --seed " + std::to_string(seed) + " --data " + data.string()),
+            0)
+            << Read("err.txt");
+        const json summary = json::parse(Read("out.txt"));
+        EXPECT_EQ(summary["violationCount"], 0) << summary.dump();
+        EXPECT_EQ(summary["losses"], 1) << summary.dump();
+        revives += summary["revives"].get<int>();
+        losses += summary["losses"].get<int>();
+    }
+    EXPECT_EQ(losses, 3);
+    EXPECT_GT(revives, 0);
+}
+
 }  // namespace
 }  // namespace hex
