@@ -1,5 +1,7 @@
 #include "services/data/DataMgr.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -304,11 +306,13 @@ void DataMgr::UpdateDailyVideoOrShareIndex() {
 // ---- Persistence ----
 
 void DataMgr::Save() {
+    std::string record;
     {
         // The version, the record and the difficulty record land together or not at all.
         PrefStore::Batch batch(PrefStore::Current());
         TempLocalData::LocalDataVersion(SaturatingAdd(TempLocalData::LocalDataVersion(), 1));
-        MyPlatformUtils::SetString(kPrefGameData, GetGameDataString());
+        record = GetGameDataString();
+        MyPlatformUtils::SetString(kPrefGameData, record);
         const DifficuleInfo* difficulty = mHooks.getDifficuleInfo
                                               ? mHooks.getDifficuleInfo()
                                               : (mOwnDifficuleInfo ? &*mOwnDifficuleInfo : nullptr);
@@ -318,10 +322,17 @@ void DataMgr::Save() {
             difficulty->SaveToStore(store);
         }
     }
-    // After the commit: what a crash from now on can no longer take back.
+    // After the commit: what a crash from now on can no longer take back. The digest is the
+    // 64-bit FNV-1a of the stored text, so a check from outside can match the record exactly.
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
+    for (const char ch : record)
+        digest = (digest ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     MyLog::Info("====> gamedata saved: version " +
                 std::to_string(TempLocalData::LocalDataVersion()) + " level " +
-                std::to_string(mGameData.level) + " coin " + std::to_string(mGameData.coin));
+                std::to_string(mGameData.level) + " coin " + std::to_string(mGameData.coin) +
+                " digest " + hex);
 }
 
 std::string DataMgr::GetGameDataString() const {

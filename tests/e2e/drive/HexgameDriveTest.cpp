@@ -196,6 +196,7 @@ TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
         {"wait soon\n", "1: 'soon' is not a number"},
         {"tap\n", "1: expected 'tap NAME'"},
         {"restart now\n", "1: restart takes no arguments"},
+        {"background now\n", "1: background takes no arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -257,6 +258,28 @@ TEST_F(HexgameDrive, RestartQuitsAndGoesOnWithTheScriptOnTheSameStore) {
     EXPECT_EQ(resumed["curLevel"], 2);
     EXPECT_EQ(resumed["board"], left["board"]);
     EXPECT_EQ(resumed["coins"], left["coins"]);
+}
+
+// `background` is the window minimised: the app goes to the background and saves the player
+// record (a committed save logs its line) and the level in progress; `foreground` brings it back
+// and play goes on.
+TEST_F(HexgameDrive, BackgroundSavesThePlayerRecordAndTheLevelInProgress) {
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    ASSERT_EQ(RunScript("wait 4\ndismiss\ntap 开始游戏\nwait 6\nbackground\nwait 0.5\n"
+                        "foreground\nwait 0.5\nstate " +
+                        Path("after.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const std::string err = Read("err.txt");
+    std::size_t saves = 0;
+    for (std::size_t at = err.find("====> gamedata saved: version "); at != std::string::npos;
+         at = err.find("====> gamedata saved: version ", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 2u) << err;  // the background, then the end of the run
+    const json after = ReadJson("after.json");
+    EXPECT_EQ(after["screen"], "Game");
+    EXPECT_EQ(after["curLevel"], 2);
 }
 
 // A returning player's start opens the day's pop-ups over home; `dismiss` closes them all and
