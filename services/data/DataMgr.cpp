@@ -322,6 +322,8 @@ void DataMgr::Save() {
             difficulty->SaveToStore(store);
         }
     }
+    // The store's last good copy follows each committed save (a torn database falls back to it).
+    if (PrefStore* store = PrefStore::Current()) store->KeepLastGoodCopy();
     // After the commit: what a crash from now on can no longer take back. The digest is the
     // 64-bit FNV-1a of the stored text, so a check from outside can match the record exactly.
     std::uint64_t digest = 0xcbf29ce484222325ULL;
