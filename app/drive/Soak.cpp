@@ -190,7 +190,9 @@ void Soak::Launch(GameDriver& driver) {
         mLastAdvance = driver.Now();
         return;
     }
-    if (shown == nullptr || shown == mLaunchedOver.Get()) {
+    const bool mine = shown != nullptr && shown != mLaunchedOver.Get() &&
+                      shown->Model().Progress().curLevel == mCurrent.level;
+    if (!mine) {
         if (driver.Now() - mLastAdvance >= kStallSeconds) {
             mPhase = Phase::Play;  // so that the record is kept
             Violation("level " + std::to_string(mCurrent.level) + " never came on screen");
@@ -199,7 +201,6 @@ void Soak::Launch(GameDriver& driver) {
         }
         return;
     }
-    if (shown->Model().Progress().curLevel != mCurrent.level) return;
     mLevel = shown;
     mLaunched = false;
     mPhase = Phase::Play;
