@@ -14,6 +14,7 @@
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
 #include "gameplay/HexGame.h"
+#include "runtime/HexGround.h"
 #include "runtime/HexHeap.h"
 #include "runtime/HexLevel.h"
 #include "services/app/App.h"
@@ -130,9 +131,28 @@ void Soak::CheckScene(HexLevel& level) {
                   std::to_string(modelKeys.size()) + " (or in another order)");
         return;
     }
-    if (level.GroundCount() != model.Grounds().Count())
+    // The cells: the same ones in the same order, each of the model's kind and value.
+    std::vector<const HexGroundModel*> cells;
+    model.Grounds().ForEach(
+        [&](const Vector2Int&, const HexGroundModel& ground) { cells.push_back(&ground); });
+    std::size_t at = 0;
+    bool cellsAgree = level.GroundCount() == cells.size();
+    level.ForEachGround([&](HexGround& ground) {
+        if (!cellsAgree || at >= cells.size()) return;
+        const HexGroundModel& m = *cells[at++];
+        if (ground.rowIndex != m.rowIndex || ground.colIndex != m.colIndex) {
+            cellsAgree = false;
+        } else if (ground.GetGroundType() != m.mGroundType || ground.GetValue() != m.mValue) {
+            Violation("the cell " + Cell({m.rowIndex, m.colIndex}) + " shows kind " +
+                      std::to_string(ground.GetGroundTypeValue()) + " value " +
+                      std::to_string(ground.GetValue()) + ", the model kind " +
+                      std::to_string(static_cast<int>(m.mGroundType)) + " value " +
+                      std::to_string(m.mValue));
+        }
+    });
+    if (!cellsAgree)
         Violation("the scene shows " + std::to_string(level.GroundCount()) + " cells, the model " +
-                  std::to_string(model.Grounds().Count()));
+                  std::to_string(cells.size()) + " (or in another order)");
     level.ForEachHeap([&](HexHeap& heap) {
         const HexHeapModel* m = model.GetHexHeap(heap.rowIndex, heap.colIndex);
         if (m == nullptr) return;
