@@ -298,6 +298,28 @@ std::int64_t PrefStore::ReadCopyGeneration(const fs::path& copy) {
     return generation;
 }
 
+std::optional<std::string> PrefStore::ReadLastGoodCopyString(std::string_view key) const {
+    const fs::path copy = LastGoodCopyPath();
+    std::error_code ec;
+    if (!mPersistent || !fs::exists(copy, ec)) return std::nullopt;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    std::optional<std::string> text;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(select, 1, key.data() != nullptr ? key.data() : "",
+                          static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_TEXT) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        text.emplace(bytes, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return text;
+}
+
 bool PrefStore::RestoreLastGoodCopy(std::string& why) {
     const fs::path copy = LastGoodCopyPath();
     std::error_code ec;

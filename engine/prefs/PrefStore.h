@@ -68,6 +68,9 @@ public:
     // False, with a log line, when it cannot; the copy before stays then. Nothing for a store
     // in memory.
     bool KeepLastGoodCopy();
+    // The text `key` holds in the last good copy (a record found damaged inside a store that
+    // opened can be taken from there); nothing without a copy or such a text.
+    std::optional<std::string> ReadLastGoodCopyString(std::string_view key) const;
     // The broken store found at open was replaced by the last good copy.
     bool RestoredFromLastGoodCopy() const { return mRestored; }
 

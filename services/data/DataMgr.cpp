@@ -110,8 +110,10 @@ void DataMgr::LoadGameData() {
     if (text.empty()) {
         // Nothing stored is a first start; a value of another kind (a number) is a damaged
         // record and is kept aside like any other.
-        if (const std::string other = StoredNonText(kPrefGameData); !other.empty())
+        if (const std::string other = StoredNonText(kPrefGameData); !other.empty()) {
             SetAsideUnreadable("gamedata: stored as the number " + other + ", not as text", other);
+            TakeFromLastGoodCopy();
+        }
     } else {
         std::string error;
         std::vector<std::string> problems;
@@ -120,9 +122,25 @@ void DataMgr::LoadGameData() {
         } else {
             mGameData = ::hex::GameData{};
             SetAsideUnreadable(error, text);
+            TakeFromLastGoodCopy();
         }
     }
     CheckGameData();
+}
+
+// A record damaged inside a store that opened (a value cut short on a failing disk) is taken
+// from the store's last good copy, when that one reads, rather than starting afresh.
+void DataMgr::TakeFromLastGoodCopy() {
+    PrefStore* store = PrefStore::Current();
+    const std::optional<std::string> copy =
+        store != nullptr ? store->ReadLastGoodCopyString(kPrefGameData) : std::nullopt;
+    if (!copy) return;
+    ::hex::GameData data;
+    std::string error;
+    std::vector<std::string> problems;
+    if (!::hex::GameData::Parse(*copy, data, error, &problems)) return;
+    mGameData = data;
+    MyLog::Error("====> gamedata taken from the last good copy of the store");
 }
 
 void DataMgr::SetAsideUnreadable(const std::string& error, std::string_view text) {
