@@ -1,5 +1,7 @@
 #include "app/HexgameArgs.h"
 
+#include "services/server/ServerSettings.h"
+
 #include <charconv>
 #include <filesystem>
 #include <set>
@@ -33,7 +35,9 @@ const char* HexgameUsage() {
            "               [--seed S] [--data DIR] [--prefs FILE] [--size WxH]\n"
            "       hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
            "       hexgame --script FILE [--prefs FILE] [--headless]\n"
-           "       hexgame --soak N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n";
+           "       hexgame --soak N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
+           "Any of them with a game server: [--server URL] [--platform MgA_Kelo|MgB_Kelo]\n"
+           "                                [--login-code CODE]\n";
 }
 
 bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, std::string& error) {
@@ -51,8 +55,9 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             continue;
         }
         static const std::set<std::string> kValued = {
-            "--screenshot", "--scene", "--level",    "--frames", "--seed", "--data",
-            "--prefs",      "--size",  "--autoplay", "--script", "--soak"};
+            "--screenshot", "--scene",    "--level",      "--frames",   "--seed",
+            "--data",       "--prefs",    "--size",       "--autoplay", "--script",
+            "--server",     "--platform", "--login-code", "--soak"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -112,6 +117,27 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             out.script = v;
         } else if (a == "--prefs") {
             out.prefsFile = v;
+        } else if (a == "--server") {
+            std::string why;
+            if (!hex::ServerSettings::ForAddress(v, why)) {
+                error = "--server needs an http(s) address, not '" + v + "'";
+                return false;
+            }
+            out.serverUrl = v;
+        } else if (a == "--platform") {
+            out.platform = hex::MyPlatformExt::FromName(v);
+            if (!out.platform) {
+                error = "--platform needs MgA_Kelo, MgB_Kelo or Vd_Android_Kelo, not '" + v + "'";
+                return false;
+            }
+        } else if (a == "--login-code") {
+            bool printable = v.size() <= 128;
+            for (const char c : v) printable = printable && c > ' ' && c < 0x7F;
+            if (!printable) {
+                error = "--login-code needs up to 128 printable characters without spaces";
+                return false;
+            }
+            out.loginCode = v;
         } else if (a == "--size") {
             if (!ParseSize(v, out.width, out.height)) {
                 error = "--size needs WIDTHxHEIGHT from 16 to 8192, not '" + v + "'";

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "services/platform/MyPlatform.h"
 
 namespace hex {
 
@@ -36,9 +39,12 @@ struct HexgameArgs {
     std::string prefsFile;  // empty: the user's preference store
     int width = 540;
     int height = 960;
-    int autoplay = 0;    // levels for the automatic player; 0: none
-    std::string script;  // the script to run; empty: none
-    int soak = 0;        // level runs of the soak; 0: none
+    int autoplay = 0;       // levels for the automatic player; 0: none
+    std::string script;     // the script to run; empty: none
+    std::string serverUrl;  // the game server to play against; empty: the stored setting
+    std::optional<MyPlatform> platform;  // unset: the stored setting, else from the server
+    std::string loginCode;  // the player's code on the server; empty: this machine's own
+    int soak = 0;           // level runs of the soak; 0: none
 };
 
 // Fills `out` from argv. False with a one-line reason in `error` for anything it does not

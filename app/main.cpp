@@ -156,6 +156,9 @@ int RunTheGame(const HexgameArgs& args) {
     boot.height = args.height;
     boot.dataDir = args.dataDir;
     boot.prefsFile = args.prefsFile;
+    boot.serverUrl = args.serverUrl;
+    boot.platform = args.platform;
+    boot.loginCode = args.loginCode;
     if (args.headless || args.seedGiven) boot.seed = args.seed;
     const int firstLevel = args.level;
     boot.makeLevelLauncher = [firstLevel](hex::FrameLoop&, hex::AssetLoader& assets,

@@ -92,6 +92,16 @@ void BoardData::CopyFrom(const BoardData& other) {
     dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
 }
 
+void BoardData::ReserveRecords(std::size_t heaps, std::size_t tiles) {
+    const std::size_t cells = std::max<std::size_t>(heaps, 1);
+    const std::size_t room =
+        std::max(HeapData::kInitialCapacity, (kTallHeapFactor * tiles + cells - 1) / cells);
+    if (mOwnRecords.size() >= heaps && room <= mRecordRoom) return;
+    if (mOwnRecords.size() < heaps) mOwnRecords.resize(heaps);
+    mRecordRoom = std::max(room, mRecordRoom);
+    for (HeapData& record : mOwnRecords) record.values.reserve(mRecordRoom);
+}
+
 int BoardData::GetRestGridCount() const {
     return level->CalculateRestGridCount(static_cast<int>(datas.size()));
 }

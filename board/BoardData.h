@@ -66,11 +66,13 @@ public:
     // board's own and are reused by its next copy, so a warm board copies without allocating.
     void CopyFrom(const BoardData& other);
 
-    // Makes room for copies of boards with up to `heaps` heaps (the level's cell count), so a
-    // copy never adds records of its own later.
-    void ReserveRecords(std::size_t heaps) {
-        if (mOwnRecords.size() < heaps) mOwnRecords.resize(heaps);
-    }
+    // Makes room for copies of boards with up to `heaps` heaps (the level's cell count) and
+    // `tiles` tiles in all (the level's tile count, 0 when unknown), so a copy neither adds
+    // records of its own later nor grows their tiles: every record has room for
+    // kTallHeapFactor times the average heap (a heap grows by taking its neighbours' runs), and
+    // at least HeapData::kInitialCapacity tiles.
+    void ReserveRecords(std::size_t heaps, std::size_t tiles = 0);
+    static constexpr std::size_t kTallHeapFactor = 4;
 
     // Empties the board for reuse (records are not touched).
     void Clear() {
@@ -86,6 +88,7 @@ private:
     void RemoveRecord(const HeapData* record);
 
     std::vector<HeapData> mOwnRecords;  // storage of the records a copy made
+    std::size_t mRecordRoom = 0;        // tiles every one of them has room for
 };
 
 }  // namespace hex

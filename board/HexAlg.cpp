@@ -156,9 +156,10 @@ void HexAlg::DoCheckGlobalDismiss() {
     if (dismissList->empty()) {
         level.CheckGame();
     } else {
-        // Clears can uncover new matches and thaw ice: look again in half a second. The level
-        // drops the call if it goes away first.
-        level.DelayRun(0.5, [&level] { level.QueryAll(); });
+        // Clears can uncover new matches and thaw ice: look again a little later (nothing
+        // happens if the level goes away or is built again first).
+        ++mRequeriesQueued;
+        level.DelayRun(kRequerySeconds, Requery{this, mResets});
     }
     mRules.lists.Put(dismissList);
     level.CheckDangerBreathAnim();
@@ -175,7 +176,13 @@ void HexAlg::Reset() {
     mDropList.Reset();
     mHasNewDrop = false;
     mHeapMoving = false;
-    ++mQuery;  // a queued slice of the abandoned search does nothing
+    ++mQuery;   // a queued slice of the abandoned search does nothing
+    ++mResets;  // nor does a queued look at the board after a clear
+}
+
+void HexAlg::RunRequery(std::uint64_t resets) {
+    --mRequeriesQueued;
+    if (resets == mResets) mRules.Level().QueryAll();
 }
 
 }  // namespace hex

@@ -35,6 +35,16 @@ public:
         std::uint64_t query;
         void operator()() const { alg->ContinueExec(query); }
     };
+    // The call the clear pass asks its level to make kRequerySeconds later: query the whole
+    // board again. A plain value too; it does nothing once the driver has been reset since (its
+    // level went away or was built again).
+    struct Requery {
+        HexAlg* alg;
+        std::uint64_t resets;
+        void operator()() const { alg->RunRequery(resets); }
+    };
+    // Clears can uncover new matches and thaw ice: the board is queried again after this long.
+    static constexpr double kRequerySeconds = 0.5;
 
     explicit HexAlg(RulesState& rules);
     ~HexAlg();
@@ -92,6 +102,8 @@ public:
     // A SearchSlice is queued and has not run yet (its level must keep this driver alive until
     // then, or until its frame calls are dropped).
     bool SlicePending() const { return mSlicesQueued > 0; }
+    // A Requery is queued and has not run yet (the same holds, for kRequerySeconds).
+    bool RequeryPending() const { return mRequeriesQueued > 0; }
 
 private:
     friend class PathPolicy;
@@ -99,6 +111,7 @@ private:
 
     void AsyncExec(StepInfoList* nextSteps, BoardData* board);
     void ContinueExec(std::uint64_t query);
+    void RunRequery(std::uint64_t resets);
     void FinishExec();
     void ReleaseExec();
     void ClearFinalPathList();
@@ -109,6 +122,8 @@ private:
     int mSuspendedFrames = 0;
     std::uint64_t mQuery = 0;  // number of the running search (SearchSlice checks it)
     int mSlicesQueued = 0;
+    std::uint64_t mResets = 0;  // number of resets so far (Requery checks it)
+    int mRequeriesQueued = 0;
 
     // Scratch of the selection policy: one path list per stage (a group handed to the next
     // stage stays intact while that stage groups its own input), the keys of a grouping, the

@@ -47,6 +47,9 @@ public:
     // --- Board queries ---------------------------------------------------------------------
     // Number of cells of kind Normal (free or not).
     virtual int GetNormalGroundCount() const = 0;
+    // Tiles the board holds in steady play (its starting tiles and a few rows), 0 when
+    // unknown. The search's board copies reserve their records' tiles from it.
+    virtual std::size_t TileCount() const { return 0; }
     // Normal cells minus `recordCount` heaps: the free cells of a snapshot with that many heaps.
     int CalculateRestGridCount(int recordCount) const {
         return GetNormalGroundCount() - recordCount;

@@ -54,12 +54,13 @@ BoardData* RubbishMgr::CreateBoardData() {
         c.boards.push_back(std::make_unique<BoardData>());
         board = c.boards.back().get();
         board->mWindowOwned = true;
-        // A search's boards are copies: records for every cell of the level, made once.
-        board->ReserveRecords(mLevel->IndexCache().Cells().size());
     } else {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
     }
+    // A search's boards are copies: records for every cell of the level with room for its
+    // tiles, made once (again only when a larger level takes this state over).
+    board->ReserveRecords(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
     board->level = mLevel;
     board->mWindowInUse = true;
     c.takenBoards.push_back(board);

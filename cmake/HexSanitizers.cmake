@@ -1,5 +1,7 @@
 # Build type "Asan": AddressSanitizer + UndefinedBehaviorSanitizer over the whole build,
-# with debug asserts kept on. Any UB report aborts the test that caused it.
+# with debug asserts kept on. Any UB report aborts the test that caused it. The fuzz targets
+# (HEX_BUILD_FUZZ, clang) are built in the same tree from the same objects as the sanitized
+# suite (fuzz/CMakeLists.txt).
 # Line tables are enough for file:line in the reports and cost a fraction of full debug info.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(HEX_SAN_DEBUG "-gline-tables-only")
@@ -15,14 +17,4 @@ mark_as_advanced(CMAKE_C_FLAGS_ASAN CMAKE_CXX_FLAGS_ASAN CMAKE_EXE_LINKER_FLAGS_
   CMAKE_SHARED_LINKER_FLAGS_ASAN)
 
 # Code that must scale its work down under the sanitizers (long content checks) reads this.
-add_compile_definitions($<$<CONFIG:Asan,Fuzz>:HEX_SANITIZED=1>)
-
-# Build type "Fuzz" (clang): the same sanitizers, with the coverage libFuzzer steers by compiled
-# into every library; the fuzz targets link libFuzzer's driver themselves (fuzz/CMakeLists.txt).
-set(HEX_FUZZ_FLAGS "${HEX_SAN_FLAGS} -fsanitize=fuzzer-no-link")
-set(CMAKE_C_FLAGS_FUZZ "${HEX_FUZZ_FLAGS}" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS_FUZZ "${HEX_FUZZ_FLAGS}" CACHE STRING "" FORCE)
-set(CMAKE_EXE_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
-set(CMAKE_SHARED_LINKER_FLAGS_FUZZ "-fsanitize=address,undefined" CACHE STRING "" FORCE)
-mark_as_advanced(CMAKE_C_FLAGS_FUZZ CMAKE_CXX_FLAGS_FUZZ CMAKE_EXE_LINKER_FLAGS_FUZZ
-  CMAKE_SHARED_LINKER_FLAGS_FUZZ)
+add_compile_definitions($<$<CONFIG:Asan>:HEX_SANITIZED=1>)

@@ -8,6 +8,7 @@
 #include "gameplay/GameTemplates.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/LevelEndTemplates.h"
+#include "gameplay/TutorialTemplates.h"
 #include "runtime/RuntimeTemplates.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
@@ -20,6 +21,7 @@ void RegisterGameTemplates() {
     RegisterRuntimeTemplates();
     GameTemplates::Register();
     LevelEndTemplates::Register();
+    TutorialTemplates::Register();
 }
 
 GameLevelLauncher::GameLevelLauncher(AssetLoader& assets) {
@@ -38,13 +40,21 @@ void GameLevelLauncher::LaunchLevel(App& app, int virtualLevel, bool resetGame) 
         if (DataMgr* data = DataMgr::Instance; data != nullptr && data->GetLevel() != virtualLevel)
             data->SetLevel(virtualLevel);
     }
-    if (HexGame* game = App::hexGame()) game->DestroyAll();
+    NodeHandle previous;
+    if (HexGame* game = App::hexGame()) {
+        previous = game->GetNode().Handle();
+        game->DestroyAll();
+    }
     app.StopTask(mLoading);
-    mLoading = app.StartTask(AsyncLoadGamePrefab(app, virtualLevel, resetGame));
+    mLoading = app.StartTask(AsyncLoadGamePrefab(app, virtualLevel, resetGame, previous));
 }
 
-Task AsyncLoadGamePrefab(App& app, int virtualLevel, bool resetGame) {
+Task AsyncLoadGamePrefab(App& app, int virtualLevel, bool resetGame, NodeHandle previous) {
     app.ShowLoadingLayer();
+    // The game going away leaves its rules state in the launcher's slot as its node goes (at the
+    // end of the frame); the new level is built after that, on the warm state.
+    auto gone = WaitWhile{[previous] { return previous.Get() != nullptr; }};
+    co_await gone;
     ResCache* res = ResCache::Instance();
     if (res == nullptr) {
         MyLog::Error("====> App.AsyncLoadGamePrefab: no ResCache");

@@ -1,6 +1,6 @@
 // The game's templates, built in code: the game world ("Game": the game controller with its
 // level controller), the in-game display ("infoLayer"), the opening banner ("OpeningPanel") and
-// the places of the hammer's and the mover's use overlays. Laid out on the 720 × 1280 reference
+// the props' panels and dialog (PropTemplates). Laid out on the 720 × 1280 reference
 // canvas (y up, origin at the centre).
 
 #include "gameplay/GameTemplates.h"
@@ -21,6 +21,9 @@
 #include "gameplay/HexGame.h"
 #include "gameplay/HexInfoLayer.h"
 #include "gameplay/OpeningPanel.h"
+#include "gameplay/PropArt.h"
+#include "gameplay/PropItem.h"
+#include "gameplay/PropTemplates.h"
 #include "gameplay/ScreenArt.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
@@ -31,6 +34,7 @@ namespace {
 
 using ScreenArt::kWhite;
 using ScreenArt::Label;
+using ScreenArt::OnClick;
 using ScreenArt::Picture;
 using ScreenArt::Svg;
 
@@ -68,20 +72,50 @@ Text& TargetItem(Node& parent, const char* name, std::string iconSvg) {
     return Label(item.GetNode(), "Num", "0/0", 32, {130.0f, 50.0f}, {24.0f, 0.0f}, kInkColor);
 }
 
-// A prop button's place: a rounded tile with the prop's icon and a count badge. Greyed out until
-// the props can be used.
-Node& PropPlace(Node& parent, const char* name, std::string iconSvg, glm::vec2 at) {
+// A prop button: a rounded tile with the prop's icon, its count badge or plus badge when the prop
+// is unlocked, and a padlock with the unlock level while it is locked.
+Node& PropPlace(Node& parent, const char* name, PropType type, glm::vec2 at, PQDC& guard) {
     Button& button =
         Ui::CreateButton(parent, name, {136.0f, 136.0f},
                          VectorArt::RoundedRectSprite(136.0f, 136.0f, 36.0f, {255, 250, 238, 255},
                                                       kPanelEdge, 5.0f));
     RectTransform::Of(button.GetNode()).SetAnchoredPosition(at);
-    Picture(button.GetNode(), "Icon", std::move(iconSvg), {84.0f, 84.0f}, {0.0f, 6.0f});
-    Image& badge = Picture(button.GetNode(), "Badge",
+    PropItem& item = *button.GetNode().AddComponent<PropItem>();
+    item.m_PropType = type;
+    item.sRefreshPQDC = &guard;
+
+    RectTransform& unlocked = Ui::CreateStretched(button.GetNode(), "Unlocker");
+    Picture(unlocked.GetNode(), "Icon", PropArt::Icon(type), {96.0f, 96.0f}, {0.0f, 4.0f});
+    Image& badge = Picture(unlocked.GetNode(), "Count",
                            VectorArt::Circle({240, 86, 70, 255}, {255, 255, 255, 255}, 8.0f),
-                           {46.0f, 46.0f}, {52.0f, 52.0f});
-    Label(badge.GetNode(), "Count", "0", 26, {46.0f, 40.0f}, {0.0f, 0.0f});
-    button.SetInteractable(false);
+                           {50.0f, 50.0f}, {52.0f, 52.0f});
+    Text& count =
+        Label(badge.GetNode(), "Num", "0", PropItem::kSmallCountFont, {46.0f, 40.0f}, {0.0f, 0.0f});
+    count.SetOutline({0.5f, 0.1f, 0.08f, 1.0f}, 2.0f);
+    Image& plus =
+        Picture(unlocked.GetNode(), "Add", PropArt::PlusBadge(), {50.0f, 50.0f}, {52.0f, 52.0f});
+    item.m_ObjUnlocker = unlocked.GetNode().Handle();
+    item.m_ObjCountParent = badge.GetNode().Handle();
+    item.m_lbCount = &count;
+    item.m_ObjAdd = plus.GetNode().Handle();
+
+    RectTransform& locked = Ui::CreateStretched(button.GetNode(), "Locker");
+    Image& grey =
+        Picture(locked.GetNode(), "Icon", PropArt::Icon(type), {84.0f, 84.0f}, {0.0f, 14.0f});
+    grey.SetColor({0.55f, 0.55f, 0.55f, 0.55f});
+    Picture(locked.GetNode(), "Lock", PropArt::LockIcon(), {52.0f, 52.0f}, {0.0f, 18.0f});
+    Image& strip = Picture(locked.GetNode(), "DescStrip",
+                           VectorArt::RoundedRect(124, 36, 18, {120, 84, 60, 220}), {124.0f, 36.0f},
+                           {0.0f, -42.0f});
+    Text& desc =
+        Label(strip.GetNode(), "Desc", PropItem::kLockedDesc, 20, {116.0f, 32.0f}, {0.0f, 0.0f});
+    desc.SetWrap(false);
+    desc.SetBestFit(true, 11);  // one line in every language
+    item.m_lbDesc = &desc;
+    item.m_ObjLocker = locked.GetNode().Handle();
+    locked.GetNode().SetActive(false);
+
+    OnClick(button, item, &PropItem::Btn_Clicked);
     return button.GetNode();
 }
 
@@ -135,8 +169,6 @@ void BuildInfoLayer(Node& root) {
         IconButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}, {0, 0, 0, 0}, 0.0f),
                    {298.0f, 84.0f}, {120, 170, 255, 255}, {226, 236, 255, 255});
     info.m_btnSkin = skin.GetNode().Handle();
-    // The skin screen comes with the skins; until then its button waits greyed.
-    skin.SetInteractable(false);
     {
         const Ref<HexInfoLayer> self(&info);
         pause.onClick.AddListener([self] {
@@ -208,28 +240,33 @@ void BuildInfoLayer(Node& root) {
         &TargetItem(group.GetNode(), "IceTarget",
                     VectorArt::Hexagon({176, 226, 255, 255}, {86, 160, 230, 255}, 8.0f));
 
-    // The selector row's places and the points things come from.
+    // The selector row's places and the prop bar: one block, lifted clear of a bottom banner.
+    RectTransform& bottom = Ui::CreateStretched(root, "BottomBlock");
+    info.m_rtBottomBlock = bottom.GetNode().Handle();
     for (int i = 0; i < 3; ++i) {
-        RectTransform& a = BottomAnchor(root, ("SelectorPos" + std::to_string(i)).c_str(),
-                                        -230.0f + 230.0f * static_cast<float>(i), 310.0f);
+        RectTransform& a =
+            BottomAnchor(bottom.GetNode(), ("SelectorPos" + std::to_string(i)).c_str(),
+                         -230.0f + 230.0f * static_cast<float>(i), 310.0f);
         info.rtPosArr[static_cast<std::size_t>(i)] = a.GetNode().Handle();
     }
-    info.rtSelectorFrom = BottomAnchor(root, "SelectorFrom", 560.0f, 310.0f).GetNode().Handle();
+    info.rtSelectorFrom =
+        BottomAnchor(bottom.GetNode(), "SelectorFrom", 560.0f, 310.0f).GetNode().Handle();
     info.m_rtBoomPos = BottomAnchor(root, "BoomPos", 0.0f, -60.0f).GetNode().Handle();
 
     // The bar of prop buttons.
-    RectTransform& bar = Ui::CreateRect(root, "PropParent", {720.0f, 190.0f});
+    RectTransform& bar = Ui::CreateRect(bottom.GetNode(), "PropParent", {720.0f, 190.0f});
     bar.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     bar.SetPivot({0.5f, 0.0f});
     bar.SetAnchoredPosition({0.0f, 0.0f});
     info.m_rtPropParent = bar.GetNode().Handle();
     Panel(bar.GetNode(), "Shelf", {600.0f, 170.0f}, {0.0f, 0.0f}, {255, 246, 228, 200}, kPanelEdge,
           48.0f);
-    Node& hammer = PropPlace(bar.GetNode(), "Prop_Hammer", VectorArt::Hammer(), {-180.0f, 0.0f});
+    Node& hammer =
+        PropPlace(bar.GetNode(), "Prop_Hammer", PropType::Hammer, {-180.0f, 0.0f}, info.mPropPQDC);
     Node& mover =
-        PropPlace(bar.GetNode(), "Prop_Mover", VectorArt::Swap({92, 150, 240, 255}), {0.0f, 0.0f});
-    Node& refresher = PropPlace(bar.GetNode(), "Prop_Refresher",
-                                VectorArt::Refresh({86, 196, 110, 255}, 14.0f), {180.0f, 0.0f});
+        PropPlace(bar.GetNode(), "Prop_Mover", PropType::Mover, {0.0f, 0.0f}, info.mPropPQDC);
+    Node& refresher = PropPlace(bar.GetNode(), "Prop_Refresher", PropType::Refresher,
+                                {180.0f, 0.0f}, info.mPropPQDC);
     info.m_rtPropHammer = hammer.Handle();
     info.m_rtPropMover = mover.Handle();
     info.m_rtPropRefresher = refresher.Handle();
@@ -332,12 +369,6 @@ void BuildOpeningPanel(Node& root) {
     }
 }
 
-// The hammer's and the mover's use overlays arrive with the props; until then their places are
-// empty nodes, so the level's template list loads whole.
-void BuildEmpty(Node& root) {
-    RectTransform::Of(root).Stretch();
-}
-
 }  // namespace
 
 namespace GameTemplates {
@@ -346,13 +377,12 @@ void Register() {
     TemplateRegistry::Register(kGame, &BuildGame, "Game");
     TemplateRegistry::Register(kInfoLayer, &BuildInfoLayer, "infoLayer");
     TemplateRegistry::Register(kOpeningPanel, &BuildOpeningPanel, "OpeningPanel");
-    TemplateRegistry::Register(kHammerUse, &BuildEmpty, "HammerUse");
-    TemplateRegistry::Register(kMoverUse, &BuildEmpty, "MoverUse");
+    PropTemplates::Register();
 }
 
 void Unregister() {
-    for (const char* key : {kGame, kInfoLayer, kOpeningPanel, kHammerUse, kMoverUse})
-        TemplateRegistry::Unregister(key);
+    for (const char* key : {kGame, kInfoLayer, kOpeningPanel}) TemplateRegistry::Unregister(key);
+    PropTemplates::Unregister();
 }
 
 }  // namespace GameTemplates

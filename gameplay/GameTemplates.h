@@ -3,13 +3,12 @@
 namespace hex {
 
 // The game's own templates under their asset keys (the catalogue aliases "Game", "infoLayer",
-// "OpeningPanel", "HammerUse", "MoverUse"). Safe to call again (the templates are replaced).
+// "OpeningPanel") and the props' templates (PropTemplates). Safe to call again (the templates are
+// replaced).
 namespace GameTemplates {
 inline constexpr const char* kGame = "Assets/Prefabs/Game.prefab";
 inline constexpr const char* kInfoLayer = "Assets/Prefabs/infoLayer.prefab";
 inline constexpr const char* kOpeningPanel = "Assets/Prefabs/OpeningPanel.prefab";
-inline constexpr const char* kHammerUse = "Assets/Prefabs/HammerUse.prefab";
-inline constexpr const char* kMoverUse = "Assets/Prefabs/MoverUse.prefab";
 void Register();
 void Unregister();
 }  // namespace GameTemplates

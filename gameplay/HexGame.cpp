@@ -1,5 +1,6 @@
 #include "gameplay/HexGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -12,13 +13,17 @@
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/GameLevelLauncher.h"
 #include "gameplay/HexGameInput.h"
 #include "gameplay/HexInfoLayer.h"
 #include "gameplay/IVideoCellRewards.h"
 #include "gameplay/OpeningPanel.h"
+#include "gameplay/TutorialDemo.h"
+#include "gameplay/Tutorials.h"
 #include "level/HexLevelModel.h"
 #include "level/KeyValueStore.h"
 #include "level/TextResource.h"
@@ -335,8 +340,30 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
         default:
             break;
     }
-    if (tutorial != nullptr && DontDestroy::sDebug)
-        MyLog::Info(std::string("====> HexGame: tutorial due: ") + tutorial);
+    if (tutorial == nullptr) co_return;
+    if (DontDestroy::sDebug) MyLog::Info(std::string("====> HexGame: tutorial due: ") + tutorial);
+    switch (virtualLevel) {
+        case TutorialLevels::kBeginer:
+            StartTask(AsyncShowTutorialLevel_1());
+            break;
+        case TutorialLevels::kHammer:
+            StartTask(AsyncShowTutorialHammer());
+            break;
+        case TutorialLevels::kMover:
+            StartTask(AsyncShowTutorialMover());
+            break;
+        case TutorialLevels::kRefresher:
+            StartTask(AsyncShowTutorialRefresher());
+            break;
+        case TutorialLevels::kBrick:
+            StartTask(AsyncShowTutorialBrick());
+            break;
+        case TutorialLevels::kFrozen:
+            StartTask(AsyncShowTutorialFrozen());
+            break;
+        default:
+            break;
+    }
 }
 
 // ---- Judgement and the win ---------------------------------------------------------------------
@@ -443,42 +470,232 @@ glm::vec3 HexGame::ConvertInfoLayerLocalPosToGameWorldPos(const glm::vec2& local
 // ---- Tutorial queries
 // ----------------------------------------------------------------------------
 
-Node* HexGame::FindTutorial(const char* name) const {
-    const Node* info = mObjInfoLayer.Get();
+template <class Overlay>
+Overlay* HexGame::FindTutorial() const {
+    Node* info = const_cast<Node*>(mObjInfoLayer.Get());
     if (info == nullptr) return nullptr;
-    return const_cast<Node*>(info)->FindInChildren(name);
+    for (std::size_t i = 0; i < info->ChildCount(); ++i) {
+        Overlay* overlay = info->GetChild(i)->GetComponent<Overlay>();
+        if (overlay != nullptr && !overlay->Finished()) return overlay;
+    }
+    return nullptr;
+}
+
+TutorialOverlay* HexGame::ActiveTutorial() const {
+    return FindTutorial<TutorialOverlay>();
+}
+
+TutorialHint HexGame::CurrentTutorialHint() const {
+    const TutorialOverlay* overlay = ActiveTutorial();
+    return overlay != nullptr ? overlay->Hint() : TutorialHint{};
+}
+
+TutorialDemoPopup* HexGame::DemoPopup() const {
+    Node* info = const_cast<Node*>(mObjInfoLayer.Get());
+    if (info == nullptr) return nullptr;
+    for (std::size_t i = 0; i < info->ChildCount(); ++i)
+        if (auto* popup = info->GetChild(i)->GetComponent<TutorialDemoPopup>()) return popup;
+    return nullptr;
 }
 
 bool HexGame::IsTutorialLevel1() {
-    return FindTutorial("TutorialPanel_1") != nullptr;
+    return FindTutorial<TutorialPanel_1>() != nullptr;
 }
 
 bool HexGame::IsTutorialLevel1ByStepIndex(int stepIndex) {
-    // The tutorial's step counter comes with its component; without one no step matches.
-    (void)stepIndex;
-    return false;
+    const TutorialPanel_1* panel = FindTutorial<TutorialPanel_1>();
+    return panel != nullptr && panel->tutorialIndex == stepIndex;
+}
+
+Vector2Int HexGame::TutorialTargetCell(int stepIndex) {
+    const auto& cells = TutorialPanel_1::kTutorialVector2IntArr;
+    if (stepIndex < 0 || stepIndex >= static_cast<int>(cells.size())) return {};
+    return cells[static_cast<std::size_t>(stepIndex)];
+}
+
+void HexGame::InitTutorial(int stepIndex) {
+    if (TutorialPanel_1* panel = FindTutorial<TutorialPanel_1>()) panel->InitTutorial(stepIndex);
 }
 
 bool HexGame::IsHammerTutorial() {
-    return FindTutorial("TutorialHammer") != nullptr;
+    return FindTutorial<TutorialHammer>() != nullptr;
 }
 bool HexGame::IsMoverTutorial() {
-    return FindTutorial("TutorialMover") != nullptr;
+    return FindTutorial<TutorialMover>() != nullptr;
 }
 
 bool HexGame::IsMoverTutorialByStep(int stepIndex) {
-    (void)stepIndex;
-    return false;
+    const TutorialMover* mover = FindTutorial<TutorialMover>();
+    return mover != nullptr && mover->tutorialIndex == stepIndex;
 }
 
 bool HexGame::IsTutorialMoverByStepIndex(int stepIndex) {
     return IsMoverTutorialByStep(stepIndex);
 }
 
+// ---- Opening the tutorials
+
+Task HexGame::AsyncShowTutorialLevel_1() {
+    Task show = AsyncShowOverlay("TutorialPanel_1", -1);
+    co_await show;
+}
+Task HexGame::AsyncShowTutorialHammer() {
+    Task show = AsyncShowOverlay("TutorialHammer", static_cast<int>(PropType::Hammer));
+    co_await show;
+}
+Task HexGame::AsyncShowTutorialMover() {
+    Task show = AsyncShowOverlay("TutorialMover", static_cast<int>(PropType::Mover));
+    co_await show;
+}
+Task HexGame::AsyncShowTutorialRefresher() {
+    Task show = AsyncShowOverlay("TutorialRefresher", static_cast<int>(PropType::Refresher));
+    co_await show;
+}
+
+Task HexGame::AsyncShowOverlay(const char* alias, int givePropType) {
+    WaitSeconds settle{kTutorialDelaySeconds};
+    co_await settle;
+    ResCache* res = ResCache::Instance();
+    if (res == nullptr) co_return;
+    AAItemPtr item = res->AsyncLoadAAItem(alias);
+    auto loaded = WaitUntil{[item] { return item->isOk; }};
+    co_await loaded;
+    AAItemPool::Put(item);
+    auto tmpl = res->SyncGetRes<const Template>(alias);
+    Node* under = mObjInfoLayer.Get();
+    if (tmpl == nullptr || under == nullptr) co_return;
+    if (!BoardFitsTutorial(alias)) {
+        MyLog::Info(std::string("HexGame: the board lacks the cells of ") + alias +
+                    "; the level plays without it");
+        co_return;
+    }
+    if (givePropType >= 0) {
+        const auto type = static_cast<PropType>(givePropType);
+        DataMgr* data = DataMgr::Instance;
+        if (data != nullptr && data->GetPropCount(type) <= 0) {
+            data->AddProp(type, 1);
+            ExecutePropChangedEvent();
+        }
+    }
+    Node& node = Instantiate(*tmpl, under);
+    TutorialOverlay* overlay = node.GetComponent<TutorialOverlay>();
+    if (overlay == nullptr) co_return;
+    overlay->Bind(*this);
+    overlay->InitTutorial(0);
+    if (givePropType < 0) SSReport::StartTutorialLevel1();
+}
+
+bool HexGame::BoardFitsTutorial(const char* alias) const {
+    const HexLevel* level = mLevel.Get();
+    if (level == nullptr) return false;
+    const auto cell = [&](Vector2Int c) { return level->GetHexGround(c) != nullptr; };
+    const auto heap = [&](Vector2Int c) { return level->GetHexHeap(c.x, c.y) != nullptr; };
+    const std::string name = alias;
+    if (name == "TutorialPanel_1") {
+        return std::all_of(TutorialPanel_1::kTutorialVector2IntArr.begin(),
+                           TutorialPanel_1::kTutorialVector2IntArr.end(),
+                           [&](Vector2Int c) { return cell(c) && !heap(c); });
+    }
+    if (name == "TutorialHammer") return heap(TutorialHammer::sHammerTutorialPos);
+    if (name == "TutorialMover") {
+        return heap(TutorialMover::sBeginPos) && cell(TutorialMover::sEndPos) &&
+               !heap(TutorialMover::sEndPos);
+    }
+    return true;  // the refresher's points at the row only
+}
+
+Task HexGame::AsyncShowTutorialBrick() {
+    Task show = AsyncShowDemo("brick_world", "TutorialBrick", TutorialDemo::BrickLayer());
+    co_await show;
+}
+Task HexGame::AsyncShowTutorialFrozen() {
+    Task show = AsyncShowDemo("frozen_world", "TutorialFrozen", TutorialDemo::FrozenLayer());
+    co_await show;
+}
+
+Task HexGame::AsyncShowDemo(const char* worldAlias, const char* popupAlias, int layer) {
+    ResCache* res = ResCache::Instance();
+    if (res == nullptr) co_return;
+    AAItemPtr item = res->AsyncLoadAAItem(worldAlias);
+    auto loaded = WaitUntil{[item] { return item->isOk; }};
+    co_await loaded;
+    AAItemPool::Put(item);
+    auto worldTemplate = res->SyncGetRes<const Template>(worldAlias);
+    if (worldTemplate == nullptr) co_return;
+    // Away from the board, on its own layer, which the board's camera does not draw.
+    if (App* app = App::Instance(); app != nullptr && app->mGameCamera.Get() != nullptr)
+        app->mGameCamera->cullingMask &= ~Layers::MaskOf(layer);
+    if (Node* old = mDemoWorld.Get()) old->Destroy();
+    Node& world = Instantiate(*worldTemplate, &GetNode());
+    world.SetPosition(kDemoWorldPosition);
+    mDemoWorld = world.Handle();
+
+    WaitSeconds before{kDemoPopupDelaySeconds};
+    co_await before;
+    AAItemPtr popupItem = res->AsyncLoadAAItem(popupAlias);
+    auto popupLoaded = WaitUntil{[popupItem] { return popupItem->isOk; }};
+    co_await popupLoaded;
+    AAItemPool::Put(popupItem);
+    auto popupTemplate = res->SyncGetRes<const Template>(popupAlias);
+    Node* under = mObjInfoLayer.Get();
+    Node* shown = mDemoWorld.Get();
+    if (popupTemplate == nullptr || under == nullptr || shown == nullptr) co_return;
+    Node& popupNode = Instantiate(*popupTemplate, under);
+    if (TutorialDemoPopup* popup = popupNode.GetComponent<TutorialDemoPopup>())
+        popup->SetWorld(*shown);
+}
+
+bool HexGame::BoardBusy() const {
+    const HexLevel* level = mLevel.Get();
+    if (level == nullptr) return false;
+    const HexLevelModel& model = level->Model();
+    return model.IsBusy() || model.IsMoving() || level->IsPresentingStep();
+}
+
+bool HexGame::CanUseProps() const {
+    const HexLevel* level = mLevel.Get();
+    if (!mStarted || level == nullptr || mPropPanel.Get() != nullptr) return false;
+    const LevelProgress& p = level->Model().Progress();
+    return !p.gameWin && !p.gameFailed && !p.reviving && !BoardBusy();
+}
+
 bool HexGame::ReadyUseProp(PropType propType) {
-    // The props arrive with their own buttons; none can be used until then.
-    (void)propType;
-    return false;
+    HexLevel* level = mLevel.Get();
+    const char* alias = nullptr;
+    switch (propType) {
+        case PropType::Refresher:
+            if (level == nullptr) return false;
+            level->ReGenSelectorHeaps();
+            if (DataMgr* data = DataMgr::Instance) {
+                data->MinusProp(PropType::Refresher);
+                data->Save();
+            }
+            ExecutePropChangedEvent();
+            if (mPropTutorial.onPropUsed) mPropTutorial.onPropUsed(PropType::Refresher);
+            return true;
+        case PropType::Hammer:
+            alias = "HammerUse";
+            break;
+        case PropType::Mover:
+            alias = "MoverUse";
+            break;
+        default:
+            Raise("===> error propType:" + std::to_string(static_cast<int>(propType)));
+    }
+    Node* display = mObjInfoLayer.Get();
+    ResCache* res = ResCache::Instance();
+    if (level == nullptr || display == nullptr || res == nullptr || mPropPanel.Get() != nullptr)
+        return false;
+    std::shared_ptr<const Template> panel = res->SyncGetRes<const Template>(alias);
+    if (panel == nullptr) {
+        MyLog::Error(std::string("====> no template ") + alias);
+        return false;
+    }
+    Node& node = Instantiate(*panel, display);
+    mPropPanel = node.Handle();
+    if (HexInfoLayer* info = mInfoLayer.Get()) info->MoveOutScreen();
+    if (mPropTutorial.onPanelOpened) mPropTutorial.onPanelOpened(propType, node);
+    return true;
 }
 
 // ---- Skins -------------------------------------------------------------------------------------
@@ -548,6 +765,11 @@ IKeyValueStore& HexGame::Prefs() {
 }
 IUniformRandom& HexGame::Random() {
     return Rand();
+}
+
+ILevelHost::RulesSlot HexGame::RulesStateSlot() {
+    const auto* launcher = dynamic_cast<const GameLevelLauncher*>(App::LevelLauncher());
+    return launcher != nullptr ? launcher->RulesStateSlot() : nullptr;
 }
 
 void HexGame::AsyncLoadPrefab(const std::string& alias,

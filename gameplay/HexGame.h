@@ -29,6 +29,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/task/Task.h"
 #include "gameplay/IBoardInputHost.h"
+#include "gameplay/PropTutorialHooks.h"
 #include "level/DifficuleInfo.h"
 #include "level/LevelData.h"
 #include "level/ValueConfig.h"
@@ -44,7 +45,10 @@ class HexGameInput;
 class HexInfoLayer;
 class HexLevel;
 class IVideoCellRewards;
+class TutorialDemoPopup;
+class TutorialOverlay;
 struct LevelProgress;
+struct TutorialHint;
 struct Template;
 
 class HexGame final : public Component,
@@ -58,6 +62,11 @@ public:
     static constexpr double kMinLoadingSeconds = 1.0;
     // How long the opening banner holds the start before the first row.
     static constexpr double kOpeningPanelSeconds = 1.0;
+    // A tutorial's overlay waits this long after the start; a demonstration's popup comes this
+    // long after its scene, which stands at kDemoWorldPosition, away from the board.
+    static constexpr double kTutorialDelaySeconds = 0.2;
+    static constexpr double kDemoPopupDelaySeconds = 1.0;
+    static constexpr glm::vec3 kDemoWorldPosition{-10.0f, 0.0f, 0.0f};
 
     HexGame();
     ~HexGame() override;
@@ -108,17 +117,48 @@ public:
     bool IsStarted() const { return mStarted; }      // the first row is dealt and the board queried
     bool StartEnded() const { return mStartEnded; }  // StartGame has ended (done or given up)
 
-    // ---- Tutorial queries (the tutorials come with their own components) ----
+    // ---- Tutorials ----
+    // The frame tasks that open the overlays of levels 1, 3, 6 and 8 (the prop tutorials give
+    // one prop when none is owned) and the demonstrations of levels 58 and 61.
+    Task AsyncShowTutorialLevel_1();
+    Task AsyncShowTutorialHammer();
+    Task AsyncShowTutorialMover();
+    Task AsyncShowTutorialRefresher();
+    Task AsyncShowTutorialBrick();
+    Task AsyncShowTutorialFrozen();
+    // The running overlay (not yet at its end), or nullptr.
+    TutorialOverlay* ActiveTutorial() const;
+    // What the running overlay asks for now, in screen pixels (none without one).
+    TutorialHint CurrentTutorialHint() const;
+    // The demonstration popup and its scene while they show.
+    TutorialDemoPopup* DemoPopup() const;
+
+    // ---- Tutorial queries ----
     bool IsTutorialLevel1() override;
     bool IsTutorialLevel1ByStepIndex(int stepIndex) override;
+    Vector2Int TutorialTargetCell(int stepIndex) override;
+    void InitTutorial(int stepIndex) override;
     bool IsHammerTutorial();
     bool IsMoverTutorial();
     bool IsMoverTutorialByStep(int stepIndex);
     bool IsTutorialMoverByStepIndex(int stepIndex);
 
-    // ---- Props (their buttons and effects come with the props) ----
+    // ---- Props ----
+    // Starts using a prop the player owns: the refresher deals a new easy row at once and spends
+    // one (no query); the hammer and the mover open their panel ("HammerUse", "MoverUse") under
+    // the display and slide its head-up part off screen, spending nothing yet. Any other value
+    // raises "===> error propType:{0}". False when nothing could start (no level, no template).
     bool ReadyUseProp(PropType propType);
     void ExecutePropChangedEvent() { PropChangedEvent.Emit(); }
+    // A chain of merges is under way: a search, a played path or a run in the air.
+    bool BoardBusy() const;
+    // A prop button may act: the level has started, is not decided, is not reviving, the board
+    // is not busy and no prop panel is open.
+    bool CanUseProps() const;
+    // The open hammer or mover panel, or null.
+    Node* PropPanel() const { return mPropPanel.Get(); }
+    // The tutorials' seams into the props (see PropTutorialHooks).
+    PropTutorialHooks mPropTutorial;
 
     // ---- Skins ----
     void OnUpdateHexSkin();
@@ -154,6 +194,9 @@ public:
     void PlayRainbowMoveAnim(int value, const glm::vec3& worldPosition) override;
     DangerBreathe* GetDangerBreath() override;
     void OnGameFailed() override;
+    // The installed GameLevelLauncher's slot, so the rules state goes from level to level; none
+    // (a fresh state per level) without one.
+    RulesSlot RulesStateSlot() override;
 
     // ---- IBoardInputHost ----
     int GetLevel() override;
@@ -169,7 +212,14 @@ protected:
 private:
     Task AsyncPlayWinAnim();
     void OpenWinScreen();
-    Node* FindTutorial(const char* name) const;
+    template <class Overlay>
+    Overlay* FindTutorial() const;
+    Task AsyncShowOverlay(const char* alias, int givePropType);
+    // Whether the board has the cells (and heaps) the guided overlay points at; a level file
+    // changed under its tutorial plays without it.
+    bool BoardFitsTutorial(const char* alias) const;
+    Task AsyncShowDemo(const char* worldAlias, const char* popupAlias, int layer);
+    NodeHandle mDemoWorld;
 
     bool mStarted = false;
     bool mStartEnded = false;
@@ -180,6 +230,7 @@ private:
     ScopedConnection mHexSkinConnection;
     ScopedConnection mBgSkinConnection;
     std::unique_ptr<IVideoCellRewards> mRewards;
+    NodeHandle mPropPanel;
 };
 
 }  // namespace hex

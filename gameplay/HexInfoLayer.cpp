@@ -6,6 +6,7 @@
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Bezier.h"
 #include "engine/tween/TweenMgr.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VectorArt.h"
 #include "gameplay/HexGame.h"
+#include "gameplay/PropItem.h"
+#include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "level/HexLevelModel.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
@@ -218,6 +221,7 @@ void HexInfoLayer::Start() {
 }
 
 void HexInfoLayer::LateUpdate() {
+    FollowBanner();
     // The debug strip follows the level's dealt rows and the last search's paths.
     DebugInfoLayer* debug = mDebugInfoLayer.Get();
     if (debug == nullptr || !debug->GetNode().ActiveInHierarchy()) return;
@@ -273,7 +277,42 @@ void HexInfoLayer::SetLevelText(int level) {
 }
 
 void HexInfoLayer::OnUpdateProps() {
-    // The prop buttons fill their places when the props exist; until then they show greyed out.
+    for (const NodeHandle& place : m_PropArr)
+        if (Node* node = place.Get())
+            if (PropItem* item = node->GetComponent<PropItem>()) item->InitPropItem();
+}
+
+// ---- The banner --------------------------------------------------------------------------------
+
+float HexInfoLayer::BannerHeight() const {
+    const Scene& scene = const_cast<HexInfoLayer*>(this)->GetScene();
+    const Node* strip = nullptr;
+    for (std::size_t i = 0; i < scene.RootCount() && strip == nullptr; ++i) {
+        Node* root = scene.GetRoot(i);
+        if (root->Name() == DesktopCompanionPresenter::kBannerName && root->ActiveInHierarchy())
+            strip = root->FindInChildren("Strip");
+    }
+    if (strip == nullptr || !strip->ActiveInHierarchy()) return 0.0f;
+    glm::vec2 bannerMin, bannerMax, min, max;
+    RectTransform::Of(const_cast<Node&>(*strip)).ScreenBounds(bannerMin, bannerMax);
+    RectTransform& rt = RT();
+    rt.ScreenBounds(min, max);
+    const float pixels = max.y - min.y;
+    if (pixels <= 0.0f || bannerMin.y >= max.y) return 0.0f;
+    return (max.y - bannerMin.y) * rt.Size().y / pixels;
+}
+
+void HexInfoLayer::FollowBanner() {
+    Node* block = m_rtBottomBlock.Get();
+    if (block == nullptr) return;
+    const float lift = BannerHeight();
+    if (std::fabs(lift - mBottomLift) < 0.5f) return;
+    mBottomLift = lift;
+    RectTransform::Of(*block).SetAnchoredPosition({0.0f, lift});
+    // The selector heaps follow their places.
+    if (HexGame* game = Game())
+        if (HexLevel* level = game->mLevel.Get(); level != nullptr && level->IsInited())
+            level->RefitCamera();
 }
 
 // ---- Anchors and the world ---------------------------------------------------------------------

@@ -90,8 +90,11 @@ public:
     std::array<NodeHandle, 3> m_PropArr;  // the prop buttons' places (hammer, mover, refresher)
     Ref<DebugInfoLayer> mDebugInfoLayer;
     Ref<LevelTargetComp> mLevelTargetComp;
-    NodeHandle m_rtPackTop;                   // level, targets and buttons
-    NodeHandle m_rtPropParent;                // the bar of prop buttons
+    NodeHandle m_rtPackTop;     // level, targets and buttons
+    NodeHandle m_rtPropParent;  // the bar of prop buttons
+    // The selector row's places and the prop bar, lifted together clear of a banner along the
+    // bottom edge (the platform's advert strip) while one shows.
+    NodeHandle m_rtBottomBlock;
     NodeHandle m_psLeft, m_psRight, m_psTop;  // the celebration's three bursts
     NodeHandle m_rtBoomPos;
     Ref<DangerBreathe> m_DangerBreath;
@@ -102,6 +105,7 @@ public:
     glm::vec2 _dstPackTopPos{0.0f}, _dstPropParentPos{0.0f};
     bool _firstInitPos = false;
     static PQDC sPausePQDC;
+    PQDC mPropPQDC;  // the one guard of the three prop buttons
     static PQDC sSkinPQDC;
 
     RectTransform& RT() const;
@@ -132,6 +136,9 @@ public:
     void HideBreathDangerAnim();
     void MoveOutScreen();
     void MoveInScreen();
+    // How far (canvas units) a banner along the bottom edge reaches into the display now.
+    float BannerHeight() const;
+    float BottomLift() const { return mBottomLift; }
 
 protected:
     void Start() override;
@@ -140,6 +147,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void FollowBanner();
+    float mBottomLift = 0.0f;
     int mShownAppear = -1;
     int mShownPaths = -1;
     // The board point seen behind a node of the display, at height `h`.

@@ -15,6 +15,7 @@
 #include "gameplay/LevelEndGame.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
+#include "services/app/RankBoards.h"
 #include "services/components/MyComponentExt.h"
 #include "services/components/ToastUtils.h"
 #include "services/data/DataMgr.h"
@@ -82,9 +83,11 @@ void WinLayer::Start() {
 
     if (data != nullptr) data->Save();
     if (MyHttp* http = MyHttp::Instance()) {
-        http->PassMainGame();
+        http->PassMainGame(mLevel);
         http->UploadGameData();
     }
+    // The player's scores changed: every leaderboard asks the server again when next opened.
+    RankBoards::ForceRefetchAll();
     MyPlatformUtils::UploadScore();
 
     if (MyPlatformUtils::NeedShowBannerAd(true)) MyPlatformUtils::ShowBannerAd();

@@ -48,9 +48,14 @@ HexLevelModel::~HexLevelModel() {
     // A search slice queued on the scheduler runs (as a no-op) after this model is gone: the
     // rules state it points at stays alive until the scheduler has run or dropped the call
     // queued after it.
-    if (alg.SlicePending()) {
+    if (alg.SlicePending() || alg.RequeryPending()) {
         std::shared_ptr<RulesState> keep = ReleaseRules();
-        mScheduler.RunNextFrame([keep] {});
+        if (alg.RequeryPending()) {
+            // Queued no earlier than the pending look, so it runs after it.
+            mScheduler.DelayRun(HexAlg::kRequerySeconds, [keep] {});
+        } else {
+            mScheduler.RunNextFrame([keep] {});
+        }
     }
 }
 
@@ -73,6 +78,11 @@ void HexLevelModel::RunNextFrame(std::function<void()> fn) {
 }
 
 void HexLevelModel::DelayRun(double delaySeconds, std::function<void()> fn) {
+    // The clear pass's second look checks its own state, as a search slice does.
+    if (fn.target<HexAlg::Requery>()) {
+        mScheduler.DelayRun(delaySeconds, std::move(fn));
+        return;
+    }
     mScheduler.DelayRun(delaySeconds, Guard(std::move(fn)));
 }
 

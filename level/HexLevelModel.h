@@ -60,6 +60,14 @@ struct HexHeapModel {
     int GetTopCount() const { return static_cast<int>(values.size()) - GetTopBeginIndex(); }
 };
 
+// What one hammer blow did (HexLevelModel::HammerHit).
+enum class HammerBlow {
+    None,        // the cell takes no hammer (an empty Normal cell, a Score or Video cell, no cell)
+    BoardHit,    // a wooden-board cell lost one board (it opens at 0)
+    IceHit,      // a frozen heap lost one ice layer (it is free at 0)
+    HeapBroken,  // an unfrozen heap broke whole, crediting no score
+};
+
 // The level's progress and outcome flags (held by the game controller in the game).
 struct LevelProgress {
     int curLevel = 1;  // the player's level number
@@ -182,11 +190,29 @@ public:
     // bombs, the win animation, the hammer). HeapRemoved with value 1 and the tiles it took as
     // count.
     void BreakHeap(Vector2Int cell);
-    // Moves the heap on `from` to `to` (a cell without a heap; the same cell puts it back):
-    // the old key leaves the registry and the heap is registered under the new one. HeapMoved.
+    // Moves the heap on `from` to `to` (a free Normal cell; the same cell puts it back): the
+    // old key leaves the registry and the heap is registered under the new one, in the slot the
+    // old key left. HeapMoved. A frozen heap, or any other target, is a GameError.
     void UpdateHexHeap(Vector2Int from, Vector2Int to);
-    // Swaps the heaps on two cells; each key keeps its registry slot. HeapsExchanged.
+    // Swaps the heaps on two cells; each key keeps its registry slot. HeapsExchanged. A frozen
+    // heap on either cell is a GameError.
     void ExchangeHexHeap(Vector2Int a, Vector2Int b);
+    // The mover's rules, asked before it changes anything: an unfrozen heap on `from` may move
+    // to `to` (a free Normal cell that no run in the air has reserved), or swap with the
+    // unfrozen heap on `to`.
+    bool CanMoveHeapTo(Vector2Int from, Vector2Int to) const;
+    bool CanExchangeHeaps(Vector2Int a, Vector2Int b) const;
+
+    // --- The hammer ---------------------------------------------------------------------------
+    // The cells a hammer blow lands on: wooden-board cells, and Normal cells holding a heap
+    // (frozen or not).
+    bool CanHammer(Vector2Int cell) const;
+    // One blow: a wooden-board cell loses a board (at 0 it opens and the board target counts),
+    // a frozen heap loses an ice layer (at 0 it is free and the ice target counts), any other
+    // heap breaks whole without score. A credited target is judged as a clear pass judges it
+    // (won when it was the last one); a full board is judged only once the board has settled,
+    // after the query the caller starts. Nothing happens on a cell CanHammer refuses.
+    HammerBlow HammerHit(Vector2Int cell);
 
     // --- Revive -------------------------------------------------------------------------------
     // More than 2 unfrozen heaps stand on the board (the debug fail button's guard).
@@ -230,6 +256,7 @@ public:
                                        int& boardCount) override;
     bool IsAroundFull(Vector2Int from) override;
     void GetSelectorTopValues(std::vector<int>& result) override;
+    std::size_t TileCount() const override { return mHeapReserve; }
     bool IsMoving() const override { return mMoving; }
     void QueryAll() override;
     void DoRun(std::span<const StepInfo> steps) override;

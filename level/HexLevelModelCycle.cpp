@@ -236,18 +236,20 @@ void HexLevelModel::BreakHeap(Vector2Int cell) {
 }
 
 void HexLevelModel::UpdateHexHeap(Vector2Int from, Vector2Int to) {
-    HexHeapModel& heap = HeapAt(from, "move");
+    const HexHeapModel& heap = HeapAt(from, "move");
+    if (heap.isFrozen()) RaiseGameError("move of the frozen heap on " + Pos(from));
     if (from == to) {
         Emit(LevelEventType::HeapMoved, from, to);
         return;
     }
-    if (!mGroundDict.Contains(to) || mHeapDict.Contains(to)) {
+    if (!CanMoveHeapTo(from, to)) {
         const std::string message = "move a heap onto " + Pos(to) + " which is not a free cell";
         RaiseGameError(message);
     }
-    HexHeapModel moved = std::move(heap);
+    HexHeapModel moved = std::move(*mHeapDict.Find(from));
     moved.rowIndex = to.x;
     moved.colIndex = to.y;
+    // The new key takes the slot the old one has just left.
     mHeapDict.Remove(from);
     mHeapDict.Set(to, std::move(moved));
     Emit(LevelEventType::HeapMoved, from, to);
@@ -256,10 +258,55 @@ void HexLevelModel::UpdateHexHeap(Vector2Int from, Vector2Int to) {
 void HexLevelModel::ExchangeHexHeap(Vector2Int a, Vector2Int b) {
     HexHeapModel& first = HeapAt(a, "exchange");
     HexHeapModel& second = HeapAt(b, "exchange");
+    if (first.isFrozen() || second.isFrozen())
+        RaiseGameError("exchange of a frozen heap: " + Pos(a) + " and " + Pos(b));
     std::swap(first, second);
     first.rowIndex = a.x, first.colIndex = a.y;
     second.rowIndex = b.x, second.colIndex = b.y;
     Emit(LevelEventType::HeapsExchanged, a, b);
+}
+
+bool HexLevelModel::CanMoveHeapTo(Vector2Int from, Vector2Int to) const {
+    const HexHeapModel* heap = mHeapDict.Find(from);
+    const HexGroundModel* ground = mGroundDict.Find(to);
+    return heap != nullptr && !heap->isFrozen() && ground != nullptr && ground->IsNormalGround() &&
+           !mHeapDict.Contains(to) && !IsCellReserved(to);
+}
+
+bool HexLevelModel::CanExchangeHeaps(Vector2Int a, Vector2Int b) const {
+    const HexHeapModel* first = mHeapDict.Find(a);
+    const HexHeapModel* second = mHeapDict.Find(b);
+    return a != b && first != nullptr && second != nullptr && !first->isFrozen() &&
+           !second->isFrozen();
+}
+
+// ---- The hammer --------------------------------------------------------------------------------
+
+bool HexLevelModel::CanHammer(Vector2Int cell) const {
+    const HexGroundModel* ground = mGroundDict.Find(cell);
+    if (ground == nullptr) return false;
+    if (ground->mGroundType == GroundType::Board) return true;
+    return ground->IsNormalGround() && mHeapDict.Contains(cell);
+}
+
+HammerBlow HexLevelModel::HammerHit(Vector2Int cell) {
+    if (!CanHammer(cell)) return HammerBlow::None;
+    HammerBlow blow = HammerBlow::HeapBroken;
+    // The ice and board hits judge no loss on their own (as inside a clear pass): the board
+    // merges after the blow before a full board counts.
+    mInClearPass = true;
+    if (mGroundDict.Find(cell)->mGroundType == GroundType::Board) {
+        BoardReduce(cell);
+        blow = HammerBlow::BoardHit;
+    } else if (mHeapDict.Find(cell)->isFrozen()) {
+        FrozenReduce(cell);
+        blow = HammerBlow::IceHit;
+    } else {
+        BreakHeap(cell);
+    }
+    mInClearPass = false;
+    if (blow != HammerBlow::HeapBroken) CheckWin();
+    return blow;
 }
 
 // ---- Revive ------------------------------------------------------------------------------------

@@ -2,8 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 namespace hex::jsonstrict {
 
@@ -85,15 +83,9 @@ const Json* Optional(const Json& obj, const char* key) {
 
 int Int(const Json& v, const std::string& what) {
     if (!v.is_number_integer()) Fail(what + " must be an integer, got " + Describe(v));
-    if (v.is_number_unsigned()) {
-        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            Fail(what + " is out of range: " + Describe(v));
-    } else {
-        const auto n = v.get<std::int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            Fail(what + " is out of range: " + Describe(v));
-    }
-    return v.get<int>();
+    const std::optional<int> n = AsInteger<int>(v);
+    if (!n) Fail(what + " is out of range: " + Describe(v));
+    return *n;
 }
 
 float Float(const Json& v, const std::string& what) {

@@ -10,6 +10,7 @@
 #include "level/DifficuleInfo.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelScheduler.h"
+#include "level/PropBot.h"
 #include "level/TextResource.h"
 #include "level/UniformRandom.h"
 
@@ -297,6 +298,32 @@ bool PlayLevelWithBot(const BotLevelContent& content, std::uint64_t seed, PlayRe
     return PlayModelToEnd(
         model, scheduler, content.level, [&bot](HexLevelModel& m) { return bot.ChooseDrop(m); },
         out, error);
+}
+
+bool PlayLevelWithBotAndProps(const BotLevelContent& content, std::uint64_t seed,
+                              PropWallet& wallet, PlayResult& out, std::string& error,
+                              const BotWeights& weights) {
+    ColorItemConfig colours = content.colours;
+    std::vector<ColorProbability> probabilities = content.probabilities;
+    VirtualScheduler scheduler;
+    SeededRandom random(seed);
+    HexLevelModel model(scheduler, random);
+    model.SetLevelData(content.data);
+    model.SetLevelValueConfig({&colours, &probabilities});
+    ValidationBot bot(content.colours, content.probabilities, weights);
+    auto choose = [&](HexLevelModel& m) {
+        for (int n = 0; n < PropBot::kMaxPropsPerDrop; ++n) {
+            const std::array<bool, 3> available{wallet.CanHave(0), wallet.CanHave(1),
+                                                wallet.CanHave(2)};
+            const PropChoice prop = PropBot::Choose(m, available);
+            if (prop.kind == PropChoice::Kind::None || !wallet.Take(prop.PropIndex())) break;
+            PropBot::Apply(m, prop);
+            scheduler.RunUntilIdle();
+            if (m.Progress().gameWin || m.Progress().gameFailed) return DropChoice{};
+        }
+        return bot.ChooseDrop(m);
+    };
+    return PlayModelToEnd(model, scheduler, content.level, choose, out, error);
 }
 
 }  // namespace hex

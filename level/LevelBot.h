@@ -84,4 +84,12 @@ private:
 bool PlayLevelWithBot(const BotLevelContent& content, std::uint64_t seed, PlayResult& out,
                       std::string& error, const BotWeights& weights = {});
 
+struct PropWallet;
+// The same play by a player who uses props where PropBot would (before a drop, at most
+// PropBot::kMaxPropsPerDrop in a row), spending the ones in `wallet` and buying more at the shop
+// price from its coins; the wallet is updated.
+bool PlayLevelWithBotAndProps(const BotLevelContent& content, std::uint64_t seed,
+                              PropWallet& wallet, PlayResult& out, std::string& error,
+                              const BotWeights& weights = {});
+
 }  // namespace hex

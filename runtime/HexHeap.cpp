@@ -266,6 +266,13 @@ void HexHeap::PlayDismissAnim(HexLevel& level, int value, const std::vector<Node
 
 void HexHeap::NormalBroken(bool ignoreScoreAnim) {
     HexLevel& level = *Level();
+    FlyOffTiles(ignoreScoreAnim);
+    level.RemoveHexHeap(*this);
+}
+
+void HexHeap::FlyOffTiles(bool ignoreScoreAnim) {
+    if (mItems.empty()) return;
+    HexLevel& level = *Level();
     std::vector<NodeHandle>& nodes = DismissNodes();
     nodes.clear();
     const int value = GetTopValue();
@@ -275,7 +282,6 @@ void HexHeap::NormalBroken(bool ignoreScoreAnim) {
     }
     mItems.clear();
     PlayDismissAnim(level, value, nodes, ignoreScoreAnim);
-    level.RemoveHexHeap(*this);
 }
 
 // ---- Ice ---------------------------------------------------------------------------------------

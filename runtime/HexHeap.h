@@ -75,6 +75,9 @@ public:
     // Credits nothing. With ignoreScoreAnim no colour trail flies.
     void NormalBroken(bool ignoreScoreAnim);
     void NormalBrokenByHammer() { NormalBroken(true); }
+    // The tiles of a heap the rules have taken off the board fly off and vanish (nothing when it
+    // has none left); the level destroys the heap object.
+    void FlyOffTiles(bool ignoreScoreAnim);
 
     bool At(int row, int column) const { return rowIndex == row && colIndex == column; }
     bool At(Vector2Int cell) const { return At(cell.x, cell.y); }

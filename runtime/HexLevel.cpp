@@ -226,7 +226,7 @@ void HexLevel::OnLevelEvent(const LevelEvent& e) {
             OnCellOpened(e.cell, e.value);
             break;
         case LevelEventType::HeapRemoved:
-            OnHeapRemoved(e.cell);
+            OnHeapRemoved(e.cell, e.value == 1);
             break;
         case LevelEventType::HeapMoved:
             OnHeapMoved(e.cell, e.to);
@@ -289,12 +289,14 @@ void HexLevel::PlaceOnCell(HexHeap& heap, int rowIndex, int colIndex) const {
     heap.GetNode().SetLocalPosition(CellLocalPosition(rowIndex, colIndex));
 }
 
-void HexLevel::OnHeapRemoved(Vector2Int cell) {
+void HexLevel::OnHeapRemoved(Vector2Int cell, bool broken) {
     const Ref<HexHeap>* found = mHeapDict.Find(cell);
     HexHeap* heap = found ? found->Get() : nullptr;
     mHeapDict.Remove(cell);
     // A step's emptied source stays until its run has left it; DoMove destroys it then.
     if (!heap || heap == mMovingFrom.Get()) return;
+    // A heap the rules broke whole (the hammer) still holds its tiles: they fly off first.
+    if (broken) heap->FlyOffTiles(true);
     heap->GetNode().Destroy();
 }
 

@@ -225,7 +225,7 @@ private:
 
     // Model events.
     void OnDrop(Vector2Int cell, int slot);
-    void OnHeapRemoved(Vector2Int cell);
+    void OnHeapRemoved(Vector2Int cell, bool broken);
     void OnHeapMoved(Vector2Int from, Vector2Int to);
     void OnHeapsExchanged(Vector2Int a, Vector2Int b);
     void OnCellOpened(Vector2Int cell, int formerType);

@@ -11,6 +11,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "runtime/SkinArt.h"
 
 namespace hex::RuntimeArt {
 namespace {
@@ -132,40 +133,7 @@ std::shared_ptr<Texture> LockIcon() {
 }
 
 std::shared_ptr<Texture> Background(int index) {
-    static std::map<int, std::shared_ptr<Texture>>* cache =
-        new std::map<int, std::shared_ptr<Texture>>();
-    auto it = cache->find(index);
-    if (it != cache->end()) return it->second;
-    // Skin 0 is a deep, calm blue; other indices turn the hue so each skin has its own tone.
-    const float turn = static_cast<float>(index) * 0.9f;
-    const glm::vec3 top =
-        glm::vec3(0.36f + 0.08f * std::sin(turn), 0.47f + 0.05f * std::sin(turn + 2.0f),
-                  0.66f + 0.06f * std::sin(turn + 4.0f));
-    const glm::vec3 bottom = top * glm::vec3(0.58f, 0.6f, 0.68f);
-    std::shared_ptr<Texture> texture = Paint(128, 256, [top, bottom](glm::vec2 p) {
-        const float v = p.y / 256.0f;
-        glm::vec3 c = glm::mix(top, bottom, Smooth(0.0f, 1.0f, v));
-        // A soft light in the upper middle, where the board sits.
-        const float glow =
-            1.0f - Smooth(0.0f, 0.62f,
-                          glm::length((p - glm::vec2(64.0f, 100.0f)) / glm::vec2(96.0f, 150.0f)));
-        c += glm::vec3(0.07f, 0.08f, 0.09f) * glow;
-        // A faint lattice of hexagons (flat-topped, like the cells).
-        const glm::vec2 q = p / 16.0f;
-        const glm::vec2 r{1.0f, 1.7320508f};
-        const glm::vec2 h = r * 0.5f;
-        auto mod = [](glm::vec2 a, glm::vec2 m) { return a - m * glm::floor(a / m); };
-        const glm::vec2 a = mod(q, r) - h;
-        const glm::vec2 b = mod(q - h, r) - h;
-        const glm::vec2 g = glm::dot(a, a) < glm::dot(b, b) ? a : b;
-        const glm::vec2 ag = glm::abs(g);
-        const float edge =
-            0.5f - std::max(glm::dot(ag, glm::normalize(glm::vec2(1.0f, 1.7320508f))), ag.x);
-        c += glm::vec3(0.022f) * (1.0f - Smooth(0.0f, 0.06f, edge));
-        return glm::vec4(c, 1.0f);
-    });
-    (*cache)[index] = texture;
-    return texture;
+    return SkinArt::Background(index);
 }
 
 std::shared_ptr<Texture> DangerVignette() {

@@ -20,7 +20,7 @@ std::shared_ptr<Texture> ContactShadow();
 std::shared_ptr<Texture> VideoIcon();
 // The score cell's icon: a golden padlock.
 std::shared_ptr<Texture> LockIcon();
-// A calm vertical gradient with a faint hexagon lattice, for the background skin `index`.
+// The board background of skin `index` (SkinArt::Background).
 std::shared_ptr<Texture> Background(int index);
 // A soft glow for the low-space warning: transparent in the middle, red towards the edges.
 std::shared_ptr<Texture> DangerVignette();

@@ -8,6 +8,8 @@
 #include "runtime/RuntimeTemplates.h"
 
 #include <array>
+#include <map>
+#include <utility>
 #include <memory>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +25,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/TextLabel3D.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Collider.h"
 #include "engine/scene/Node.h"
@@ -41,6 +44,7 @@
 #include "runtime/RuntimeArt.h"
 #include "runtime/RuntimeLayers.h"
 #include "runtime/RuntimeUiTemplates.h"
+#include "runtime/SkinArt.h"
 
 namespace hex {
 namespace {
@@ -72,11 +76,12 @@ std::shared_ptr<Material> MakeMaterial(glm::vec4 color, int queue, bool unlit = 
 // Shared geometry and materials, made on first use and kept for the run (never freed: their
 // textures may sit on a device at exit).
 struct Art {
-    std::shared_ptr<Mesh> tile;   // the tile prism, baked for the mesh child's transform
-    std::shared_ptr<Mesh> plate;  // the cell plate
-    std::shared_ptr<Mesh> quad;   // a unit quad in xy facing -z
-    std::shared_ptr<Mesh> plank;  // one wooden plank
-    std::shared_ptr<Mesh> ice;    // a unit-height prism spanning y 0..1
+    std::shared_ptr<Mesh> tile;      // the tile prism, baked for the mesh child's transform
+    std::shared_ptr<Mesh> skinTile;  // the same prism with the skins' uv layout
+    std::shared_ptr<Mesh> plate;     // the cell plate
+    std::shared_ptr<Mesh> quad;      // a unit quad in xy facing -z
+    std::shared_ptr<Mesh> plank;     // one wooden plank
+    std::shared_ptr<Mesh> ice;       // a unit-height prism spanning y 0..1
     std::shared_ptr<Mesh> bomb;
     std::shared_ptr<Mesh> fuse;
     std::shared_ptr<Mesh> trailHead;  // a small tile for the colour trail
@@ -105,6 +110,7 @@ private:
             glm::mat4_cast(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))) *
             glm::scale(glm::mat4(1.0f), HexHeap::sHexItemScale);
         tile->Transform(glm::inverse(child));
+        skinTile = SkinArt::WithSideBandUvs(*tile);
         plate = CreateCellPlateMesh(0.49f, 0.1f);
         quad = CreateQuadMesh(glm::vec2(1.0f));
         plank = CreateBoxMesh({0.84f, 0.04f, 0.25f});
@@ -201,6 +207,24 @@ void BuildSkin0Tile(Node& root, int value) {
     Node& mesh = Child(root, "Mesh");
     mesh.SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     AddMesh(mesh, Art::Get().tile, Art::Get().tileMaterials[static_cast<std::size_t>(value - 1)]);
+}
+
+// Tile skins 1 to 8: the prism with the skin's texture for the colour, one shared material per
+// skin and colour (a tile makes its own instance when its queue or face changes).
+std::shared_ptr<Material> SkinTileMaterial(int skin, int value) {
+    using Key = std::pair<int, int>;
+    static auto* materials = new std::map<Key, std::shared_ptr<Material>>();
+    std::shared_ptr<Material>& slot = (*materials)[{skin, value}];
+    if (!slot)
+        slot = MakeMaterial(glm::vec4(1.0f), HexItem::kBoardRenderQueue, false,
+                            SkinArt::TileTexture(skin, value));
+    return slot;
+}
+
+void BuildSkinTile(Node& root, int value, int skin) {
+    Node& mesh = Child(root, "Mesh");
+    mesh.SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
+    AddMesh(mesh, Art::Get().skinTile, SkinTileMaterial(skin, value));
 }
 
 // ---- Obstacles ---------------------------------------------------------------------------------
@@ -425,6 +449,9 @@ void RegisterRuntimeTemplates() {
                                    [v](Node& root) { BuildBaseTile(root, v); });
         TemplateRegistry::Register(HexPrefabKey(v, 0),
                                    [v](Node& root) { BuildSkin0Tile(root, v); });
+        for (int skin = 1; skin < SkinArt::kTileSkinCount; ++skin)
+            TemplateRegistry::Register(HexPrefabKey(v, skin),
+                                       [v, skin](Node& root) { BuildSkinTile(root, v, skin); });
     }
 }
 
@@ -446,8 +473,23 @@ void RegisterRuntimeAssets(AssetLoader& loader) {
         } catch (const std::exception&) {
             return LoadedAsset();
         }
-        if (index < 0) return LoadedAsset();
+        if (index < 0 || index >= SkinArt::kBackgroundCount) return LoadedAsset();
         return LoadedAsset::Of(BgMaterial(index));
+    });
+    // The expression skin's faces, "Assets/Res/skin_textures/hex_skin_3/<colour>[_1|_2].jpg".
+    loader.RegisterPrefix(SkinArt::kFaceFolder, [](const std::string& key) {
+        int value = 0;
+        SkinArt::Face face = SkinArt::Face::Rest;
+        if (!SkinArt::ParseFaceTextureKey(key, value, face)) return LoadedAsset();
+        return LoadedAsset::Of(SkinArt::FaceTexture(value, face));
+    });
+    // The skin screen's previews, "Assets/Textures/SkinPreview/bg_<n>.png" and "hex_<n>.png".
+    loader.RegisterPrefix(SkinArt::kPreviewFolder, [](const std::string& key) {
+        bool background = false;
+        int index = 0;
+        if (!SkinArt::ParsePreviewKey(key, background, index)) return LoadedAsset();
+        return LoadedAsset::Of(background ? SkinArt::BackgroundPreview(index)
+                                          : SkinArt::TilePreview(index));
     });
 }
 

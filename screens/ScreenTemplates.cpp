@@ -32,6 +32,7 @@
 #include "services/app/App.h"
 #include "screens/PauseDialog.h"
 #include "screens/QuitDialog.h"
+#include "screens/RankTemplates.h"
 #include "screens/UITool.h"
 #include "screens/RewardTemplates.h"
 #include "gameplay/ScreenArt.h"
@@ -40,6 +41,7 @@
 #include "screens/ScrollListUI.h"
 #include "screens/SettingDebugUI.h"
 #include "screens/SettingPanel.h"
+#include "screens/SkinTemplates.h"
 #include "screens/SwitchTab.h"
 #include "screens/UtilityTweener.h"
 
@@ -237,9 +239,6 @@ void BuildHomePanel(Node& root) {
     Button& skin = RoundButton(t, "Btn_Skin", VectorArt::Hexagon({255, 255, 255, 255}),
                                {290.0f, -80.0f}, 96.0f, kBlue, "皮肤");
     OnClick(skin, *home, &HomePanel::Btn_Skin);
-    // The leaderboards and skins come with their own screens; until then the buttons wait greyed.
-    rank.SetInteractable(false);
-    skin.SetInteractable(false);
 
     // The left column: the reward dialogs.
     RectTransform& side = Ui::CreateRect(root, "Side", {140.0f, 420.0f});
@@ -482,6 +481,8 @@ void BackWithoutDialog() {
 void Register() {
     UiInput::SetBackFallback(&BackWithoutDialog);
     RewardTemplates::Register();
+    RankTemplates::Register();
+    SkinTemplates::Register();
     TemplateRegistry::Register(kHomePanel, &BuildHomePanel);
     TemplateRegistry::Register(kSettingPanel, &BuildSettingPanel);
     TemplateRegistry::Register(kPauseDialog, &BuildPauseDialog);
@@ -490,6 +491,8 @@ void Register() {
 
 void Unregister() {
     RewardTemplates::Unregister();
+    RankTemplates::Unregister();
+    SkinTemplates::Unregister();
     TemplateRegistry::Unregister(kHomePanel);
     TemplateRegistry::Unregister(kSettingPanel);
     TemplateRegistry::Unregister(kPauseDialog);

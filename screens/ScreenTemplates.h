@@ -11,8 +11,8 @@ inline constexpr const char* kSettingPanel = "Assets/Prefabs/SettingPanel.prefab
 inline constexpr const char* kPauseDialog = "Assets/Prefabs/PauseDialog.prefab";
 inline constexpr const char* kQuitDialog = "Assets/Prefabs/QuitDialog.prefab";
 
-// Also the reward dialogs, and the back key's action with no dialog open: pause in a level, the
-// question before leaving on the home screen.
+// Also the reward dialogs and the leaderboards, and the back key's action with no dialog open:
+// pause in a level, the question before leaving on the home screen.
 void Register();  // (replacing earlier registrations of the keys)
 void Unregister();
 

@@ -12,9 +12,13 @@
 #include "engine/log/MyLog.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
+#include "gameplay/HexGame.h"
+#include "gameplay/Tutorials.h"
+#include "services/app/App.h"
 #include "level/HexLevelModel.h"
 #include "level/LevelPlay.h"
 #include "level/TextResource.h"
+#include "gameplay/HexGame.h"
 #include "runtime/HexLevel.h"
 #include "services/data/DataMgr.h"
 #include "services/data/PropType.h"
@@ -29,6 +33,39 @@ constexpr int kWindowDragSteps = 18;   // about 0.3 s, so a watcher can follow t
 
 int Coins() {
     return DataMgr::Instance != nullptr ? DataMgr::Instance->GetCoin() : 0;
+}
+
+const char* PropButton(int prop) {
+    switch (prop) {
+        case 0:
+            return "Prop_Hammer";
+        case 1:
+            return "Prop_Mover";
+        default:
+            return "Prop_Refresher";
+    }
+}
+
+int PropCount(int prop) {
+    return DataMgr::Instance != nullptr
+               ? DataMgr::Instance->GetPropCount(static_cast<PropType>(prop))
+               : 0;
+}
+
+const char* PropName(PropChoice::Kind kind) {
+    switch (kind) {
+        case PropChoice::Kind::Hammer:
+            return "hammer";
+        case PropChoice::Kind::Move:
+            return "move";
+        case PropChoice::Kind::Swap:
+            return "swap";
+        case PropChoice::Kind::Refresher:
+            return "refresher";
+        case PropChoice::Kind::None:
+            break;
+    }
+    return "none";
 }
 
 bool Busy(const HexLevel& level) {
@@ -92,6 +129,8 @@ void Autoplayer::Observe(GameDriver& driver) {
         mLevel = level;
         mQuietSince = driver.Now();
         mRefused.clear();
+        mProp = PropChoice{};
+        mPropsThisDrop = 0;
         if (FinishedCount() < mLevels) {
             LevelRecord r;
             r.level = level->Model().Progress().curLevel;
@@ -124,10 +163,17 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     if (driver.Now() < mNextAction) return false;
     const std::string screen = driver.Probe().Screen();
     bool tapped = false;
-    if (screen == "Loading" || screen == "Game" || screen.empty()) {
+    HexGame* game = App::hexGame();
+    // A running tutorial leads, over the prop panels it opens too.
+    const bool companion = screen.rfind("Companion", 0) == 0;
+    if (game != nullptr && game->ActiveTutorial() != nullptr && screen != "Loading" && !companion) {
+        tapped = FollowTutorial(driver);
+    } else if (screen == "Loading" || screen == "Game" || screen.empty()) {
         return false;
     } else if (screen == "WinLayer") {
         tapped = Tap(driver, {"Btn_Finish"});  // the plain award
+    } else if (screen == "SkinAwardDialog") {
+        tapped = Tap(driver, {"Btn_Claim"});  // the skin is kept, the applied one stays
     } else if (screen == "ReviveLayer") {
         tapped = Tap(driver, {"Btn_Close"});  // give up
     } else if (screen == "FailLayer") {
@@ -138,6 +184,8 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
         tapped = Tap(driver, {"Cancel"});
     } else if (screen == "CompanionDocument") {
         tapped = Tap(driver, {"Close"});
+    } else if (screen == "PropDialog" || screen == "HammerUse" || screen == "MoverUse") {
+        return ActOnPropScreen(driver, screen);
     } else if (screen == "HomePanel") {
         tapped = Tap(driver, {"Btn_Play", "PlayButton", "开始游戏"});
     } else {
@@ -147,11 +195,45 @@ bool Autoplayer::ActOnScreens(GameDriver& driver) {
     return tapped;
 }
 
+bool Autoplayer::FollowTutorial(GameDriver& driver) {
+    HexGame* game = App::hexGame();
+    HexLevel* level = driver.Probe().Level();
+    TutorialOverlay* overlay = game != nullptr ? game->ActiveTutorial() : nullptr;
+    if (overlay == nullptr || level == nullptr) return false;
+    const TutorialHint hint = overlay->Hint();
+    const int step = overlay->tutorialIndex;
+    const bool placing = dynamic_cast<TutorialPanel_1*>(overlay) != nullptr;
+    switch (hint.kind) {
+        case TutorialHint::Kind::None:
+            return false;
+        case TutorialHint::Kind::Tap:
+            driver.Tap(hint.from);
+            return true;
+        case TutorialHint::Kind::Drag:
+            driver.Drag(hint.from, hint.to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
+            break;
+    }
+    // A heap the first tutorial placed is a drop of the level like any other.
+    const bool advanced = game->ActiveTutorial() != overlay || overlay->tutorialIndex != step;
+    if (placing && advanced && mRecordOpen && mLevel.Get() == level) {
+        ++mRecords.back().drops;
+        mRefused.clear();
+        const Vector2Int cell =
+            TutorialPanel_1::kTutorialVector2IntArr[static_cast<std::size_t>(step)];
+        MyLog::Info("autoplay: drop " + std::to_string(step) + " " + std::to_string(cell.x) + " " +
+                    std::to_string(cell.y));
+    }
+    mQuietSince = driver.Now();
+    return true;
+}
+
 bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     HexLevelModel& model = level.Model();
     const LevelProgress& progress = model.Progress();
     if (progress.gameWin || progress.gameFailed || progress.reviving) return false;
     if (driver.Probe().Screen() != "Game") return false;
+    if (HexGame* game = App::hexGame(); game != nullptr && game->ActiveTutorial() != nullptr)
+        return false;  // the tutorial's hand decides the drop
     // A board still moving, or a selector row still sliding in, is not settled.
     std::array<glm::vec2, HexLevel::kSelectorCount> offered;
     for (int slot = 0; slot < HexLevel::kSelectorCount; ++slot) {
@@ -165,6 +247,7 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
         return false;
     }
     if (driver.Now() - mQuietSince < kSettleSeconds) return false;
+    if (TryProp(driver, level)) return false;
 
     const DropChoice choice = NextDrop(level);
     if (choice.slot < 0) return false;  // nothing offered or no free cell: the level judges
@@ -181,6 +264,7 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
         mLevel.Get() == &level) {
         ++mRecords.back().drops;
         mRefused.clear();
+        mPropsThisDrop = 0;
         // The same line as a script command, so a played level can be replayed by a script.
         MyLog::Info("autoplay: drop " + std::to_string(choice.slot) + " " +
                     std::to_string(choice.cell.x) + " " + std::to_string(choice.cell.y));
@@ -188,6 +272,96 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
     }
     mRefused.emplace_back(choice.slot, choice.cell);
     return false;
+}
+
+bool Autoplayer::TryProp(GameDriver& driver, HexLevel& level) {
+    if (driver.Now() < mNextAction) return mProp.kind != PropChoice::Kind::None;
+    HexGame* game = HexGame::Instance();
+    if (game == nullptr || game->IsTutorialLevel1() || game->IsHammerTutorial() ||
+        game->IsMoverTutorial())
+        return false;
+    HexLevelModel& model = level.Model();
+    if (mProp.kind != PropChoice::Kind::None && mPropActed) {
+        // The panel has closed after its action: the prop is spent when its count went down.
+        if (PropCount(mProp.PropIndex()) < mPropCountBefore && mRecordOpen) ++mRecords.back().props;
+        mProp = PropChoice{};
+        mQuietSince = driver.Now();
+        return true;
+    }
+    if (mProp.kind == PropChoice::Kind::None) {
+        if (mPropsThisDrop >= PropBot::kMaxPropsPerDrop) return false;
+        const std::array<bool, 3> available{PropCount(0) > 0 || Coins() >= PropWallet::kPropPrice,
+                                            PropCount(1) > 0 || Coins() >= PropWallet::kPropPrice,
+                                            PropCount(2) > 0 || Coins() >= PropWallet::kPropPrice};
+        mProp = PropBot::Choose(model, available);
+        if (mProp.kind == PropChoice::Kind::None) return false;
+        mPropActed = false;
+        mPanelSince = -1.0;
+        ++mPropsThisDrop;  // counted once tried, so a prop the game refuses is not tried forever
+    }
+    const int prop = mProp.PropIndex();
+    const int before = PropCount(prop);
+    if (!Tap(driver, {PropButton(prop)})) {
+        mProp = PropChoice{};
+        return false;
+    }
+    mNextAction = driver.Now() + kPropPauseSeconds;
+    // The refresher acts at once; the others open their panel (or the dialog when none is left).
+    if (mProp.kind == PropChoice::Kind::Refresher && PropCount(prop) < before) {
+        MyLog::Info("autoplay: prop refresher");
+        if (mRecordOpen) ++mRecords.back().props;
+        mProp = PropChoice{};
+        mQuietSince = driver.Now();
+    }
+    return true;
+}
+
+bool Autoplayer::ActOnPropScreen(GameDriver& driver, const std::string& screen) {
+    bool tapped = false;
+    if (screen == "PropDialog") {
+        // A prop is bought only for the prop under way, and only with coins.
+        const bool buy = mProp.kind != PropChoice::Kind::None &&
+                         Coins() >= PropWallet::kPropPrice && PropCount(mProp.PropIndex()) <= 0;
+        tapped = Tap(driver, {buy ? "Btn_Coin" : "Btn_Close"});
+        if (!buy) mProp = PropChoice{};
+    } else {
+        const bool hammer = screen == "HammerUse";
+        const bool mine =
+            mProp.kind == (hammer ? PropChoice::Kind::Hammer : PropChoice::Kind::Move) ||
+            (!hammer && mProp.kind == PropChoice::Kind::Swap);
+        if (mPanelSince < 0.0) mPanelSince = driver.Now();
+        glm::vec2 from, to;
+        if (mine && !mPropActed && driver.Probe().CellPoint(mProp.from, from) &&
+            driver.Probe().CellPoint(mProp.to, to)) {
+            const int before = PropCount(mProp.PropIndex());
+            mPropCountBefore = before;
+            if (hammer)
+                driver.Tap(from);
+            else
+                driver.Drag(from, to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
+            mPropActed = true;
+            MyLog::Info(
+                std::string("autoplay: prop ") + PropName(mProp.kind) + " " +
+                std::to_string(mProp.from.x) + " " + std::to_string(mProp.from.y) +
+                (hammer ? std::string()
+                        : " " + std::to_string(mProp.to.x) + " " + std::to_string(mProp.to.y)));
+            if (!hammer && PropCount(mProp.PropIndex()) < before) {
+                if (mRecordOpen) ++mRecords.back().props;
+                mProp = PropChoice{};
+            }
+            tapped = true;
+        } else if (hammer && mine && mPropActed) {
+            // The bomb is flying; the panel closes when the blow has landed.
+            if (driver.Now() - mPanelSince < kPanelGiveUpSeconds) return false;
+            tapped = Tap(driver, {"Btn_Close"});
+        } else {
+            // Not the prop under way, or the game refused it: close the panel.
+            tapped = Tap(driver, {"Btn_Close"});
+            mProp = PropChoice{};
+        }
+    }
+    if (tapped) mNextAction = driver.Now() + kActionPauseSeconds;
+    return tapped;
 }
 
 bool Autoplayer::Refused(int slot, Vector2Int cell) const {
@@ -288,7 +462,8 @@ nlohmann::ordered_json Autoplayer::Summary(GameDriver& driver) const {
         levels.push_back({{"level", r.level},
                           {"result", r.result.empty() ? "loss" : r.result},
                           {"drops", r.drops},
-                          {"coins", r.coins}});
+                          {"coins", r.coins},
+                          {"props", r.props}});
     }
     const DataMgr* data = DataMgr::Instance;
     json summary = {{"levels", std::move(levels)},

@@ -12,6 +12,7 @@
 #include "board/Vector2Int.h"
 #include "engine/scene/Handle.h"
 #include "level/LevelBot.h"
+#include "level/PropBot.h"
 #include "level/ValueConfig.h"
 
 namespace hex {
@@ -26,15 +27,22 @@ class HexLevel;
 // screen it gives up, on the fail screen it replays (the replay counts as the next level played),
 // it starts the stored level from the home screen and closes any other pop-up by its close
 // button. Each level played is recorded: its number, win or loss, the drops and the coins it
-// brought. A drop the game refuses (a running tutorial allows only the move it shows) is not
-// tried again: the next heap and cell are, until one lands. Lives for one run of the game; main
-// thread only.
+// brought. A running tutorial is followed: the drag or press its hand shows. A drop the game
+// refuses (a running tutorial allows only the move it shows) is not tried again: the next heap and
+// cell are, until one lands.
+//
+// On a board in trouble it uses props as PropBot would, through the prop buttons: with none of
+// the prop left it buys one in the prop dialog for 80 coins (it starts no video), then presses
+// the button again; in the hammer's panel it taps the chosen cell, in the mover's it drags the
+// chosen heap. Never while a tutorial runs. Lives for one run of the game; main thread only.
 class Autoplayer {
 public:
     static constexpr double kSettleSeconds = 0.6;        // a quiet board (the re-query waits 0.5 s)
     static constexpr double kStallSeconds = 120.0;       // nothing new for this long: stuck
     static constexpr double kFinishSeconds = 10.0;       // after the last level, for its end screen
     static constexpr double kActionPauseSeconds = 0.25;  // between two taps on the screens
+    static constexpr double kPropPauseSeconds = 0.9;     // after a prop button (its 0.8 s guard)
+    static constexpr double kPanelGiveUpSeconds = 4.0;   // a prop panel that took no action
 
     struct LevelRecord {
         int level = 0;
@@ -42,6 +50,7 @@ public:
         int drops = 0;
         int coinsAtStart = 0;
         int coins = 0;  // coins the level brought (its award), once it is over
+        int props = 0;  // props used
     };
 
     Autoplayer(int levels, std::string dataDir);
@@ -52,7 +61,8 @@ public:
     // drop or a decided level), with a line on standard error; 0 when the window is closed
     // first.
     int Run(GameDriver& driver);
-    // {"levels":[{"level","result","drops","coins"}], "level", "coins", "props", "errors"}.
+    // {"levels":[{"level","result","drops","coins","props"}], "level", "coins", "props",
+    //  "errors"}.
     nlohmann::ordered_json Summary(GameDriver& driver) const;
     const std::vector<LevelRecord>& Records() const { return mRecords; }
 
@@ -60,6 +70,12 @@ private:
     void Observe(GameDriver& driver);
     bool ActOnScreens(GameDriver& driver);  // true when it tapped something
     bool TryDrop(GameDriver& driver, HexLevel& level);
+    // On the settled board: starts the prop PropBot picks, or goes on with one under way; true
+    // while a prop is being used (no drop then).
+    bool TryProp(GameDriver& driver, HexLevel& level);
+    bool ActOnPropScreen(GameDriver& driver, const std::string& screen);
+    // Does what the running tutorial's hand shows (a drag or a press); false without one.
+    bool FollowTutorial(GameDriver& driver);
     // The bot's choice unless the game refused it already, else the first offered heap and free
     // Normal cell (slot order, registry order) not refused yet; slot -1 when none is left.
     DropChoice NextDrop(HexLevel& level);
@@ -83,6 +99,12 @@ private:
     std::vector<std::pair<int, Vector2Int>> mRefused;
     bool mWindowed = false;               // drags slow enough to watch
     std::array<glm::vec2, 3> mOffered{};  // the selector heaps' screen points, last frame
+    // The prop under way: chosen on a settled board, carried out through the screens.
+    PropChoice mProp;
+    bool mPropActed = false;    // the panel's tap or drag was made
+    int mPropCountBefore = 0;   // the prop's count before that
+    double mPanelSince = -1.0;  // the prop panel showed since then
+    int mPropsThisDrop = 0;     // props used since the last drop
 };
 
 }  // namespace hex

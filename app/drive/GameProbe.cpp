@@ -7,11 +7,16 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiQuery.h"
+#include "gameplay/HexGame.h"
 #include "gameplay/HexGameInput.h"
+#include "gameplay/Tutorials.h"
 #include "level/HexLevelModel.h"
 #include "runtime/HexHeap.h"
 #include "runtime/HexLevel.h"
 #include "runtime/ILevelHost.h"
+#include "screens/RankDialog.h"
+#include "screens/RankScrollView.h"
+#include "screens/RankTabs.h"
 #include "services/app/App.h"
 #include "services/app/GlobalLoading.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
@@ -103,6 +108,8 @@ void GameProbe::CollectDialogs(std::vector<std::string>& out) const {
         for (std::size_t i = 0; i < parent->ChildCount(); ++i) {
             const Node* child = parent->GetChild(i);
             if (!IsOpen(child)) continue;
+            // A guided overlay is part of the level it teaches, not a dialog over it.
+            if (child->GetComponent<TutorialOverlay>() != nullptr) continue;
             const std::string alias = AliasOf(child->Name());
             // The in-game display holds its own parts as well as the dialogs opened on it.
             if (catalogueOnly && (res == nullptr || !res->Catalogue().Contains(alias))) continue;
@@ -168,11 +175,46 @@ bool GameProbe::CellPoint(Vector2Int cell, glm::vec2& out) const {
     return true;
 }
 
+// The open leaderboard dialog: the tab on show, the board it shows and that board's state
+// ("loading", "content", "failed"; "empty" for the friends tab, which has no board here), with
+// the rows alive in its list and the player's rank on it. null when no dialog is open.
+nlohmann::ordered_json GameProbe::RankDialogState() {
+    using json = nlohmann::ordered_json;
+    const RankDialog* dialog = RankDialog::Instance();
+    if (dialog == nullptr || dialog->IsDestroyRequested() || dialog->m_TabIndex < 0) return nullptr;
+    static const char* const kTabs[] = {"friends", "today", "week", "world"};
+    json rank = json::object();
+    const int index = dialog->m_TabIndex;
+    rank["tab"] = kTabs[index];
+    const Node* content = dialog->m_objRanks[static_cast<std::size_t>(index)].Get();
+    const RankServerTab* tab =
+        content != nullptr ? content->GetComponent<RankServerTab>() : nullptr;
+    if (tab == nullptr) {
+        rank["board"] = nullptr;
+        rank["state"] = "empty";
+        return rank;
+    }
+    static const char* const kBoards[] = {"today", "yesterday", "week", "lastWeek", "world"};
+    static const char* const kStates[] = {"loading", "content", "failed"};
+    rank["board"] = kBoards[static_cast<int>(tab->Kind())];
+    rank["state"] = kStates[static_cast<int>(tab->m_RankState)];
+    const RankScrollView* list = tab->m_scrollView.Get();
+    const bool shown = tab->m_RankState == hex::RankState::LoadSuccess && list != nullptr;
+    rank["rows"] = shown ? static_cast<int>(list->datas().size()) : 0;
+    rank["myRank"] = shown && list->myRank > 0 ? json(list->myRank) : json(nullptr);
+    return rank;
+}
+
 nlohmann::ordered_json GameProbe::State() const {
     using json = nlohmann::ordered_json;
     json state = json::object();
     state["screen"] = Screen();
     state["dialogs"] = Dialogs();
+    HexGame* game = App::hexGame();
+    const TutorialOverlay* tutorial = game != nullptr ? game->ActiveTutorial() : nullptr;
+    state["tutorial"] = tutorial != nullptr ? json{{"name", AliasOf(tutorial->GetNode().Name())},
+                                                   {"step", tutorial->tutorialIndex}}
+                                            : json(nullptr);
 
     const DataMgr* data = DataMgr::Instance;
     HexLevel* level = Level();
@@ -237,6 +279,8 @@ nlohmann::ordered_json GameProbe::State() const {
         state["targets"] = nullptr;
         state["board"] = nullptr;
     }
+
+    state["rank"] = RankDialogState();
 
     std::vector<std::string> texts;
     UiQuery::VisibleTexts(mScene, texts);

@@ -42,8 +42,12 @@ public:
     bool CellPoint(Vector2Int cell, glm::vec2& out) const;
 
     // The state document of `hexgame --script`'s `state` command: screen, dialogs, level,
-    // curLevel, coins, props, targets, settings, skins, board (while a level exists) and texts.
+    // curLevel, coins, props, targets, settings, skins, board (while a level exists), rank (while
+    // the leaderboard dialog is open) and texts.
     nlohmann::ordered_json State() const;
+
+    // The open leaderboard dialog's tab, board and state (part of State()).
+    static nlohmann::ordered_json RankDialogState();
 
 private:
     std::string AliasOf(const std::string& nodeName) const;

@@ -19,6 +19,7 @@
 #include "runtime/HexLevel.h"
 #include "services/app/App.h"
 #include "services/data/DataMgr.h"
+#include "services/data/TempLocalData.h"
 
 namespace hex {
 
@@ -367,6 +368,13 @@ void Soak::Play(GameDriver& driver, HexLevel& level) {
 
 int Soak::Run(GameDriver& driver) {
     mLastAdvance = driver.Now();
+    // The prop tutorials wait for their prop to be used; until the prop player is set they are
+    // taken as done, so their levels are played as levels (the tutorials have tests of their own).
+    if (!mPropPlayer) {
+        TempLocalData::HasFinishTutorialHammer(true);
+        TempLocalData::HasFinishTutorialMover(true);
+        TempLocalData::HasFinishTutorialRefresher(true);
+    }
     while (mRun < mRuns) {
         if (!driver.Step(1)) return 1;  // the window was closed first
         if (mPhase != Phase::Play) {

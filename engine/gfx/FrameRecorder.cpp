@@ -33,6 +33,7 @@ void FrameRecorder::BeginFrame() {
     mVertices.clear();
     mIndices.clear();
     mHash = kSeed;
+    mTarget = kNoTexture;
 }
 
 TextureId FrameRecorder::CreateTexture(const Bitmap& image, bool smooth) {
@@ -48,6 +49,25 @@ void FrameRecorder::UpdateTexture(TextureId texture, const Bitmap& image) {
 void FrameRecorder::DestroyTexture(TextureId texture) {
     mTexturesChanged = true;
     mInner.DestroyTexture(texture);
+}
+
+TextureId FrameRecorder::CreateRenderTexture(int width, int height) {
+    mTexturesChanged = true;
+    return mInner.CreateRenderTexture(width, height);
+}
+
+bool FrameRecorder::SetRenderTarget(TextureId target) {
+    if (target == mTarget) return true;
+    const glm::ivec2 size = mInner.TextureSize(target);
+    if (target != kNoTexture && (size.x <= 0 || size.y <= 0)) return false;
+    mTarget = target;
+    mTargetSize = size;
+    Command c{Op::Target};
+    c.texture = target;
+    mCommands.push_back(c);
+    const std::uint32_t words[2] = {4u, target};
+    Mix(words, sizeof words);
+    return true;
 }
 
 void FrameRecorder::Clear(Rgba8 color) {
@@ -85,6 +105,8 @@ void FrameRecorder::DrawTriangles(TextureId texture, std::span<const GfxVertex> 
 }
 
 bool FrameRecorder::EndFrame(bool force) {
+    const bool endedOnTarget = mTarget != kNoTexture;
+    mTarget = kNoTexture;
     const glm::ivec2 size = mInner.OutputSize();
     const bool changed =
         force || !mShownAny || mTexturesChanged || mHash != mShownHash || size != mShownSize;
@@ -101,6 +123,9 @@ bool FrameRecorder::EndFrame(bool force) {
             case Op::NoClip:
                 mInner.SetClip(nullptr);
                 break;
+            case Op::Target:
+                mInner.SetRenderTarget(c.texture);
+                break;
             case Op::Draw:
                 mInner.DrawTriangles(
                     c.texture,
@@ -109,6 +134,8 @@ bool FrameRecorder::EndFrame(bool force) {
                 break;
         }
     }
+    // A frame never ends on a render texture.
+    if (endedOnTarget) mInner.SetRenderTarget(kNoTexture);
     mShownHash = mHash;
     mShownSize = size;
     mShownAny = true;

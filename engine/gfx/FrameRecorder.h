@@ -27,11 +27,16 @@ public:
     std::uint64_t Signature() const { return mHash; }  // of the frame recorded so far
 
     // ---- GfxDevice ----
-    glm::ivec2 OutputSize() const override { return mInner.OutputSize(); }
+    glm::ivec2 OutputSize() const override {
+        return mTarget != kNoTexture ? mTargetSize : mInner.OutputSize();
+    }
     TextureId CreateTexture(const Bitmap& image, bool smooth = true) override;
     void UpdateTexture(TextureId texture, const Bitmap& image) override;
     void DestroyTexture(TextureId texture) override;
     glm::ivec2 TextureSize(TextureId texture) const override { return mInner.TextureSize(texture); }
+    // A render texture is created at once; switching targets is recorded with the drawing.
+    TextureId CreateRenderTexture(int width, int height) override;
+    bool SetRenderTarget(TextureId target) override;
     void Clear(Rgba8 color) override;
     void SetClip(const GfxRect* rect) override;
     void DrawTriangles(TextureId texture, std::span<const GfxVertex> vertices,
@@ -40,7 +45,7 @@ public:
     void Present() override { mInner.Present(); }
 
 private:
-    enum class Op : std::uint8_t { Clear, Clip, NoClip, Draw };
+    enum class Op : std::uint8_t { Clear, Clip, NoClip, Draw, Target };
     struct Command {
         Op op;
         BlendMode mode = BlendMode::Alpha;
@@ -60,6 +65,8 @@ private:
     bool mShownAny = false;
     bool mTexturesChanged = false;
     glm::ivec2 mShownSize{0};
+    TextureId mTarget = kNoTexture;  // the render texture recorded drawing goes to
+    glm::ivec2 mTargetSize{0};
 };
 
 }  // namespace hex

@@ -33,6 +33,20 @@ public:
     virtual void DestroyTexture(TextureId texture) = 0;                      // 0 is ignored
     virtual glm::ivec2 TextureSize(TextureId texture) const = 0;             // {0, 0} if unknown
 
+    // ---- Render targets ----
+    // A texture of `width` x `height` pixels that drawing can be sent into and that draws like
+    // any other texture afterwards (cleared to transparent). kNoTexture when the device cannot
+    // draw into textures; destroyed with DestroyTexture.
+    virtual TextureId CreateRenderTexture(int width, int height) {
+        (void)width;
+        (void)height;
+        return kNoTexture;
+    }
+    // Sends Clear, SetClip, DrawTriangles and OutputSize to `target` (a render texture) until the
+    // next call; kNoTexture goes back to the output. The clip is off after every switch. False
+    // (and nothing changes) for a texture that is not a render texture of this device.
+    virtual bool SetRenderTarget(TextureId target) { return target == kNoTexture; }
+
     // ---- Drawing ----
     virtual void Clear(Rgba8 color) = 0;
     virtual void SetClip(const GfxRect* rect) = 0;  // nullptr: the whole output

@@ -67,7 +67,19 @@ void PlayAreaDevice::Refresh() {
     mArea = PlayArea::Fit(mInner.OutputSize());
 }
 
+bool PlayAreaDevice::SetRenderTarget(TextureId target) {
+    if (!mInner.SetRenderTarget(target)) return false;
+    mTargetActive = target != kNoTexture;
+    // Back on the output, drawing is clipped to the area again.
+    if (!mTargetActive) mInner.SetClip(&mArea);
+    return true;
+}
+
 void PlayAreaDevice::Clear(Rgba8 color) {
+    if (mTargetActive) {
+        mInner.Clear(color);
+        return;
+    }
     Refresh();
     mInner.SetClip(nullptr);
     mInner.Clear(color);
@@ -79,6 +91,10 @@ void PlayAreaDevice::Clear(Rgba8 color) {
 }
 
 void PlayAreaDevice::SetClip(const GfxRect* rect) {
+    if (mTargetActive) {
+        mInner.SetClip(rect);
+        return;
+    }
     if (rect == nullptr) {
         mInner.SetClip(&mArea);
         return;
@@ -94,7 +110,7 @@ void PlayAreaDevice::SetClip(const GfxRect* rect) {
 
 void PlayAreaDevice::DrawTriangles(TextureId texture, std::span<const GfxVertex> vertices,
                                    std::span<const int> indices, BlendMode mode) {
-    if (!Offset()) {
+    if (mTargetActive || !Offset()) {
         mInner.DrawTriangles(texture, vertices, indices, mode);
         return;
     }

@@ -59,6 +59,7 @@ public:
 
     // ---- GfxDevice ----
     glm::ivec2 OutputSize() const override {
+        if (mTargetActive) return mInner.OutputSize();
         const GfxRect a = Area();
         return {a.w, a.h};
     }
@@ -70,6 +71,11 @@ public:
     }
     void DestroyTexture(TextureId texture) override { mInner.DestroyTexture(texture); }
     glm::ivec2 TextureSize(TextureId texture) const override { return mInner.TextureSize(texture); }
+    // A render texture is drawn whole: no area, no margins.
+    TextureId CreateRenderTexture(int width, int height) override {
+        return mInner.CreateRenderTexture(width, height);
+    }
+    bool SetRenderTarget(TextureId target) override;
     void Clear(Rgba8 color) override;
     void SetClip(const GfxRect* rect) override;
     void DrawTriangles(TextureId texture, std::span<const GfxVertex> vertices,
@@ -84,6 +90,7 @@ private:
     GfxDevice& mInner;
     GfxRect mArea;  // where this frame draws, fixed from its Clear on
     MarginPainter mPainter;
+    bool mTargetActive = false;       // drawing goes to a render texture
     std::vector<GfxVertex> mScratch;  // vertices moved to the area's corner
 };
 

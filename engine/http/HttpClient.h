@@ -96,6 +96,8 @@ public:
     bool WaitForActivity(int timeoutMs);
 
     std::size_t InFlight() const;  // made, not yet called back or cancelled
+    // Made and not yet answered (an answer whose callback waits for the next frame is not).
+    std::size_t Transferring() const { return mTransfers.size(); }
     std::uint64_t StartedCount() const { return mStarted; }  // requests made since creation
 
     // The client the running app uses; game code reaches it through here.

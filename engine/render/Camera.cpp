@@ -88,6 +88,11 @@ void Camera::Unregister() {
 }
 
 glm::ivec2 Camera::PixelSize() const {
+    const GfxDevice* device = GfxDevice::Current();
+    if (targetTexture != kNoTexture && device != nullptr) {
+        const glm::ivec2 size = device->TextureSize(targetTexture);
+        if (size.x > 0 && size.y > 0) return size;
+    }
     return ScreenSize();
 }
 
@@ -133,6 +138,13 @@ CameraView Camera::BuildView(glm::ivec2 outputSize) const {
 }
 
 void Camera::Render(GfxDevice& device) {
+    if (targetTexture != kNoTexture) {
+        if (!device.SetRenderTarget(targetTexture)) return;
+        device.Clear(clearColor ? ToRgba8(*clearColor) : Rgba8{0, 0, 0, 0});
+        mPass->Draw(BuildView(device.OutputSize()), device);
+        device.SetRenderTarget(kNoTexture);
+        return;
+    }
     if (clearColor) device.Clear(ToRgba8(*clearColor));
     mPass->Draw(BuildView(device.OutputSize()), device);
 }

@@ -41,6 +41,11 @@ public:
     float farClipPlane = 1000.0f;
     std::uint32_t cullingMask = Layers::kAll;  // layers this camera draws
     std::optional<glm::vec4> clearColor;       // set: the output is cleared to it first
+    // Set: the camera draws into this render texture (GfxDevice::CreateRenderTexture, owned by
+    // the caller) instead of the output, cleared to `clearColor` or transparent first, and its
+    // conversions use the texture's size. Nothing is drawn where the device has no render
+    // textures.
+    TextureId targetTexture = kNoTexture;
 
     int Depth() const { return mDepth; }
     void SetDepth(int depth);  // draw order among cameras, -50..49; re-registers the pass

@@ -10,6 +10,7 @@
 #   screens   ... gameplay screens
 #   app       every layer
 #   tools     board level engine tools    (engine only where a tool renders)
+#   server    board level server          (no engine, no scene code)
 # Tests, benchmarks and fuzz targets may include every layer.
 #   scripts/lib/check-layers.sh [ROOT]    prints one line per offending include, exits 1 if any
 set -euo pipefail
@@ -26,8 +27,9 @@ declare -A allowed=(
   [screens]="board level engine services runtime gameplay screens"
   [app]="board level engine services runtime gameplay screens app"
   [tools]="board level engine tools"
+  [server]="board level server"
 )
-layers="board level engine services runtime gameplay screens app tools"
+layers="board level engine services runtime gameplay screens app tools server"
 
 status=0
 for layer in $layers; do

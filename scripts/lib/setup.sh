@@ -12,6 +12,7 @@ HEX_PACKAGES=(
   fontconfig libfontconfig-dev fonts-wqy-microhei libgettextpo-dev gettext
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev
+  libpqxx-dev postgresql
 )
 
 # scripts/package: the checks of the desktop entry and the metadata, and dpkg-shlibdeps.

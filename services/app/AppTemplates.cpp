@@ -33,6 +33,9 @@
 #include "services/res/ManualCache.h"
 #include "services/res/ResCache.h"
 #include "services/res/SpriteRes.h"
+#include "services/data/SkinCatalogue.h"
+#include "engine/assets/TextResources.h"
+#include "engine/log/MyLog.h"
 #include "services/server/MyHttp.h"
 
 namespace hex::AppTemplates {
@@ -176,9 +179,35 @@ std::shared_ptr<Material> LoadingPatternMaterial() {
     return material;
 }
 
+// The skin catalogue as shipped in "cfgs/skins"; a catalogue that does not read leaves both
+// lists empty (the skin screen shows no entries, no award is offered) and says why in the log.
+void LoadSkinCatalogue(App& app) {
+    TextResources* texts = TextResources::Current();
+    const std::optional<std::string> text =
+        texts != nullptr ? texts->Load(SkinCatalogue::kResource) : std::nullopt;
+    SkinCatalogue catalogue;
+    std::string error;
+    if (!text) {
+        MyLog::Error("====> no skin catalogue \"" + std::string(SkinCatalogue::kResource) + "\"");
+    } else if (!SkinCatalogue::Parse(*text, catalogue, error)) {
+        MyLog::Error("====> " + TextResources::FileName(SkinCatalogue::kResource) + ": " + error);
+    }
+    app.m_SOBgSkinArr = std::move(catalogue.background);
+    app.m_SOHexSkinArr = std::move(catalogue.hexagon);
+    if (SpriteRes* sprites = SpriteRes::Instance()) {
+        sprites->ar_spBgSkinArr.clear();
+        sprites->ar_spHexSkinArr.clear();
+        for (const SkinItemConfig& c : app.m_SOBgSkinArr)
+            sprites->ar_spBgSkinArr.push_back(c.ar_sprite);
+        for (const SkinItemConfig& c : app.m_SOHexSkinArr)
+            sprites->ar_spHexSkinArr.push_back(c.ar_sprite);
+    }
+}
+
 void BuildMainScene(Node& root) {
     App* app = root.AddComponent<App>();
     Scene& scene = root.GetScene();
+    LoadSkinCatalogue(*app);
     // The map's bubbles: a gift, a chest or coins over the level before each boss.
     app->m_levelcfg.indexs = {3, 9, 19, 29, 39, 49, 59, 69, 79, 89, 99, 119, 139, 159, 179};
     for (std::size_t i = 0; i < app->m_levelcfg.indexs.size(); ++i) {

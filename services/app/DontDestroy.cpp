@@ -176,8 +176,22 @@ void DontDestroy::Start() {
                 MyLog::Error("====> DontDestroy: no SceneMgr to load the main scene");
             }
         });
-        if (environment != nullptr && environment->platformLogin)
+        if (environment != nullptr && environment->platformLogin) {
             res->SetPlatformLogin(environment->platformLogin);
+        } else if (MyHttp* http = MyHttp::Instance();
+                   http != nullptr && http->HasServer() &&
+                   MyHttp::sPlatform != MyPlatform::Vd_Android_Kelo) {
+            // A platform with a game server logs in there: the player's record comes back
+            // from it when it is newer than the one on this machine.
+            Ref<MyHttp> client(http);
+            res->SetPlatformLogin([client](ResCache::LoginCallback callback) {
+                if (MyHttp* h = client.Get()) {
+                    h->ServerLogin(std::move(callback));
+                } else if (callback) {
+                    callback(false);
+                }
+            });
+        }
         res->InitResCache();
     } else {
         MyLog::Error("====> DontDestroy: no ResCache on the persistent root");

@@ -56,6 +56,9 @@ int RunGame(const GameBootOptions& options) {
     session.dataDir = options.dataDir.empty() ? GameDataDir() : options.dataDir;
     session.prefsFile = prefsFile;
     session.audio = &app->Audio();
+    session.serverUrl = options.serverUrl;
+    session.platform = options.platform;
+    session.loginCode = options.loginCode;
     if (!options.headless) {
         // Headless runs keep the copied text in memory (there is no desktop to share it with).
         session.clipboard.set = [](std::string_view text) { SetClipboardText(text); };

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "services/platform/MyPlatform.h"
+
 namespace hex {
 
 class AssetLoader;
@@ -35,6 +37,10 @@ struct GameBootOptions {
     // automatic player, a script) and returns the exit code; the game is quit and saved after it
     // returns, as after a window close. `frames` and `screenshotPath` are then not used.
     std::function<int(SdlApp& app, GameSession& game)> drive;
+    // The game server (see GameSession::Options).
+    std::string serverUrl;
+    std::optional<MyPlatform> platform;
+    std::string loginCode;
 };
 
 // Runs the game until the window closes (or, headless, for `frames` frames) and returns the

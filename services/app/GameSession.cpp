@@ -1,5 +1,6 @@
 #include "services/app/GameSession.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "board/BoardLog.h"
 #include "engine/assets/AssetLoader.h"
 #include "engine/assets/TextResources.h"
+#include "engine/http/HttpClient.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentAudio.h"
 #include "services/sound/GameSounds.h"
@@ -25,7 +27,10 @@
 #include "services/app/AppTemplates.h"
 #include "services/app/DontDestroy.h"
 #include "services/app/PendingRankAward.h"
+#include "services/app/RankBoards.h"
+#include "services/data/TempLocalData.h"
 #include "services/platform/AndroidBridge.h"
+#include "services/server/MyHttp.h"
 #include "services/res/TemplateAssets.h"
 
 namespace hex {
@@ -54,6 +59,7 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
     // A run starts from a clean shell, whatever an earlier run in this process left.
     DontDestroy::ResetStatics();
     PendingRankAward::Clear();
+    RankBoards::Clear();
 
     SetBoardLogSink(&ForwardBoardLog);
     mPreviousDebugMode = MyLog::IsDebugMode();
@@ -102,6 +108,49 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
         bridge = mCompanion.get();
     }
     mPreviousBridge = AndroidBridge::Install(bridge);
+
+    ConfigureServer();
+    if (mOptions.createHttpClient && HttpClient::Current() == nullptr) {
+        HttpClient::Options http;
+        mHttp = std::make_unique<HttpClient>(http);
+        mHttp->AttachTo(loop);
+        mPreviousHttp = HttpClient::Install(mHttp.get());
+    }
+}
+
+void GameSession::ConfigureServer() {
+    mPreviousPlatform = MyHttp::sPlatform;
+    mPreviousServer = MyHttp::sServerSettings;
+    if (!mOptions.loginCode.empty()) TempLocalData::ServerLoginCode(mOptions.loginCode);
+
+    const std::string address =
+        !mOptions.serverUrl.empty() ? mOptions.serverUrl : TempLocalData::ServerAddress();
+    std::optional<MyPlatform> platform = mOptions.platform;
+    if (!platform) {
+        const std::string stored = TempLocalData::ServerPlatform();
+        if (!stored.empty()) {
+            platform = MyPlatformExt::FromName(stored);
+            if (!platform) MyLog::Error("unknown platform setting: " + stored);
+        }
+    }
+    if (!platform && !address.empty()) platform = MyPlatform::MgA_Kelo;
+    if (platform) MyHttp::sPlatform = *platform;
+    if (!address.empty()) {
+        std::string error;
+        MyHttp::sServerSettings = ServerSettings::ForAddress(address, error);
+        if (!MyHttp::sServerSettings) MyLog::Error(error);
+    }
+}
+
+// Requests still on the wire at the end of the run (the record posted as the app closes) get a
+// short while to reach the server before the client goes; their callbacks no longer matter.
+void GameSession::FinishUploads() {
+    if (!mHttp) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (mHttp->Transferring() > 0 && std::chrono::steady_clock::now() < deadline) {
+        mHttp->WaitForActivity(50);
+        mHttp->Perform();
+    }
 }
 
 GameSession::~GameSession() {
@@ -110,6 +159,7 @@ GameSession::~GameSession() {
         mQuitDone = true;
         if (DontDestroy* root = DontDestroy::Instance()) root->OnQuit();
     }
+    FinishUploads();
 
     // The scene goes while the store, the texts and the companion it uses are still installed.
     Scene& scene = mLoop.GetScene();
@@ -120,6 +170,13 @@ GameSession::~GameSession() {
     for (Node* root : roots) scene.Destroy(root);
     scene.RunDestruction();
 
+    if (mHttp) {
+        HttpClient::Install(mPreviousHttp);
+        mHttp->Detach();
+        mHttp.reset();
+    }
+    MyHttp::sPlatform = mPreviousPlatform;
+    MyHttp::sServerSettings = mPreviousServer;
     AndroidBridge::Install(mPreviousBridge);
     mCompanion.reset();
     mOwnPresenter.reset();
@@ -150,6 +207,7 @@ void GameSession::Quit() {
     if (!mQuitDone) {
         mQuitDone = true;
         if (DontDestroy* root = DontDestroy::Instance()) root->OnQuit();
+        FinishUploads();
     }
     mLoop.Quit();
 }

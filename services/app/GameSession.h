@@ -8,6 +8,8 @@
 #include "services/app/AppEnvironment.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/platform/DesktopCompanion.h"
+#include "services/platform/MyPlatform.h"
+#include "services/server/ServerSettings.h"
 
 namespace hex {
 
@@ -16,6 +18,7 @@ class AssetLoader;
 class AudioDevice;
 class CompanionPresenter;
 class FrameLoop;
+class HttpClient;
 class PrefStore;
 class TextResources;
 
@@ -46,6 +49,17 @@ public:
         std::optional<DesktopCompanion::Options> companion;  // unset: the build's options
         ResCache::PlatformLogin platformLogin;  // unset: the platform facade's login (tests)
         std::optional<Language> language;       // unset: the player's choice, else the system's
+        // The game server to play against: an http(s) address (hexgame --server), else the
+        // stored setting "ServerAddress"; with neither, the platform's own configuration.
+        std::string serverUrl;
+        // The platform the run speaks as: given, else the stored setting "ServerPlatform", else
+        // MgA_Kelo when a server address is set, else the build's platform.
+        std::optional<MyPlatform> platform;
+        // The player's login code on the server (the one another machine shows); stored for the
+        // next runs. Empty: the stored one, made at the first server login.
+        std::string loginCode;
+        // false: the session makes no HTTP client of its own even when none is installed.
+        bool createHttpClient = true;
     };
 
     GameSession(FrameLoop& loop, AssetLoader& assets, Options options);
@@ -82,6 +96,13 @@ private:
     AndroidBridge* mPreviousBridge = nullptr;
     bool mPreviousDebugMode = false;
     bool mQuitDone = false;
+    std::unique_ptr<HttpClient> mHttp;  // the game's client, when none was installed
+    HttpClient* mPreviousHttp = nullptr;
+    MyPlatform mPreviousPlatform = kActivePlatform;
+    std::optional<ServerSettings> mPreviousServer;
+
+    void ConfigureServer();
+    void FinishUploads();
 };
 
 }  // namespace hex

@@ -101,4 +101,25 @@ void TempLocalData::LocalDifficuleInfo(std::string_view value) {
     P::SetString(kLocalDifficuleInfo, value);
 }
 
+std::string TempLocalData::ServerLoginCode() {
+    return P::GetString(kServerLoginCode, "");
+}
+void TempLocalData::ServerLoginCode(std::string_view value) {
+    P::SetString(kServerLoginCode, value);
+}
+
+std::string TempLocalData::ServerAddress() {
+    return P::GetString(kServerAddress, "");
+}
+void TempLocalData::ServerAddress(std::string_view value) {
+    P::SetString(kServerAddress, value);
+}
+
+std::string TempLocalData::ServerPlatform() {
+    return P::GetString(kServerPlatform, "");
+}
+void TempLocalData::ServerPlatform(std::string_view value) {
+    P::SetString(kServerPlatform, value);
+}
+
 }  // namespace hex

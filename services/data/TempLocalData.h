@@ -26,6 +26,9 @@ public:
     static constexpr const char* kLocalAvatarUrl = "LocalAvatarUrl";
     static constexpr const char* kLocalIsAuth = "LocalIsAuth";
     static constexpr const char* kLocalDifficuleInfo = "LocalDifficuleInfo";
+    static constexpr const char* kServerLoginCode = "ServerLoginCode";
+    static constexpr const char* kServerAddress = "ServerAddress";
+    static constexpr const char* kServerPlatform = "ServerPlatform";
 
     // Save counter: 0 only before the first start, +1 with every save of the player record.
     static std::int32_t LocalDataVersion();
@@ -64,6 +67,16 @@ public:
     // The difficulty record as JSON text; empty when none was stored.
     static std::string LocalDifficuleInfo();
     static void LocalDifficuleInfo(std::string_view value);
+
+    // The game server. The login code is this player's key to their record on the server (made
+    // at the first server login; the same code on another machine logs in the same player).
+    // The address and the platform name ("MgA_Kelo") are settings; empty: not set.
+    static std::string ServerLoginCode();
+    static void ServerLoginCode(std::string_view value);
+    static std::string ServerAddress();
+    static void ServerAddress(std::string_view value);
+    static std::string ServerPlatform();
+    static void ServerPlatform(std::string_view value);
 };
 
 }  // namespace hex

@@ -1,5 +1,7 @@
 #include "services/platform/MyPlatform.h"
 
+#include <utility>
+
 #include "board/GameError.h"
 #include "engine/log/MyLog.h"
 
@@ -36,6 +38,17 @@ std::string MyPlatformExt::GetPlatformName(MyPlatform platform) {
             return "六角瓦堆";
     }
     Fail("=====> 其他平台名字 待定");
+}
+
+std::optional<MyPlatform> MyPlatformExt::FromName(std::string_view name) {
+    static constexpr std::pair<const char*, MyPlatform> kNames[] = {
+        {"MgA_Kelo", MyPlatform::MgA_Kelo},
+        {"MgB_Kelo", MyPlatform::MgB_Kelo},
+        {"Vd_Android_Kelo", MyPlatform::Vd_Android_Kelo},
+    };
+    for (const auto& [text, platform] : kNames)
+        if (name == text || name == GetPlatformKey(platform)) return platform;
+    return std::nullopt;
 }
 
 }  // namespace hex

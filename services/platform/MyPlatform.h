@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace hex {
 
@@ -23,6 +25,9 @@ public:
     static std::string GetPlatformKey(MyPlatform platform);
     // The game's display name on that platform (nothing in the game shows it).
     static std::string GetPlatformName(MyPlatform platform);
+    // The platform an option or setting names: its enumeration name ("MgA_Kelo") or its key
+    // ("KeloMgA"). Nothing for any other text.
+    static std::optional<MyPlatform> FromName(std::string_view name);
 };
 
 }  // namespace hex

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json/JsonStrict.h"
+#include "level/JsonStrict.h"
 #include "engine/log/MyLog.h"
 #include "engine/random/Random.h"
 #include "services/platform/MyPlatform.h"
@@ -23,7 +23,7 @@ void Complain(std::string_view member) {
 void ReadInt(const Json& object, const char* name, int& out) {
     const auto it = object.find(name);
     if (it == object.end()) return;
-    if (auto v = json::AsInteger<int>(*it)) {
+    if (auto v = jsonstrict::AsInteger<int>(*it)) {
         out = *v;
     } else {
         Complain(name);
@@ -131,7 +131,7 @@ std::string OnlineConfig::ToJson() const {
 }
 
 std::optional<OnlineConfig> OnlineConfig::FromJson(std::string_view text) {
-    const auto parsed = json::Parse<Json>(text);
+    const auto parsed = jsonstrict::TryParse<Json>(text);
     if (!parsed || !parsed->is_object()) {
         MyLog::Error("====> OnlineConfig: not a JSON object");
         return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<OnlineConfig> OnlineConfig::FromJson(std::string_view text) {
         std::vector<int> values;
         bool ok = it->is_array();
         for (const Json& v : ok ? *it : Json::array()) {
-            const auto value = json::AsInteger<int>(v);
+            const auto value = jsonstrict::AsInteger<int>(v);
             if (!value) {
                 ok = false;
                 break;

@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/json/JsonStrict.h"
+#include "level/JsonStrict.h"
 
 namespace hex {
 
 bool ResCatalogue::Parse(std::string_view text, std::string& error) {
     mEntries.clear();
     mIndex.clear();
-    const auto root = json::Parse<nlohmann::ordered_json>(text);
+    const auto root = jsonstrict::TryParse<nlohmann::ordered_json>(text);
     if (!root || !root->is_object()) {
         error = "catalogue is not a JSON object";
         return false;

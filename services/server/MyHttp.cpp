@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <random>
 #include <utility>
 
 #include "board/GameError.h"
@@ -287,6 +288,7 @@ void MyHttp::OnLoginAnswer(const std::string& text, LoginCallback& callback) {
         return;
     }
     const server::LoginDbData& db = answer.dbData;
+    mSessionToken = answer.token;
     TempLocalData::LocalOpenId(db.openid);
     if (PlayerInfo* player = Player()) {
         player->SetOpenId(db.openid);
@@ -301,6 +303,57 @@ void MyHttp::OnLoginAnswer(const std::string& text, LoginCallback& callback) {
         if (data) data->Save();
     }
     if (callback) callback(true);
+}
+
+void MyHttp::ServerLogin(LoginCallback callback) {
+    LoginWithCode(ServerLoginCode(), std::move(callback));
+}
+
+std::string MyHttp::ServerLoginCode() {
+    std::string code = TempLocalData::ServerLoginCode();
+    if (!code.empty()) return code;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device device;  // the kernel's random source
+    for (int i = 0; i < 8; ++i) {
+        const std::uint32_t word = device();
+        for (int shift = 28; shift >= 0; shift -= 4) code.push_back(kHex[(word >> shift) & 15]);
+    }
+    TempLocalData::ServerLoginCode(code);
+    return code;
+}
+
+void MyHttp::PassMainGame(int level) {
+    if (!HasServer() || mSessionToken.empty()) return;
+    OrderedJson req;
+    req["openid"] = PlayerOpenId();
+    req["token"] = mSessionToken;
+    req["level"] = level;
+    req["platform"] = PlatformKey();
+    Post(JoinUrl(BaseServerUrl, m_PassPath), req.dump(), [level](bool ok, const std::string& text) {
+        if (ok && server::ReadCodeAnswer(text).kind == server::AnswerKind::Success) return;
+        MyLog::Info("====> the server did not take the win of level " + std::to_string(level));
+    });
+}
+
+void MyHttp::UploadGameData() {
+    if (!HasServer() || mSessionToken.empty()) return;
+    DataMgr* data = DataMgr::Instance;
+    if (data == nullptr) return;
+    const std::int32_t version = TempLocalData::LocalDataVersion();
+    OrderedJson req;
+    req["openid"] = PlayerOpenId();
+    req["token"] = mSessionToken;
+    req["dataVersion"] = version;
+    req["gameData"] = data->GetGameDataString();
+    req["platform"] = PlatformKey();
+    Post(
+        JoinUrl(BaseServerUrl, m_UploadPath), req.dump(),
+        [version](bool ok, const std::string& text) {
+            if (ok && server::ReadCodeAnswer(text).kind == server::AnswerKind::Success) return;
+            // An HTTP error status (a newer record on the server answers 409) arrives as a
+            // failed post.
+            MyLog::Info("====> the server kept its record, not version " + std::to_string(version));
+        });
 }
 
 void MyHttp::LoginWithOpenId(const std::string& /*openId*/, LoginCallback callback) {

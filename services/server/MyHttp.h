@@ -109,9 +109,21 @@ public:
     void GetWinStreakRankData(RankCallback callback);
     void GetRankAward(RankAwardCallback callback);
 
+    // ---- Uploads of our own server ----
+    // With a server and the session of a login: the level just won, and the player record with
+    // its save counter, each posted with the session token to m_PassPath and m_UploadPath (a
+    // record the server holds a newer version of is refused there and nothing changes). Without
+    // either they send nothing.
+    void PassMainGame(int level);
+    void UploadGameData();
+    bool HasSession() const { return !mSessionToken.empty(); }
+
+    // The login of a platform with a server: LoginWithCode with this player's login code, made
+    // (128 random bits) and kept at the first call.
+    void ServerLogin(LoginCallback callback);
+    static std::string ServerLoginCode();
+
     // ---- Without effect: they send nothing; GetInviteInfo never calls back ----
-    void PassMainGame() {}
-    void UploadGameData() {}
     void UploadUserLocation(const std::string& /*province*/) {}
     void GetOnlineConfig() {}
     void GetProvince() {}
@@ -146,6 +158,7 @@ private:
     HttpClient* Client();
 
     int _loginRetryCount = 0;
+    std::string mSessionToken;      // of the last login; never logged
     HttpClient* mClient = nullptr;  // the client the requests in flight were made on
     std::unordered_set<std::uint64_t> mInFlight;
 };

@@ -12,6 +12,9 @@ struct RankItemData {
     int score = 0;
     int index = 0;  // position in the list, from 0
 
+    static constexpr float kRowHeight = 100.0f;
+    float height() const { return kRowHeight; }  // as a row of the leaderboard list
+
     friend bool operator==(const RankItemData&, const RankItemData&) = default;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/json/JsonStrict.h"
+#include "level/JsonStrict.h"
 #include "level/RecordReader.h"
 
 namespace hex::server {
@@ -23,10 +23,10 @@ std::optional<Json> Begin(std::string_view text, CodeAnswer& answer) {
                             : "answer is not a JSON object";
         return std::nullopt;
     }
-    const std::optional<int> code = json::GetInt(*root, "code");
+    const std::optional<int> code = jsonstrict::GetInt(*root, "code");
     if (!code) {
         answer.kind = AnswerKind::Unreadable;
-        const Json* m = json::Member(*root, "code");
+        const Json* m = jsonstrict::Find(*root, "code");
         answer.error = m == nullptr
                            ? "member \"code\" missing"
                            : "member \"code\" is not an integer (" + record::Describe(*m) + ")";
@@ -44,7 +44,7 @@ std::optional<Json> Begin(std::string_view text, CodeAnswer& answer) {
 // its members cannot be read at all).
 const Json* ObjectMember(const Json& parent, const char* name, std::string_view where,
                          std::vector<std::string>& problems) {
-    const Json* m = json::Member(parent, name);
+    const Json* m = jsonstrict::Find(parent, name);
     if (m != nullptr && m->is_object()) return m;
     problems.push_back(
         std::string(where) + ": member \"" + name + "\" is " +
@@ -102,9 +102,16 @@ LoginAnswer ReadLoginAnswer(std::string_view text) {
     const std::size_t before = r.Problems().size();
     r.String("gameData", out.gameData);
     // Without the record its version means nothing: no sync is asked for.
-    if (r.Problems().size() != before || json::Member(*db, "gameData") == nullptr)
+    if (r.Problems().size() != before || jsonstrict::Find(*db, "gameData") == nullptr)
         out.dataVersion = 0;
     Keep(answer.problems, r);
+    if (const Json* token = jsonstrict::Find(*root, "token"); token != nullptr) {
+        if (token->is_string()) {
+            answer.token = token->get<std::string>();
+        } else {
+            answer.problems.push_back("login: \"token\" is not a string");
+        }
+    }
     answer.kind = AnswerKind::Success;
     return answer;
 }
@@ -115,7 +122,7 @@ RankAnswer ReadRankAnswer(std::string_view text, const RankReading& reading) {
     if (!root) return answer;
     answer.kind = AnswerKind::Success;
 
-    const Json* list = json::Member(*root, "rank");
+    const Json* list = jsonstrict::Find(*root, "rank");
     if (list == nullptr || !list->is_array() || list->empty()) return answer;
 
     const std::string scoreName(reading.scoreName);

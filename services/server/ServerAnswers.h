@@ -43,6 +43,9 @@ struct LoginDbData {
 
 struct LoginAnswer : CodeAnswer {
     LoginDbData dbData;
+    // The session of this login, which the win and record uploads carry; empty when the server
+    // sends none (then those uploads are not made).
+    std::string token;
 };
 
 struct RankAnswer : CodeAnswer {

@@ -1,7 +1,7 @@
 #include "services/server/ServerSettings.h"
 
 #include "engine/assets/TextResources.h"
-#include "engine/json/JsonStrict.h"
+#include "level/JsonStrict.h"
 #include "engine/log/MyLog.h"
 
 namespace hex {
@@ -28,7 +28,7 @@ bool IsServerAddress(std::string_view url) {
 }  // namespace
 
 std::optional<ServerSettings> ServerSettings::Parse(std::string_view text, std::string& error) {
-    const auto root = json::Parse(text);
+    const auto root = jsonstrict::TryParse(text);
     if (!root || !root->is_object()) {
         error = "server settings are not a JSON object";
         return std::nullopt;
@@ -39,7 +39,7 @@ std::optional<ServerSettings> ServerSettings::Parse(std::string_view text, std::
         {"objectStorage", &s.objectStorage},
     };
     for (const auto& [name, field] : members) {
-        const std::optional<std::string> value = json::GetString(*root, name);
+        const std::optional<std::string> value = jsonstrict::GetString(*root, name);
         if (!value) {
             error = std::string("server settings: \"") + name + "\" missing or not a string";
             return std::nullopt;
@@ -51,6 +51,17 @@ std::optional<ServerSettings> ServerSettings::Parse(std::string_view text, std::
         }
         *field = *value;
     }
+    return s;
+}
+
+std::optional<ServerSettings> ServerSettings::ForAddress(std::string_view url, std::string& error) {
+    if (!IsServerAddress(url)) {
+        error = "the game server's address is not an http(s) address: " + std::string(url);
+        return std::nullopt;
+    }
+    ServerSettings s;
+    s.apiGateway = std::string(url);
+    s.objectStorage = std::string(url);
     return s;
 }
 

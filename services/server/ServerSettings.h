@@ -22,6 +22,9 @@ struct ServerSettings {
     // The resource through the installed text resources: nothing when there is none; an
     // unreadable one is logged and counts as none.
     static std::optional<ServerSettings> LoadResource();
+    // One address for both (a server of our own, which serves no tuning files): nothing, with
+    // `error` set, when it is not an http(s) address.
+    static std::optional<ServerSettings> ForAddress(std::string_view url, std::string& error);
 };
 
 }  // namespace hex

@@ -87,5 +87,28 @@ TEST_F(Pools, RecycleGivesABoardCopyBackEarly) {
     records.End();
 }
 
+// A search's board copies have room for heaps several times the level's average height (its
+// tiles over its cells), so copying a board whose heaps grew tall moves no tile buffer.
+TEST_F(Pools, SearchCopiesHaveRoomForTheTallHeapsOfTheLevel) {
+    level.Cells(test::TestLevel::Hexagon(1)).Build();  // 7 cells
+    level.tileCount = 140;                             // an average heap of 20 tiles
+    const std::size_t tall = BoardData::kTallHeapFactor * 20;
+    ASSERT_GT(tall, HeapData::kInitialCapacity);
+    records.Begin();
+    BoardData* source = records.CreateBoardData();
+    HeapData* heap = records.CreateHeapData();
+    heap->rowIndex = 0, heap->columnIndex = 0;
+    heap->values = {1};
+    source->datas.push_back(heap);
+    BoardData* copy = records.CreateBoardData();
+    copy->CopyFrom(*source);
+    const std::int32_t* buffer = copy->datas[0]->values.data();
+    heap->values.assign(tall, 2);
+    copy->CopyFrom(*source);
+    EXPECT_EQ(copy->datas[0]->values.data(), buffer);
+    EXPECT_EQ(copy->datas[0]->values, heap->values);
+    records.End();
+}
+
 }  // namespace
 }  // namespace hex

@@ -106,6 +106,7 @@ public:
         for (auto& slot : selector)
             if (!slot.empty()) result.push_back(slot.back());
     }
+    std::size_t TileCount() const override { return tileCount; }
     bool IsMoving() const override { return moving; }
     void QueryAll() override {
         ++queryAllCalls;
@@ -153,6 +154,7 @@ public:
     SlotOrderedMap<Vector2Int, TestHeap, Vector2IntHash> heaps;
     std::vector<std::vector<int>> selector;
     bool moving = false;
+    std::size_t tileCount = 0;  // the level's tiles, as TileCount() reports them
     double now = 0;
 
     int queryAllCalls = 0, clearPasses = 0, dangerChecks = 0, checkGameCalls = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
-// A level on screen with the board input, in the headless harness: a plain level host, a
-// recording host for the input (tutorial knobs, vibrations, toasts, watched videos), fake reward
-// offers that keep their callbacks, level texts held in memory, and screen points computed from
+// A level on screen with the board input, in the headless harness: the level host and level
+// texts of tests/support, a recording host for the input (tutorial knobs, vibrations, toasts,
+// watched videos), fake reward offers that keep their callbacks, and screen points computed from
 // the game camera.
 
 #include <functional>
@@ -35,81 +35,10 @@
 #include "runtime/LevelPrefabs.h"
 #include "runtime/RuntimeTemplates.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LevelHost.h"
+#include "tests/support/LevelText.h"
 
 namespace hex::test {
-
-// Level texts by resource path ("levels/level1"); anything else from the fixtures folder.
-class MapTextResources : public ITextResources {
-public:
-    std::optional<std::string> LoadText(std::string_view path) override {
-        auto it = texts.find(std::string(path));
-        if (it != texts.end()) return it->second;
-        return FolderTextResources(HEX_FIXTURES_DIR).LoadText(path);
-    }
-    std::map<std::string, std::string> texts;
-};
-
-// The level's host: plain answers, selector slots at fixed world points below the board.
-class PlainLevelHost : public ILevelHost {
-public:
-    explicit PlainLevelHost(Node& camera) : mCamera(camera.Handle()), mRandom(7) {
-        std::string error;
-        FolderTextResources fixtures(HEX_FIXTURES_DIR);
-        EXPECT_TRUE(LoadValueConfigFile(fixtures, mValueConfig, error)) << error;
-        mPrefabs = LevelPrefabs::FromRegistry();
-    }
-    const LevelPrefabs& Prefabs() override { return mPrefabs; }
-    const Template& GetBaseHexPrefab(int value) override {
-        return *TemplateRegistry::Find(BaseHexPrefabKey(value));
-    }
-    const Template& GetHexPrefab(int value) override {
-        return *TemplateRegistry::Find(HexPrefabKey(value, 0));
-    }
-    bool IsExpressionSkin() override { return false; }
-    bool IsHexagonNum() override { return true; }
-    bool CanShowHexNum() override { return true; }
-    int GetSkinBgIndex() override { return 0; }
-    TutorialFlags GetTutorialFlags() override { return {true, true, true, true}; }
-    ITextResources& TextResources() override { return texts; }
-    ValueConfig& GetValueConfig() override { return mValueConfig; }
-    IKeyValueStore& Prefs() override { return prefs; }
-    IUniformRandom& Random() override { return mRandom; }
-    void AsyncLoadPrefab(const std::string& alias,
-                         std::function<void(std::shared_ptr<const Template>)> done) override {
-        AssetLoader::Current()->LoadAsync("Assets/Prefabs/" + alias + ".prefab",
-                                          [done](const LoadedAsset& a) { done(a.As<Template>()); });
-    }
-    void AsyncLoadMat(const std::string& alias,
-                      std::function<void(std::shared_ptr<Material>)> done) override {
-        AssetLoader::Current()->LoadAsync("Assets/Materials/" + alias + ".mat",
-                                          [done](const LoadedAsset& a) { done(a.As<Material>()); });
-    }
-    void Vibrate() override {}
-    Node* GetGameCamera() override { return mCamera.Get(); }
-    std::array<glm::vec3, 3> GetSelectorWorldPositions() override { return selectorPositions; }
-    glm::vec3 GetSelectorFromWorldPosition() override { return {8.0f, 0.0f, -6.0f}; }
-    glm::vec3 GetPackBoomWorldPosition() override { return {1.5f, 0.5f, -7.0f}; }
-    void UpdateTargetInfo() override {}
-    void PlayEffect1(const glm::vec3&) override {}
-    void PlayEffect2(const glm::vec3&) override {}
-    void PlayRainbowMoveAnim(int, const glm::vec3&) override {}
-    DangerBreathe* GetDangerBreath() override { return nullptr; }
-    void GameWin() override { ++wins; }
-    void OnGameFailed() override { ++fails; }
-
-    MapTextResources texts;
-    MemoryKeyValueStore prefs;
-    std::array<glm::vec3, 3> selectorPositions{
-        glm::vec3(0.0f, 0.0f, -5.2f), glm::vec3(1.5f, 0.0f, -5.2f), glm::vec3(3.0f, 0.0f, -5.2f)};
-    int wins = 0;
-    int fails = 0;
-
-private:
-    NodeHandle mCamera;
-    SeededRandom mRandom;
-    ValueConfig mValueConfig;
-    LevelPrefabs mPrefabs;
-};
 
 // The board input's host, recorded; `tutorialStep` >= 0 plays the first tutorial at that step.
 class RecordingInputHost : public IBoardInputHost {
@@ -157,26 +86,6 @@ public:
     std::vector<SuccessCallback> pending;
 };
 
-// A level text from cells and heaps, as the level files write them.
-inline std::string Cell(int x, int y, int type = 1, int value = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-           ",\"type\":" + std::to_string(type) + ",\"value\":" + std::to_string(value) + "}";
-}
-inline std::string Heap(int x, int y, const std::string& tiles, int propType = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-           ",\"propType\":" + std::to_string(propType) + ",\"values\":" + tiles + "}";
-}
-inline std::string LevelText(
-    const std::vector<std::string>& cells, const std::vector<std::string>& heaps,
-    const std::string& begins,
-    const std::string& target = R"({"score": 1000, "frozen": 0, "board": 0})") {
-    std::string s = "{\"target\":" + target + ",\"grounds\":[";
-    for (std::size_t i = 0; i < cells.size(); ++i) s += (i ? "," : "") + cells[i];
-    s += "],\"inits\":[";
-    for (std::size_t i = 0; i < heaps.size(); ++i) s += (i ? "," : "") + heaps[i];
-    return s + "],\"begins\":" + begins + "}";
-}
-
 // The harness on 0.01 s frames with a game camera, a level and the board input on it.
 class InputFixture : public ::testing::Test {
 public:
@@ -188,7 +97,12 @@ protected:
         RegisterRuntimeAssets(harness.Assets());
         Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
         camera = cameraNode->AddComponent<Camera>();
-        host = std::make_unique<PlainLevelHost>(*cameraNode);
+        host = std::make_unique<TestHost>(*cameraNode, 7);
+        // The row's slots at fixed world points below the board.
+        host->selectorPositions = {glm::vec3(0.0f, 0.0f, -5.2f), glm::vec3(1.5f, 0.0f, -5.2f),
+                                   glm::vec3(3.0f, 0.0f, -5.2f)};
+        host->selectorFrom = {8.0f, 0.0f, -6.0f};
+        host->boomFrom = {1.5f, 0.5f, -7.0f};
         Node* game = harness.GetScene().CreateNode("Game");
         level = game->AddComponent<HexLevel>();
         level->Init(*host);
@@ -247,7 +161,7 @@ protected:
     // The hosts outlive the harness: the scene's objects answer to them until it is gone.
     RecordingInputHost inputHost;
     FakeRewards rewards;
-    std::unique_ptr<PlainLevelHost> host;
+    std::unique_ptr<TestHost> host;
     testing::Harness harness;
     Camera* camera = nullptr;
     HexLevel* level = nullptr;

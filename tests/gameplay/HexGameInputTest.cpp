@@ -27,7 +27,8 @@ std::string InputBoard() {
             else
                 cells.push_back(Cell(r, c));
         }
-    return LevelText(cells, {Heap(2, 2, "[1, 1]")}, "[[3], [4], [5]]");
+    return Level(cells, {Heap(2, 2, "[1, 1]")}, R"({"score": 1000, "frozen": 0, "board": 0})",
+                 "[[3], [4], [5]]");
 }
 
 float Mod360(float a) {

@@ -305,6 +305,7 @@ TEST_F(LevelEndScreens, SkinRowShowsTheLevelOverTheNextLockedLevelSkin) {
     DataMgr::GameData().bgSkinArr = std::vector<int>{1, 0, 0, 0, 0, 0, 0};
     TheApp().m_SOBgSkinArr = {BgSkin(6, 30, SkinItemConfig::UnlockType::Coin), BgSkin(5, 40),
                               BgSkin(0, 5), BgSkin(4, 24)};
+    TheApp().m_SOHexSkinArr.clear();  // the background skins alone
     OpenWin();
     Node* row = FindIn("WinLayer", "Skin");
     ASSERT_NE(row, nullptr);
@@ -317,6 +318,7 @@ TEST_F(LevelEndScreens, SkinRowShowsTheLevelOverTheNextLockedLevelSkin) {
 TEST_F(LevelEndScreens, SkinRowHiddenWhenNoLevelSkinIsLocked) {
     DataMgr::GameData().bgSkinArr = std::vector<int>{1, 0, 0, 0, 0, 0, 0};
     TheApp().m_SOBgSkinArr = {BgSkin(0, 5), BgSkin(3, 8, SkinItemConfig::UnlockType::Video)};
+    TheApp().m_SOHexSkinArr.clear();
     OpenWin();
     EXPECT_FALSE(FindIn("WinLayer", "Skin")->ActiveSelf());
 }

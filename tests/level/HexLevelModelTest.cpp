@@ -17,11 +17,7 @@ using test::Level;
 using test::ModelHarness;
 using E = LevelEventType;
 
-std::vector<Vector2Int> Keys(const HexLevelModel::HeapDict& heaps) {
-    std::vector<Vector2Int> keys;
-    heaps.Keys(keys);
-    return keys;
-}
+using test::Keys;
 
 std::vector<int> Tall(int colour, int count, std::vector<int> below = {}) {
     below.insert(below.end(), static_cast<std::size_t>(count), colour);
@@ -358,6 +354,43 @@ TEST(HexLevelModel, ClearComesInThePassAndTheBoardIsAskedAgainHalfASecondLater) 
     EXPECT_LT(nextMoveAt - clearAt, 0.5 + 2 * VirtualScheduler::kFrameSeconds);
     EXPECT_EQ(m->Progress().curFinishedScore, 10);
     EXPECT_EQ(m->PlayedSteps().size(), 2u);
+}
+
+// The second look after a clear is queued as a plain value on the scheduler; it must not reach
+// a model that has gone, nor the next level that took the rules state over.
+TEST(HexLevelModel, ASecondLookStillQueuedWhenItsLevelGoesDoesNothing) {
+    const std::string clearing = Level(
+        {Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(4, 4), Cell(4, 5), Cell(4, 6)},
+        {Heap(0, 0, Tiles(Tall(1, 5, {3}))), Heap(0, 1, Tiles(Tall(1, 5))), Heap(1, 0, "[3]")});
+    auto untilLookQueued = [](ModelHarness& m) {
+        m->QueryAll();
+        for (int frame = 0; frame < 600 && !m->Rules().alg.RequeryPending(); ++frame)
+            m.scheduler.Frame();
+        ASSERT_TRUE(m->Rules().alg.RequeryPending());
+        ASSERT_FALSE(m.events.Of(E::Clear).empty());
+    };
+    for (const bool lendOn : {false, true}) {
+        SCOPED_TRACE(lendOn ? "state lent to the next level" : "state goes with its level");
+        ModelHarness m(clearing);
+        untilLookQueued(m);
+        std::unique_ptr<RulesState> rules = lendOn ? m->ReleaseRules() : nullptr;
+        m.model.reset();
+        // The next level on the same scheduler would move at once if it were queried.
+        test::EventRecorder next;
+        HexLevelModel other(m.scheduler, m.random, std::move(rules));
+        LevelData data;
+        std::string error;
+        ASSERT_TRUE(ParseLevelData(
+            Level({Cell(0, 0), Cell(0, 1)}, {Heap(0, 0, "[2,5]"), Heap(0, 1, "[5]")}), data, error))
+            << error;
+        other.SetObserver(&next);
+        other.SetLevelData(std::move(data));
+        other.SetLevelValueConfig(m.tables.GetConfig(1));
+        other.DoInit();
+        m.scheduler.RunUntilIdle();
+        EXPECT_TRUE(next.Of(E::MoveBegin).empty());
+        EXPECT_TRUE(other.PlayedSteps().empty());
+    }
 }
 
 TEST(HexLevelModel, JudgementAndWarning) {

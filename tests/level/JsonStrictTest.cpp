@@ -1,5 +1,6 @@
 // The one strict reader: every bad text, however large, deep or out of range its numbers, comes
-// back as one short line of bad data from every reader of the rules layer; nothing escapes.
+// back as one short line of bad data from every reader of the rules layer; nothing escapes. Its
+// maybe-reads take only the exact JSON type and answer nothing otherwise.
 
 #include "level/JsonStrict.h"
 
@@ -160,6 +161,53 @@ TEST(JsonStrict, FloatsOutsideFloatRangeAreRejected) {
         SCOPED_TRACE(text);
         EXPECT_THROW(jsonstrict::Float(Json::parse(text), "r"), jsonstrict::DataError);
     }
+}
+
+// ---- The maybe-reads of stored records and server answers ----
+
+template <class J>
+class JsonMaybeReadTest : public ::testing::Test {};
+using JsonKinds = ::testing::Types<nlohmann::json, nlohmann::ordered_json>;
+TYPED_TEST_SUITE(JsonMaybeReadTest, JsonKinds);
+
+TYPED_TEST(JsonMaybeReadTest, ReadsOnlyTheExactJsonType) {
+    using J = TypeParam;
+    const auto doc = jsonstrict::TryParse<J>(R"({"code": 100, "s": "100", "b": true, "f": 1.5,
+        "neg": -5, "big": 4294967296, "two": 2.0, "arr": [1]})");
+    ASSERT_TRUE(doc.has_value());
+    const J& d = *doc;
+    EXPECT_EQ(jsonstrict::GetInt(d, "code"), 100);
+    EXPECT_EQ(jsonstrict::GetInt(d, "s"), std::nullopt);    // a code given as a string
+    EXPECT_EQ(jsonstrict::GetInt(d, "b"), std::nullopt);    // true is not 1
+    EXPECT_EQ(jsonstrict::GetInt(d, "f"), std::nullopt);    // 1.5 is not 1
+    EXPECT_EQ(jsonstrict::GetInt(d, "two"), std::nullopt);  // 2.0 is written as a fraction
+    EXPECT_EQ(jsonstrict::GetInt(d, "big"), std::nullopt);  // out of int range
+    EXPECT_EQ(jsonstrict::GetLong(d, "big"), 4294967296LL);
+    EXPECT_EQ(jsonstrict::GetInt(d, "neg"), -5);
+    EXPECT_EQ(jsonstrict::AsInteger<unsigned>(d["neg"]), std::nullopt);  // no wrap
+    EXPECT_EQ(jsonstrict::GetNumber(d, "f"), 1.5);
+    EXPECT_EQ(jsonstrict::GetNumber(d, "code"), 100.0);
+    EXPECT_EQ(jsonstrict::GetNumber(d, "b"), std::nullopt);
+    EXPECT_EQ(jsonstrict::GetBool(d, "b"), true);
+    EXPECT_EQ(jsonstrict::GetBool(d, "code"), std::nullopt);
+    EXPECT_EQ(jsonstrict::GetString(d, "s"), "100");
+    EXPECT_EQ(jsonstrict::GetString(d, "code"), std::nullopt);
+    EXPECT_EQ(jsonstrict::GetInt(d, "missing"), std::nullopt);
+    EXPECT_EQ(jsonstrict::GetInt(d["arr"], "code"), std::nullopt);  // not an object
+}
+
+TYPED_TEST(JsonMaybeReadTest, TryParseRejectsIncompleteText) {
+    using J = TypeParam;
+    EXPECT_FALSE(jsonstrict::TryParse<J>("{\"a\":").has_value());
+    EXPECT_FALSE(jsonstrict::TryParse<J>("").has_value());
+    EXPECT_FALSE(jsonstrict::TryParse<J>("{} trailing").has_value());
+    EXPECT_TRUE(jsonstrict::TryParse<J>("[]").has_value());
+}
+
+TEST(JsonMaybeRead, OrderedJsonKeepsMemberOrder) {
+    const auto doc = jsonstrict::TryParse<nlohmann::ordered_json>(R"({"z":1,"a":2,"m":3})");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->dump(), R"({"z":1,"a":2,"m":3})");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "level/TextResource.h"
 #include "level/ValueConfig.h"
 #include "LevelTestSupport.h"
+#include "tests/support/LevelText.h"
 
 namespace hex::test {
 
@@ -46,23 +48,11 @@ struct ModelHarness {
     const HexGroundModel& Ground(int r, int c) const { return *model->GetHexGround({r, c}); }
 };
 
-// A level text from cells "x,y,type,value" and heaps "x,y,propType,[tiles]".
-inline std::string Cell(int x, int y, int type = 1, int value = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-           ",\"type\":" + std::to_string(type) + ",\"value\":" + std::to_string(value) + "}";
-}
-inline std::string Heap(int x, int y, const std::string& tiles, int propType = 1) {
-    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-           ",\"propType\":" + std::to_string(propType) + ",\"values\":" + tiles + "}";
-}
-inline std::string Level(
-    const std::vector<std::string>& cells, const std::vector<std::string>& heaps,
-    const std::string& target = R"({"score": 1000, "frozen": 0, "board": 0})") {
-    std::string s = "{\"target\":" + target + ",\"grounds\":[";
-    for (std::size_t i = 0; i < cells.size(); ++i) s += (i ? "," : "") + cells[i];
-    s += "],\"inits\":[";
-    for (std::size_t i = 0; i < heaps.size(); ++i) s += (i ? "," : "") + heaps[i];
-    return s + "]}";
+// The cells of a heap registry, in its slot order.
+inline std::vector<Vector2Int> Keys(const HexLevelModel::HeapDict& heaps) {
+    std::vector<Vector2Int> keys;
+    heaps.Keys(keys);
+    return keys;
 }
 
 }  // namespace hex::test

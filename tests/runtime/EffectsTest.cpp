@@ -14,7 +14,7 @@
 namespace hex::test {
 namespace {
 
-constexpr double kSlack = 2 * LevelFixture::kStep + 1e-6;
+constexpr double kEffectSlack = 2 * LevelFixture::kStep + 1e-6;
 
 class EffectsTest : public LevelFixture {};
 
@@ -60,8 +60,8 @@ TEST_F(EffectsTest, ReviveBreaksTwoDistinctUnfrozenHeapsHalfASecondApart) {
     }
     ASSERT_EQ(times.size(), 2u);
     std::sort(times.begin(), times.end());
-    EXPECT_NEAR(times[0], 1.1, kSlack);
-    EXPECT_NEAR(times[1], 1.6, kSlack);
+    EXPECT_NEAR(times[0], 1.1, kEffectSlack);
+    EXPECT_NEAR(times[1], 1.6, kEffectSlack);
     // After both: flags cleared, nothing credited, an easy row in place of the old one.
     EXPECT_FALSE(model.Progress().gameFailed);
     EXPECT_EQ(model.Progress().curFinishedScore, 0);
@@ -136,7 +136,7 @@ TEST_F(EffectsTest, WinAnimationTurnsWidensBreaksAndCallsBack) {
     EXPECT_EQ(level->HeapCount(), 0u);
     EXPECT_TRUE(host->rainbows.empty());  // broken, not cleared: no trail
     ASSERT_TRUE(StepUntil([&] { return called > 0; }));
-    EXPECT_NEAR(harness.Now() - t0, 2.2, kSlack);
+    EXPECT_NEAR(harness.Now() - t0, 2.2, kEffectSlack);
     harness.StepSeconds(0.5);
     EXPECT_EQ(called, 1);
 }

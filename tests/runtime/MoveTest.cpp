@@ -12,7 +12,7 @@ namespace hex::test {
 namespace {
 
 constexpr double kFrame = LevelFixture::kStep;
-constexpr double kSlack = kFrame + 1e-6;  // one frame: tweens advance by whole frames
+constexpr double kMoveSlack = kFrame + 1e-6;  // one frame: tweens advance by whole frames
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
     return glm::length(a - b) <= eps;
@@ -70,18 +70,18 @@ TEST_F(MoveTest, RunOfFourRollsOntoHeapOfTwoOnTime) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const double start = 0.08 + 0.05 * k;
-        EXPECT_NEAR(tiles[static_cast<std::size_t>(k)].moved, start, kSlack);
-        EXPECT_NEAR(tiles[static_cast<std::size_t>(k)].landed, start + 0.4, kSlack);
+        EXPECT_NEAR(tiles[static_cast<std::size_t>(k)].moved, start, kMoveSlack);
+        EXPECT_NEAR(tiles[static_cast<std::size_t>(k)].landed, start + 0.4, kMoveSlack);
     }
-    EXPECT_NEAR(sourceLabelChanged, 0.08, kSlack);
+    EXPECT_NEAR(sourceLabelChanged, 0.08, kMoveSlack);
     EXPECT_EQ(from->LabelText(), "1");
     // The destination's label changes when its last tile lands, not before; the model lands the
     // step in the next frame.
-    EXPECT_NEAR(destinationLabelChanged, 0.08 + 0.15 + 0.4, kSlack);
+    EXPECT_NEAR(destinationLabelChanged, 0.08 + 0.15 + 0.4, kMoveSlack);
     EXPECT_GE(destinationLabelChanged, tiles[3].landed);
     EXPECT_EQ(to->LabelText(), "6");
     EXPECT_GT(stepLanded, destinationLabelChanged);
-    EXPECT_LE(stepLanded, destinationLabelChanged + kSlack);
+    EXPECT_LE(stepLanded, destinationLabelChanged + kMoveSlack);
     // The destination's list holds 6 tiles, the run at heights 0.25 .. 0.55 in landing order.
     ASSERT_EQ(to->GetHexItemCounts(), 6);
     for (int k = 0; k < 4; ++k)

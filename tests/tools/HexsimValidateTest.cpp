@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <zlib.h>
 
 #include "level/LevelBot.h"
+#include "level/PropBot.h"
 #include "level/TextResource.h"
 
 namespace {
@@ -266,3 +268,60 @@ TEST(HexsimValidate, ChartIsAPngWithOneBarPerLevel) {
 }
 
 }  // namespace
+
+// With --props each seed is a player who plays the range in order, paying for props with the
+// coins of the levels won: the numbers are those of the same campaign played here, whatever the
+// number of workers.
+TEST(HexsimValidate, WithPropsEachSeedPlaysTheRangeInOrderOnTheCoinsItWon) {
+    constexpr int kSeeds = 4;
+    constexpr std::size_t kLevels = 18;
+    const std::string kData =
+        HEX_DATA_DIR;  // the game's levels 3 to 20, where the props unlock and get bought
+    const Result r = RunValidate("--levels 3-20 --seeds 4 --props --jobs 3 --data " + kData);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Result one = RunValidate("--levels 3-20 --seeds 4 --props --jobs 1 --data " + kData);
+    EXPECT_EQ(one.out, r.out);
+    const auto j = nlohmann::ordered_json::parse(r.out);
+    ASSERT_EQ(j["levels"].size(), kLevels);
+
+    hex::FolderTextResources resources(kData);
+    hex::ValueConfig tables;
+    std::string error;
+    ASSERT_TRUE(hex::LoadValueConfigFile(resources, tables, error)) << error;
+    std::vector<hex::BotLevelContent> contents(kLevels);
+    for (int l = 0; l < static_cast<int>(kLevels); ++l)
+        ASSERT_TRUE(hex::LoadBotLevelContent(resources, 3 + l, tables,
+                                             contents[static_cast<std::size_t>(l)], error))
+            << error;
+    std::vector<int> wins(kLevels), used(kLevels), bought(kLevels);
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        hex::PropWallet wallet;  // no coins, no props at the first level of the range
+        for (int l = 0; l < static_cast<int>(kLevels); ++l) {
+            const int usedBefore = wallet.used, boughtBefore = wallet.bought;
+            const int coinsBefore = wallet.coins;
+            hex::PlayResult p;
+            ASSERT_TRUE(hex::PlayLevelWithBotAndProps(contents[static_cast<std::size_t>(l)],
+                                                      static_cast<std::uint64_t>(seed), wallet, p,
+                                                      error))
+                << error;
+            EXPECT_EQ(coinsBefore - wallet.coins,
+                      (wallet.bought - boughtBefore) * hex::PropWallet::kPropPrice);
+            if (p.win) wallet.coins += hex::PropWallet::kLevelAwardCoins;
+            wins[static_cast<std::size_t>(l)] += p.win;
+            used[static_cast<std::size_t>(l)] += wallet.used - usedBefore;
+            bought[static_cast<std::size_t>(l)] += wallet.bought - boughtBefore;
+        }
+        EXPECT_GE(wallet.coins, 0);
+    }
+    EXPECT_GT(std::accumulate(used.begin(), used.end(), 0), 0);  // the players did use props
+    for (int l = 0; l < static_cast<int>(kLevels); ++l) {
+        SCOPED_TRACE(l + 3);
+        const auto& entry = j["levels"][static_cast<std::size_t>(l)];
+        EXPECT_DOUBLE_EQ(entry["winRate"].get<double>(),
+                         wins[static_cast<std::size_t>(l)] / static_cast<double>(kSeeds));
+        EXPECT_DOUBLE_EQ(entry["propsUsed"].get<double>(),
+                         used[static_cast<std::size_t>(l)] / static_cast<double>(kSeeds));
+        EXPECT_DOUBLE_EQ(entry["propsBought"].get<double>(),
+                         bought[static_cast<std::size_t>(l)] / static_cast<double>(kSeeds));
+    }
+}

@@ -8,7 +8,7 @@ check="$root/scripts/lib/check-layers.sh"
 
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-for layer in board level engine services runtime gameplay screens app tools; do
+for layer in board level engine services runtime gameplay screens app tools server; do
   mkdir -p "$tmp/$layer"
 done
 echo '#include "board/HeapData.h"' > "$tmp/level/Ok.cpp"
@@ -30,4 +30,5 @@ expect_failure engine/Bad.cpp '#include "services/app/App.h"'
 expect_failure runtime/Bad.cpp '#include <SDL2/SDL_mixer.h>'
 expect_failure services/Bad.cpp '#include "screens/FitScrn.h"'
 expect_failure tools/Bad.cpp '#include "gameplay/HexGame.h"'
+expect_failure server/Bad.cpp '#include "engine/http/HttpClient.h"'
 echo ok

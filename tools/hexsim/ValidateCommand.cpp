@@ -1,7 +1,13 @@
-// hexsim validate --levels A-B --seeds K [--chart FILE.png] [--data DIR] [--jobs N]: plays every
-// level of the range K times (seeds 1 to K) with the validation bot and prints per level the
-// win rate and the medians of drops, dealt rows and tiles cleared; --chart also draws the win
-// rate by level as a PNG.
+// hexsim validate --levels A-B --seeds K [--props] [--chart FILE.png] [--data DIR] [--jobs N]:
+// plays every level of the range K times (seeds 1 to K) with the validation bot and prints per
+// level the win rate and the medians of drops, dealt rows and tiles cleared; --chart also draws
+// the win rate by level as a PNG.
+//
+// With --props the bot uses props where a player in trouble would (PropBot), and pays for them
+// as a player does: each seed is one player who plays the range in order, starting with no
+// coins and no props, earns the win screen's plain award for every level won and buys a prop at
+// the shop price when it wants one it does not own. Per level it also prints the props used and
+// bought per play (means). The plays of one seed run in order on one worker.
 //
 // The plays run on worker threads, one per core (or --jobs N): every play builds its own levels,
 // each with its own rules state, so plays share nothing but the list of level contents (read
@@ -22,6 +28,7 @@
 
 #include "level/LevelBot.h"
 #include "level/LevelData.h"
+#include "level/PropBot.h"
 #include "level/TextResource.h"
 #include "level/ValueConfig.h"
 #include "tools/hexsim/ChartSupport.h"
@@ -42,6 +49,7 @@ struct ValidateArgs {
     std::optional<std::string> chart;
     std::string dataDir = HEX_DEFAULT_DATA_DIR;
     int jobs = 0;  // 0: one per core
+    bool props = false;
 };
 
 template <class T>
@@ -55,6 +63,10 @@ bool ParseArgs(int argc, char** argv, ValidateArgs& out, std::string& error) {
     bool haveLevels = false, haveSeeds = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--props") {
+            out.props = true;
+            continue;
+        }
         if (flag != "--levels" && flag != "--seeds" && flag != "--chart" && flag != "--data" &&
             flag != "--jobs") {
             error = "unknown argument \"" + flag + "\"";
@@ -121,6 +133,7 @@ bool ParseArgs(int argc, char** argv, ValidateArgs& out, std::string& error) {
 // counter of handed-out plays and the first error.
 struct PlayTable {
     std::vector<PlayResult> results;
+    std::vector<int> propsUsed, propsBought;  // with --props
     std::atomic<std::int64_t> next{0};
     std::atomic<bool> failed{false};
     std::mutex errorMutex;
@@ -145,6 +158,36 @@ void RunWorker(PlayTable& table, const std::vector<BotLevelContent>& levels, int
             return;
         }
         table.results[static_cast<std::size_t>(play)] = result;
+    }
+}
+
+// With props: one seed per task, its levels in order with the wallet carried from one to the
+// next.
+void RunPropsWorker(PlayTable& table, const std::vector<BotLevelContent>& levels, int seeds) {
+    for (;;) {
+        if (table.failed.load()) return;
+        const std::int64_t s = table.next.fetch_add(1);
+        if (s >= seeds) return;
+        const auto seed = static_cast<std::uint64_t>(s + 1);
+        PropWallet wallet;
+        for (std::size_t l = 0; l < levels.size(); ++l) {
+            const int usedBefore = wallet.used, boughtBefore = wallet.bought;
+            PlayResult result;
+            std::string error;
+            if (!PlayLevelWithBotAndProps(levels[l], seed, wallet, result, error)) {
+                std::lock_guard lock(table.errorMutex);
+                if (!table.failed.exchange(true))
+                    table.error = "level " + std::to_string(levels[l].level) + " seed " +
+                                  std::to_string(seed) + ": " + error;
+                return;
+            }
+            if (result.win) wallet.coins += PropWallet::kLevelAwardCoins;
+            const std::size_t play =
+                l * static_cast<std::size_t>(seeds) + static_cast<std::size_t>(s);
+            table.results[play] = result;
+            table.propsUsed[play] = wallet.used - usedBefore;
+            table.propsBought[play] = wallet.bought - boughtBefore;
+        }
     }
 }
 
@@ -188,13 +231,21 @@ int RunValidate(int argc, char** argv) {
     const std::size_t plays = levels.size() * static_cast<std::size_t>(args.seeds);
     PlayTable table;
     table.results.resize(plays);
+    table.propsUsed.resize(plays);
+    table.propsBought.resize(plays);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t tasks = args.props ? static_cast<std::size_t>(args.seeds) : plays;
     const int workers = static_cast<int>(
-        std::min<std::size_t>(plays, static_cast<std::size_t>(args.jobs ? args.jobs : cores)));
+        std::min<std::size_t>(tasks, static_cast<std::size_t>(args.jobs ? args.jobs : cores)));
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(workers));
     for (int w = 0; w < workers; ++w)
-        threads.emplace_back([&] { RunWorker(table, levels, args.seeds); });
+        threads.emplace_back([&] {
+            if (args.props)
+                RunPropsWorker(table, levels, args.seeds);
+            else
+                RunWorker(table, levels, args.seeds);
+        });
     for (std::thread& t : threads) t.join();
     if (table.failed.load()) {
         std::fprintf(stderr, "hexsim validate: %s\n", table.error.c_str());
@@ -206,7 +257,7 @@ int RunValidate(int argc, char** argv) {
     std::vector<WinRatePoint> points;
     std::vector<int> drops, rows, scores;
     for (std::size_t l = 0; l < levels.size(); ++l) {
-        int wins = 0;
+        int wins = 0, used = 0, bought = 0;
         drops.clear(), rows.clear(), scores.clear();
         for (int s = 0; s < args.seeds; ++s) {
             const PlayResult& r = table.results[l * static_cast<std::size_t>(args.seeds) +
@@ -215,6 +266,10 @@ int RunValidate(int argc, char** argv) {
             drops.push_back(r.drops);
             rows.push_back(r.rows);
             scores.push_back(r.score);
+            used += table.propsUsed[l * static_cast<std::size_t>(args.seeds) +
+                                    static_cast<std::size_t>(s)];
+            bought += table.propsBought[l * static_cast<std::size_t>(args.seeds) +
+                                        static_cast<std::size_t>(s)];
         }
         const double winRate = static_cast<double>(wins) / args.seeds;
         nlohmann::ordered_json entry;
@@ -223,6 +278,10 @@ int RunValidate(int argc, char** argv) {
         entry["medianDrops"] = Number(Median(drops));
         entry["medianRows"] = Number(Median(rows));
         entry["medianScore"] = Number(Median(scores));
+        if (args.props) {
+            entry["propsUsed"] = Number(static_cast<double>(used) / args.seeds);
+            entry["propsBought"] = Number(static_cast<double>(bought) / args.seeds);
+        }
         out["levels"].push_back(std::move(entry));
         points.push_back({levels[l].level, winRate});
     }

@@ -21,7 +21,7 @@ constexpr Command kCommands[] = {
     {"deal", &hex::RunDeal, "deal --level N --seed S [--rows K] [--data DIR]"},
     {"play", &hex::RunPlay, "play --level N --seed S [--bot greedy|validation] [--data DIR]"},
     {"validate", &hex::RunValidate,
-     "validate --levels A-B --seeds K [--chart FILE.png] [--data DIR] [--jobs N]"},
+     "validate --levels A-B --seeds K [--props] [--chart FILE.png] [--data DIR] [--jobs N]"},
 };
 
 void Usage() {

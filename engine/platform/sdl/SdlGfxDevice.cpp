@@ -227,6 +227,7 @@ SdlGfxDevice::~SdlGfxDevice() {
     for (Slot& slot : mSlots) {
         if (slot.texture != nullptr) SDL_DestroyTexture(slot.texture);
     }
+    if (mRenderer != nullptr && mTarget != kNoTexture) SDL_SetRenderTarget(mRenderer, nullptr);
     if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
     if (mSurface != nullptr) SDL_FreeSurface(mSurface);
     if (mWindow != nullptr) SDL_DestroyWindow(mWindow);
@@ -234,6 +235,7 @@ SdlGfxDevice::~SdlGfxDevice() {
 }
 
 glm::ivec2 SdlGfxDevice::OutputSize() const {
+    if (mTarget != kNoTexture) return mTargetSize;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(mRenderer, &w, &h) != 0) return {0, 0};
     return {w, h};
@@ -261,6 +263,12 @@ TextureId SdlGfxDevice::CreateTexture(const Bitmap& image, bool smooth) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
 
+    const TextureId id = AddSlot(texture, image.width, image.height, smooth);
+    if (id != kNoTexture && mSurface != nullptr) Lookup(id)->pixels = image.rgba;
+    return id;
+}
+
+TextureId SdlGfxDevice::AddSlot(SDL_Texture* texture, int width, int height, bool smooth) {
     std::uint32_t index;
     if (!mFreeSlots.empty()) {
         index = mFreeSlots.back();
@@ -276,13 +284,85 @@ TextureId SdlGfxDevice::CreateTexture(const Bitmap& image, bool smooth) {
     }
     Slot& slot = mSlots[index];
     slot.live = true;
+    slot.target = false;
     slot.texture = texture;
-    slot.width = image.width;
-    slot.height = image.height;
+    slot.width = width;
+    slot.height = height;
     slot.smooth = smooth;
-    if (mSurface != nullptr) slot.pixels = image.rgba;
     ++mLiveTextures;
     return ((slot.generation & kGenerationMask) << kSlotBits) | (index + 1u);
+}
+
+TextureId SdlGfxDevice::CreateRenderTexture(int width, int height) {
+    if (!ValidSize(width, height)) {
+        MyLog::Error("CreateRenderTexture: bad size " + std::to_string(width) + "x" +
+                     std::to_string(height));
+        return kNoTexture;
+    }
+    SDL_Texture* texture = nullptr;
+    if (mSurface == nullptr) {
+        texture = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                    width, height);
+        if (texture == nullptr) {
+            LogSdlError("SDL_CreateTexture (target)");
+            return kNoTexture;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    const TextureId id = AddSlot(texture, width, height, true);
+    if (id == kNoTexture) return id;
+    Slot* slot = Lookup(id);
+    slot->target = true;
+    if (mSurface != nullptr) {
+        slot->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u,
+                            0);
+    } else {
+        // A new target texture holds whatever the driver left there: clear it once.
+        SDL_Texture* previous = SDL_GetRenderTarget(mRenderer);
+        SDL_SetRenderTarget(mRenderer, texture);
+        SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 0);
+        SDL_RenderClear(mRenderer);
+        SDL_SetRenderTarget(mRenderer, previous);
+    }
+    return id;
+}
+
+bool SdlGfxDevice::SetRenderTarget(TextureId target) {
+    if (target == mTarget) return true;
+    Slot* slot = nullptr;
+    if (target != kNoTexture) {
+        slot = Lookup(target);
+        if (slot == nullptr || !slot->target) return false;
+    }
+    if (mSurface == nullptr) {
+        if (SDL_SetRenderTarget(mRenderer, slot != nullptr ? slot->texture : nullptr) != 0) {
+            LogSdlError("SDL_SetRenderTarget");
+            return false;
+        }
+    } else {
+        SDL_RenderFlush(mRenderer);
+    }
+    mTarget = target;
+    mTargetSize = slot != nullptr ? glm::ivec2(slot->width, slot->height) : glm::ivec2(0);
+    SetClip(nullptr);
+    return true;
+}
+
+FillTarget SdlGfxDevice::CurrentFillTarget() {
+    FillTarget target;
+    if (Slot* slot = mTarget != kNoTexture ? Lookup(mTarget) : nullptr) {
+        target.pixels = slot->pixels.data();
+        target.width = slot->width;
+        target.height = slot->height;
+        target.pitch = slot->width * 4;
+    } else {
+        target.pixels = static_cast<std::uint8_t*>(mSurface->pixels);
+        target.width = mSurface->w;
+        target.height = mSurface->h;
+        target.pitch = mSurface->pitch;
+    }
+    return target;
 }
 
 SdlGfxDevice::Slot* SdlGfxDevice::Lookup(TextureId texture) {
@@ -314,6 +394,7 @@ void SdlGfxDevice::UpdateTexture(TextureId texture, const Bitmap& image) {
 void SdlGfxDevice::DestroyTexture(TextureId texture) {
     Slot* slot = Lookup(texture);
     if (slot == nullptr) return;
+    if (texture == mTarget) SetRenderTarget(kNoTexture);
     if (slot->texture != nullptr) SDL_DestroyTexture(slot->texture);
     slot->texture = nullptr;
     slot->live = false;
@@ -334,6 +415,17 @@ glm::ivec2 SdlGfxDevice::TextureSize(TextureId texture) const {
 // ---- Drawing ----
 
 void SdlGfxDevice::Clear(Rgba8 color) {
+    if (mTarget != kNoTexture && mSurface != nullptr) {
+        // The software image's render texture is our own memory.
+        Slot* slot = Lookup(mTarget);
+        for (std::size_t i = 0; i + 3 < slot->pixels.size(); i += 4) {
+            slot->pixels[i] = color.r;
+            slot->pixels[i + 1] = color.g;
+            slot->pixels[i + 2] = color.b;
+            slot->pixels[i + 3] = color.a;
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(mRenderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(mRenderer);
 }
@@ -430,12 +522,9 @@ void SdlGfxDevice::DrawTriangles(TextureId texture, std::span<const GfxVertex> v
     if (mSurface != nullptr) {
         // The software image: our scanline rasterizer, after whatever SDL still has queued.
         SDL_RenderFlush(mRenderer);
-        FillTarget target;
-        target.pixels = static_cast<std::uint8_t*>(mSurface->pixels);
-        target.width = mSurface->w;
-        target.height = mSurface->h;
-        target.pitch = mSurface->pitch;
-        GfxRect clip{0, 0, mSurface->w, mSurface->h};
+        FillTarget target = CurrentFillTarget();
+        if (slot != nullptr && slot->pixels.data() == target.pixels) return;  // itself
+        GfxRect clip{0, 0, target.width, target.height};
         if (mHasClip) {
             const int x0 = std::max(clip.x, mClip.x), y0 = std::max(clip.y, mClip.y);
             const int x1 = std::min(clip.x + clip.w, mClip.x + mClip.w);

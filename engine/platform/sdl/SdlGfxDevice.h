@@ -8,6 +8,7 @@
 
 #include "engine/gfx/GfxDevice.h"
 #include "engine/gfx/WindowPlacement.h"
+#include "engine/platform/sdl/SoftwareFill.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -74,6 +75,8 @@ public:
     void UpdateTexture(TextureId texture, const Bitmap& image) override;
     void DestroyTexture(TextureId texture) override;
     glm::ivec2 TextureSize(TextureId texture) const override;
+    TextureId CreateRenderTexture(int width, int height) override;
+    bool SetRenderTarget(TextureId target) override;
     void Clear(Rgba8 color) override;
     void SetClip(const GfxRect* rect) override;
     void DrawTriangles(TextureId texture, std::span<const GfxVertex> vertices,
@@ -110,7 +113,12 @@ private:
         int height = 0;
         bool smooth = true;
         bool live = false;
+        bool target = false;  // a render texture
     };
+    // Registers a slot for `texture` (nullptr for the software image); kNoTexture when full.
+    TextureId AddSlot(SDL_Texture* texture, int width, int height, bool smooth);
+    // The software image's pixels that drawing goes to now: the render target's or the image's.
+    FillTarget CurrentFillTarget();
 
     SdlGfxMode mMode = SdlGfxMode::Software;
     SDL_Window* mWindow = nullptr;
@@ -127,6 +135,8 @@ private:
     std::vector<int> mScratchIndices;
     bool mHasClip = false;
     GfxRect mClip;
+    TextureId mTarget = kNoTexture;  // the render texture drawing goes to, if any
+    glm::ivec2 mTargetSize{0};
 };
 
 }  // namespace hex

@@ -14,6 +14,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/gfx/ImageCodec.h"
+#include "engine/prefs/PrefStore.h"
+#include "level/GameArchieveData.h"
+#include "services/data/GameData.h"
+#include "services/data/TempLocalData.h"
+#include "services/utils/MyTimeUtils.h"
 
 namespace hex {
 namespace {
@@ -117,13 +122,14 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
     ASSERT_TRUE(selector[1].is_array());
     ASSERT_FALSE(before["board"]["cells"].empty());
 
-    // Slot 1 onto a free cell, by a drag at the camera's screen points.
-    const std::pair<int, int> free = FreeCell(before);
-    const int row = free.first, col = free.second;
+    // Level 1 teaches the placing: slot 0 onto (3, 1), then slot 1 onto (4, 1), each by a
+    // drag at the camera's screen points.
+    EXPECT_EQ(before["tutorial"], json({{"name", "TutorialPanel_1"}, {"step", 0}}));
+    const int row = 4, col = 1;
     ASSERT_EQ(RunScript("wait 6\n"
-                        "drop 1 " +
-                        std::to_string(row) + " " + std::to_string(col) +
-                        "\n"
+                        "drop 0 3 1\n"
+                        "wait 1.5\n"
+                        "drop 1 4 1\n"
                         "wait 0.1\n"
                         "state " +
                         Path("after.json").string() +
@@ -133,6 +139,7 @@ TEST_F(HexgameDrive, ScriptReportsTheLevelDropsAHeapAndTakesAShot) {
               0)
         << Read("err.txt");
     const json after = ReadJson("after.json");
+    EXPECT_EQ(after["tutorial"], json({{"name", "TutorialPanel_1"}, {"step", 2}}));
     const json& heaps = after["board"]["heaps"];
     const auto landed = std::find_if(heaps.begin(), heaps.end(), [&](const json& heap) {
         return heap[0] == row && heap[1] == col;
@@ -544,6 +551,99 @@ TEST_F(HexgameDrive, SoakRunsOfAFullBoardEndThroughTheReviveOrTheFailScreen) {
     }
     EXPECT_EQ(losses, 3);
     EXPECT_GT(revives, 0);
+}
+
+// A returning player at level 12 with coins and no props, in the middle of a cramped row of five
+// cells: 1 | 2 | 3 | 4,1 | free, with a target out of reach.
+void SeedCrampedLevel12(const fs::path& prefs) {
+    PrefStore store(prefs);
+    GameData data;
+    data.level = 12;
+    data.coin = 1000;
+    data.CheckSkinData();
+    data.lastLaunchTimeMs = MyTimeUtils::Now();
+    data.claimedDailyLoginAward = true;
+    store.SetString("gamedata", data.ToJsonString());
+    store.SetInt(TempLocalData::kLocalDataVersion, 5);
+    store.SetString(TempLocalData::kLocalGameVersion, "1.0.0");
+    for (const char* key :
+         {TempLocalData::kFinishTutorialLevel_1, TempLocalData::kHasFinishTutorialHammer,
+          TempLocalData::kHasFinishTutorialMover, TempLocalData::kHasFinishTutorialRefresher})
+        store.SetInt(key, 1);
+    store.SetString(
+        GameArchieveData::kPrefsKey,
+        R"({"levelData":{"target":{"score":500,"frozen":0,"board":0},"grounds":[)"
+        R"({"x":0,"y":0,"type":1,"value":1},{"x":0,"y":1,"type":1,"value":1},)"
+        R"({"x":0,"y":2,"type":1,"value":1},{"x":0,"y":3,"type":1,"value":1},)"
+        R"({"x":0,"y":4,"type":1,"value":1}],"inits":[)"
+        R"({"x":0,"y":0,"propType":1,"values":[1]},{"x":0,"y":1,"propType":1,"values":[2]},)"
+        R"({"x":0,"y":2,"propType":1,"values":[3]},{"x":0,"y":3,"propType":1,"values":[4,1]}],)"
+        R"("begins":[[1],[],[]]},"level":12,"selectorAppearedCount":1,"curScore":0,)"
+        R"("curFrozen":0,"curBoard":0})");
+}
+
+// On a board in trouble the automatic player reaches for props as the bots do, through the
+// buttons, the dialog (buying at 80 coins) and the panels.
+TEST_F(HexgameDrive, AutoplayUsesPropsOnACrampedBoardAndPaysForThemWithCoins) {
+    SeedCrampedLevel12(Path("prefs.db"));
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    ASSERT_EQ(summary["levels"].size(), 1u) << summary.dump();
+    const json& level = summary["levels"][0];
+    EXPECT_EQ(level["level"], 12);
+    const int used = level["props"].get<int>();
+    EXPECT_GE(used, 1) << summary.dump();
+    const std::string log = Read("err.txt");
+    EXPECT_NE(log.find("autoplay: prop swap"), std::string::npos) << log;
+    // The target is out of reach: no award, and every prop used or left was bought at 80.
+    EXPECT_EQ(level["result"], "loss");
+    const int left = summary["props"]["hammer"].get<int>() + summary["props"]["mover"].get<int>() +
+                     summary["props"]["refresher"].get<int>();
+    EXPECT_EQ(-level["coins"].get<int>(), 80 * (used + left)) << summary.dump();
+    EXPECT_EQ(summary["coins"].get<int>(), 1000 + level["coins"].get<int>());
+    EXPECT_EQ(summary["errors"], json::array());
+}
+
+// The skin screen through a script, in English: both tabs by their handler names, a video skin's
+// entry by its name, and the state reporting what is unlocked and applied.
+TEST_F(HexgameDrive, ScriptOpensBothSkinTabsUnlocksAVideoSkinAndReportsTheSkins) {
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    auto state = [&](const std::string& name) {
+        return "state " + Path(name + ".json").string() + "\n";
+    };
+    std::ofstream(Path("script.txt"))
+        << "wait 4\ntap Btn_Skin\nwait 5\n" + state("tiles") + "tap skin_hex_4\nwait 7\n" +
+               state("video") + "tap Toggle_Tab_Bg\nwait 1\n" + state("backgrounds") +
+               "tap skin_bg_0\nwait 1\ntap Btn_Back\nwait 1\n" + state("home");
+    const std::string command = "LC_ALL=en_US.UTF-8 LANGUAGE= " + std::string(HEX_BINARY_DIR) +
+                                "/app/hexgame --headless --script " + Path("script.txt").string() +
+                                " --prefs " + Path("prefs.db").string() + " >" +
+                                Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("err.txt");
+
+    const json tiles = ReadJson("tiles.json");
+    EXPECT_EQ(tiles["screen"], "SkinPanel");
+    EXPECT_EQ(tiles["skins"]["hex"], 0);
+    EXPECT_EQ(tiles["skins"]["hexUnlocked"], json::array({0}));
+    const json video = ReadJson("video.json");
+    EXPECT_EQ(video["skins"]["hex"], 4);
+    EXPECT_EQ(video["skins"]["hexUnlocked"], json::array({0, 4}));
+    EXPECT_EQ(video["skins"]["bg"], 0);
+    EXPECT_EQ(video["skins"]["bgUnlocked"], json::array({0}));
+    for (const char* file : {"tiles", "backgrounds"}) {
+        SCOPED_TRACE(file);
+        const json st = ReadJson(std::string(file) + ".json");
+        EXPECT_EQ(st["screen"], "SkinPanel");
+        ASSERT_FALSE(st["texts"].empty());
+        for (const json& text : st["texts"])
+            EXPECT_FALSE(HasChinese(text.get<std::string>()))
+                << "no English for: " << text.get<std::string>();
+    }
+    EXPECT_NE(ReadJson("backgrounds.json")["texts"].dump().find("Backgrounds"), std::string::npos);
+    EXPECT_EQ(ReadJson("home.json")["screen"], "HomePanel");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "services/app/App.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "services/components/ToastUtils.h"
+#include "services/app/RankBoards.h"
 #include "services/data/DataMgr.h"
 #include "services/platform/DesktopCompanion.h"
 #include "tests/services/app/AppTestBed.h"
@@ -141,10 +142,15 @@ protected:
 TEST_F(LevelEndFlow, WonLevelWithTheNeedleOverFourAndAVideoPaysEightyAndGoesOn) {
     StartAt(kWonLevel);
     ASSERT_NE(Find("Btn_Play"), nullptr);
+    EXPECT_FALSE(RankBoards::sForceReqDailyRankData);
     H().Tap(CentreOf(*Find("Btn_Play")));
     ASSERT_TRUE(WaitFor("WinLayer", 15.0));
     EXPECT_TRUE(Game()->gameWin());
     H().StepFrames(1);
+    // The scores changed: every leaderboard asks the server again when it next opens.
+    EXPECT_TRUE(RankBoards::sForceReqDailyRankData);
+    EXPECT_TRUE(RankBoards::sForceReqWeeklyRankData);
+    EXPECT_TRUE(RankBoards::sForceReqWorldRankData);
     // The next level is stored before any button can be pressed.
     EXPECT_EQ(DataMgr::Instance->GetLevel(), kWonLevel + 1);
     EXPECT_EQ(FindIn("WinLayer", "Level")->GetComponent<Text>()->GetText(), "第12关");

@@ -242,6 +242,53 @@ TEST_F(GameFlow, ClosingMidLevelAndStartingAgainResumesTheSameBoard) {
     EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
 }
 
+// The launcher keeps the board rules' state from level to level: the next level runs on the
+// state the last one left, and plays exactly as it does on a fresh one (the same player, deal
+// and drops, with the kept state taken away before the next level is built).
+TEST_F(GameFlow, TheNextLevelRunsOnTheRulesStateTheLastOneLeftAndPlaysTheSame) {
+    struct Played {
+        bool reused = false;
+        std::vector<StepInfo> steps;
+        int score = 0;
+    };
+    auto drops = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(WaitSettled());
+            EXPECT_TRUE(PlayOneDrop());
+        }
+        EXPECT_TRUE(WaitSettled());
+    };
+    auto play = [&](bool keep) {
+        Played p;
+        SeedPlayer(6);
+        Launch(33);
+        EXPECT_TRUE(PlayFromHome());
+        if (Level() == nullptr) return p;
+        const RulesState* first = &Level()->Model().Rules();
+        drops(3);
+        Random::Shared().Seed(77);  // the same deal both times
+        App::Instance()->LoadLevel(6, true);
+        H().StepFrames(1);  // the level has gone and left its state in the launcher's slot
+        const ILevelHost::RulesSlot& slot = Launcher().RulesStateSlot();
+        EXPECT_EQ(slot->get(), first);
+        if (!keep) slot->reset();
+        EXPECT_TRUE(WaitStarted());
+        if (Level() == nullptr) return p;
+        p.reused = &Level()->Model().Rules() == first;
+        drops(4);
+        p.steps = Level()->Model().PlayedSteps();
+        p.score = Level()->Model().Progress().curFinishedScore;
+        EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
+        return p;
+    };
+    const Played fresh = play(false);
+    const Played warm = play(true);
+    EXPECT_TRUE(warm.reused);
+    EXPECT_FALSE(fresh.steps.empty());
+    EXPECT_EQ(warm.steps, fresh.steps);
+    EXPECT_EQ(warm.score, fresh.score);
+}
+
 TEST_F(GameFlow, AVideoCellOpensAfterTheCompanionsRewardedVideo) {
     SeedPlayer(32);
     Launch();

@@ -1,11 +1,14 @@
 // Not a test: plays levels through the whole app by injected input and saves the pictures of the
 // docs into $HEX_SHOTS_DIR (default docs/screenshots of the source tree): a level mid-game with
-// its display, the opening banner, the boss banner, a clear, and the celebration of a won level.
+// its display, the opening banner, the boss banner, a clear, the celebration of a won level, and
+// the props at work (the mover's swap preview, the bomb over the ice).
 
 #include <cstdlib>
 #include <string>
 
 #include "GameTestBed.h"
+#include "PropBoard.h"
+#include "gameplay/HammerUse.h"
 
 namespace hex::e2e {
 namespace {
@@ -68,6 +71,40 @@ TEST_F(GameScreenshots, OpeningBossMidGameAndWin) {
     ASSERT_TRUE(StepUntil([&] { return Level()->Model().Progress().gameWin; }));
     H().StepSeconds(0.8);
     ASSERT_TRUE(Shot(Out("level-won.png")));
+}
+
+// The props at work on a small board with ice and a wooden board: the mover's swap preview in
+// the hand, and the bomb about to land on the ice.
+TEST_F(GameScreenshots, PropsAtWork) {
+    SeedPlayer(12);
+    WritePropBoard(mPrefsFile, {1, 1, 0}, 1000,
+                   SavedBoard(2, R"({"score":300,"frozen":1,"board":1})"));
+    Launch(3);
+    ASSERT_TRUE(PlayFromHome());
+    ASSERT_TRUE(WaitSettled());
+    ASSERT_TRUE(Tap("Prop_Mover"));
+    H().StepSeconds(0.6);
+    const glm::vec2 a = CellScreen({0, 1});
+    const glm::vec2 b = CellScreen({1, 2});
+    H().Press(a);
+    H().StepFrames(1);
+    for (int i = 1; i <= 10; ++i) {
+        H().DragTo(a + (b - a) * (static_cast<float>(i) / 10.0f) + glm::vec2(0.0f, -12.0f));
+        H().StepFrames(1);
+    }
+    ASSERT_TRUE(Shot(Out("prop-mover-swap.png")));
+    H().Release(b);
+    ASSERT_TRUE(WaitSettled());
+
+    H().StepSeconds(1.0);
+    ASSERT_TRUE(Tap("Prop_Hammer"));
+    H().StepSeconds(0.6);
+    const glm::vec2 ice = CellScreen({0, 2});
+    H().Press(ice);
+    H().StepFrames(1);
+    H().Release(ice);
+    H().StepSeconds(0.9);
+    ASSERT_TRUE(Shot(Out("prop-hammer-ice.png")));
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ protected:
     testing::Harness& H() { return *mHarness; }
     testing::RenderHarness* Render() { return mRenderHarness.get(); }
     GameSession& Session() { return *mSession; }
+    GameLevelLauncher& Launcher() { return *mLauncher; }
     HexGame* Game() const { return App::hexGame(); }
     HexLevel* Level() const {
         HexGame* game = Game();

@@ -1,7 +1,7 @@
 #include "engine/assets/TextResources.h"
 
 #include "engine/log/MyLog.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
     }
 
-    testutil::TempDir mDir;
+    testing::TempDir mDir;
     std::vector<std::string> mErrors;
     ScopedLogSink mSink;
     TextResources mRes{mDir.Path() / "data"};

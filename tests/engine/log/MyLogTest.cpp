@@ -1,6 +1,6 @@
 #include "engine/log/MyLog.h"
 
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(MyLogTest, RemovedSinkHearsNothingMore) {
 }
 
 TEST_F(MyLogTest, FileGetsOneLinePerCallWithLineBreaksEscaped) {
-    testutil::TempDir dir;
+    testing::TempDir dir;
     const auto path = dir.Path() / "logs" / "hexgame.log";
     ASSERT_TRUE(MyLog::OpenFile(path));
     MyLog::Info("解析 DifficuleInfo Failed!  difficuleInfo:{\n\"a\":1\r\n}");
@@ -80,7 +80,7 @@ TEST_F(MyLogTest, FileGetsOneLinePerCallWithLineBreaksEscaped) {
 }
 
 TEST_F(MyLogTest, OversizedFileIsRotatedAtOpen) {
-    testutil::TempDir dir;
+    testing::TempDir dir;
     const auto path = dir.Path() / "hexgame.log";
     std::ofstream(path) << std::string(MyLog::kMaxFileBytes + 1, 'x');
     ASSERT_TRUE(MyLog::OpenFile(path));
@@ -95,7 +95,7 @@ TEST_F(MyLogTest, OversizedFileIsRotatedAtOpen) {
 
 // Each run starts a fresh file; the earlier runs move to .1, .2, ... and only the last few stay.
 TEST_F(MyLogTest, RunFilesKeepTheLastFewRuns) {
-    testutil::TempDir dir;
+    testing::TempDir dir;
     const auto path = dir.Path() / "hexgame.log";
     auto firstLine = [](const std::filesystem::path& p) {
         std::ifstream in(p);
@@ -120,7 +120,7 @@ TEST_F(MyLogTest, RunFilesKeepTheLastFewRuns) {
 }
 
 TEST_F(MyLogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
-    testutil::TempDir dir;
+    testing::TempDir dir;
     std::ofstream(dir.Path() / "blocker") << "x";
     EXPECT_FALSE(MyLog::OpenFile(dir.Path() / "blocker" / "hexgame.log"));
     MyLog::Info("still logged");

@@ -1,7 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/log/MyLog.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -102,7 +102,7 @@ std::string IntegrityCheck(const std::filesystem::path& db) {
 }
 
 TEST(PrefStoreCrash, KillDuringWriteBurstLosesNoReturnedWriteAndCorruptsNothing) {
-    testutil::TempDir dir;
+    testing::TempDir dir;
     const std::filesystem::path db = dir.Path() / "prefs.db";
     std::vector<std::string> errors;
     ScopedLogSink sink([&](LogLevel level, std::string_view text) {

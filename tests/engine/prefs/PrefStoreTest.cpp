@@ -1,7 +1,7 @@
 #include "engine/prefs/PrefStore.h"
 
 #include "engine/log/MyLog.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -36,7 +36,7 @@ protected:
 
     fs::path DbPath() const { return mDir.Path() / "data" / "prefs.db"; }
 
-    testutil::TempDir mDir;
+    testing::TempDir mDir;
     std::vector<std::string> mErrors;
     ScopedLogSink mSink;
 };

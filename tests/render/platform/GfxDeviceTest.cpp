@@ -1,5 +1,8 @@
 #include "engine/platform/sdl/SdlGfxDevice.h"
 
+#include "engine/gfx/FrameRecorder.h"
+#include "engine/gfx/PlayArea.h"
+
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -227,6 +230,48 @@ void ExpectNoSeams(SdlGfxDevice& device) {
                 ASSERT_NE(b.At(px, py), kBlue) << "seam at " << px << "," << py;
             }
         }
+    }
+}
+
+// Drawing sent into a render texture lands there, not on the output, and the texture then draws
+// what it was given; the output's size and clip come back after the switch. The same through
+// the window's play area and the frame recorder that wrap the device.
+TEST_F(SoftwareDevice, RenderTexturesTakeDrawingAndShowItAfterwards) {
+    for (int wrap = 0; wrap < 3; ++wrap) {
+        SCOPED_TRACE(wrap);
+        PlayAreaDevice area(*device);
+        FrameRecorder recorder(*device);
+        GfxDevice* d = device.get();
+        if (wrap == 1) d = &area;
+        if (wrap == 2) {
+            recorder.BeginFrame();
+            d = &recorder;
+        }
+        const TextureId target = d->CreateRenderTexture(16, 8);
+        ASSERT_NE(target, kNoTexture);
+        EXPECT_FALSE(d->SetRenderTarget(target + 7));  // not a texture of this device
+        d->Clear(kBlue);
+        ASSERT_TRUE(d->SetRenderTarget(target));
+        EXPECT_EQ(d->OutputSize(), glm::ivec2(16, 8));
+        d->Clear({0, 0, 0, 0});
+        const Quad red = MakeQuad(0, 0, 8, 8, kRed);  // the left half of the texture
+        d->DrawTriangles(kNoTexture, red.v, red.i);
+        ASSERT_TRUE(d->SetRenderTarget(kNoTexture));
+        const glm::ivec2 out = d->OutputSize();
+        EXPECT_GE(out.x, 16);
+        // The texture over the output's top-left 32 x 16: red on the left, clear on the right.
+        const Quad show = MakeQuad(0, 0, 32, 16, {255, 255, 255, 255});
+        d->DrawTriangles(target, show.v, show.i);
+        if (wrap == 2) {
+            ASSERT_TRUE(recorder.EndFrame());
+        }
+        const Bitmap b = Read();
+        const glm::ivec2 origin =
+            wrap == 1 ? glm::ivec2(area.Area().x, area.Area().y) : glm::ivec2(0);
+        EXPECT_TRUE(Near(b.At(origin.x + 4, origin.y + 8), kRed));
+        EXPECT_TRUE(Near(b.At(origin.x + 28, origin.y + 8), kBlue));
+        EXPECT_TRUE(Near(b.At(origin.x + 4, origin.y + 30), kBlue));  // nothing below the quad
+        d->DestroyTexture(target);
     }
 }
 

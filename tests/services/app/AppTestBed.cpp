@@ -66,33 +66,13 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 }  // namespace
 
-AppTempDir::AppTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "hexapp-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    mPath = tmpl;
-}
-
-AppTempDir::~AppTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(mPath, ec);
-}
-
-std::int64_t LocalMsOf(int year, int month, int day, int hour, int minute) {
-    LocalDateTime dt;
-    dt.year = year;
-    dt.month = month;
-    dt.day = day;
-    dt.hour = hour;
-    dt.minute = minute;
-    return MyTimeUtils::GetMs(dt);
-}
-
 AppFixture::AppFixture() : mDataDir(mDir.Path() / "data"), mPrefsFile(mDir.Path() / "prefs.db") {
     MyLog::SetStderrEnabled(false);
     const std::filesystem::path fixtures = HEX_FIXTURES_DIR;
     const std::filesystem::path source = HEX_SOURCE_DIR;
     CopyFile(fixtures / "cfgs/value.json", mDataDir / "cfgs/value.json");
     CopyFile(fixtures / "cfgs/resManual.json", mDataDir / "cfgs/resManual.json");
+    CopyFile(source / "data/cfgs/skins.json", mDataDir / "cfgs/skins.json");
     CopyFile(source / "data/texts/privacy.txt", mDataDir / "texts/privacy.txt");
     CopyFile(source / "data/texts/agreement.txt", mDataDir / "texts/agreement.txt");
 
@@ -114,7 +94,7 @@ AppFixture::AppFixture() : mDataDir(mDir.Path() / "data"), mPrefsFile(mDir.Path(
     catalogue["RankDialog"] = ScreenKey("RankDialog");
     std::ofstream(mDataDir / "cfgs/resQueue.json") << catalogue.dump(2);
 
-    MyTimeUtils::SetClock([] { return LocalMsOf(2024, 3, 14, 9, 30); });
+    MyTimeUtils::SetClock([] { return LocalMs(2024, 3, 14, 9, 30); });
     ResetShell();
 }
 

@@ -15,6 +15,8 @@
 #include "services/app/ILevelLauncher.h"
 #include "services/server/RankAwardVO.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LocalTime.h"
+#include "tests/support/TempDir.h"
 
 namespace hex {
 class Node;
@@ -33,19 +35,6 @@ public:
     void LaunchLevel(App& /*app*/, int virtualLevel, bool resetGame) override {
         launches.push_back({virtualLevel, resetGame});
     }
-};
-
-// A fresh folder under the system temp folder, removed with everything in it at scope exit.
-class AppTempDir {
-public:
-    AppTempDir();
-    ~AppTempDir();
-    AppTempDir(const AppTempDir&) = delete;
-    AppTempDir& operator=(const AppTempDir&) = delete;
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
 };
 
 // A whole app run on the headless harness, relaunchable on the same preference file: a data
@@ -93,7 +82,7 @@ public:
     static inline std::vector<int> sRankDialogTabs;  // the leaderboard dialog's tabs, per opening
 
 protected:
-    AppTempDir mDir;
+    TempDir mDir{"hexapp"};
     std::filesystem::path mDataDir;
     std::filesystem::path mPrefsFile;
     RecordingLauncher mLauncher;
@@ -105,8 +94,5 @@ private:
     std::unique_ptr<Harness> mHarness;
     std::unique_ptr<GameSession> mSession;
 };
-
-// The local-clock milliseconds of a date and time.
-std::int64_t LocalMsOf(int year, int month, int day, int hour = 12, int minute = 0);
 
 }  // namespace hex::testing

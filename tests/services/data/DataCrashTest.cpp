@@ -28,7 +28,7 @@
 namespace hex {
 namespace {
 
-const char* kArchive =
+const char* kCrashArchive =
     R"({"levelData":{"target":{"score":90,"frozen":0,"board":0},)"
     R"("grounds":[{"x":0,"y":0,"type":1,"value":1},{"x":0,"y":1,"type":1,"value":1}],)"
     R"("inits":[{"x":0,"y":0,"propType":1,"values":[1,2]}],"begins":[[],[3,3],[6]]},)"
@@ -45,7 +45,7 @@ const char* kArchive =
     PrefStore::Install(&store);
     GameArchieveData archive;
     std::string error;
-    if (!GameArchieveData::Parse(kArchive, archive, error)) _exit(4);
+    if (!GameArchieveData::Parse(kCrashArchive, archive, error)) _exit(4);
     // Level files and saves may carry long boards; pad the archive over several pages.
     for (int i = 0; i < 300; ++i) archive.levelData.grounds.push_back(archive.levelData.grounds[0]);
     for (;;) {
@@ -82,7 +82,7 @@ std::string IntegrityCheck(const std::filesystem::path& db) {
 }
 
 TEST(DataCrash, KilledSavesLeaveEveryRecordWholeAndKeepEveryReturnedSave) {
-    test::DataTempDir dir;
+    testing::TempDir dir{"hexdata"};
     const std::filesystem::path db = dir.Path() / "prefs.db";
     std::mt19937 rng(20240314);
     std::vector<std::string> errors;

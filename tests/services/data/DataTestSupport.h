@@ -17,39 +17,12 @@
 #include "services/data/DataAnalytics.h"
 #include "services/data/DataMgr.h"
 #include "services/utils/MyTimeUtils.h"
+#include "tests/support/LocalTime.h"
+#include "tests/support/TempDir.h"
 
 namespace hex::test {
 
-// A fresh folder under the system temp folder, removed with everything in it at scope exit.
-class DataTempDir {
-public:
-    DataTempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hexdata-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-        mPath = tmpl;
-    }
-    ~DataTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(mPath, ec);
-    }
-    DataTempDir(const DataTempDir&) = delete;
-    DataTempDir& operator=(const DataTempDir&) = delete;
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
-
-// Local-clock milliseconds of a date and time.
-inline std::int64_t LocalMs(int year, int month, int day, int hour = 12, int minute = 0) {
-    LocalDateTime dt;
-    dt.year = year;
-    dt.month = month;
-    dt.day = day;
-    dt.hour = hour;
-    dt.minute = minute;
-    return MyTimeUtils::GetMs(dt);
-}
+using testing::LocalMs;
 
 // The rules layer's log lines reach the game's log, as the app wires them.
 inline void ForwardBoardLog(BoardLogLevel level, std::string_view line) {
@@ -113,7 +86,7 @@ protected:
         return false;
     }
 
-    DataTempDir mDir;
+    testing::TempDir mDir{"hexdata"};
     std::unique_ptr<PrefStore> mStore;
     PrefStore* mPrevious = nullptr;
     std::int64_t nowMs = 0;

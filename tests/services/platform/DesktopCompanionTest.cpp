@@ -13,7 +13,7 @@
 #include "services/platform/MyPlatformUtils.h"
 #include "services/platform/ShareTags.h"
 #include "services/platform/VideoTags.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/services/platform/FakeCompanionPresenter.h"
 #include "tests/support/Harness.h"
 
@@ -38,7 +38,7 @@ void PrintTo(const Answer& a, std::ostream* os) {
 class DesktopCompanionTest : public ::testing::Test {
 protected:
     testing::Harness h{0.1};
-    testutil::TempDir dir;
+    testing::TempDir dir;
     std::unique_ptr<PrefStore> store = std::make_unique<PrefStore>(dir.Path() / "prefs.db");
     PrefStore* previousStore = PrefStore::Install(store.get());
     testing::FakeCompanionPresenter presenter;
@@ -245,7 +245,7 @@ TEST_F(DesktopCompanionTest, AccountIdIsMadeOnceAndSurvivesANewStoreOnTheSameFil
     EXPECT_EQ(MyAndroid::GetOpenId(), id);
 
     // Another player's store gets another ID.
-    testutil::TempDir other;
+    testing::TempDir other;
     PrefStore otherStore(other.Path() / "prefs.db");
     PrefStore::Install(&otherStore);
     auto fresh = Make();

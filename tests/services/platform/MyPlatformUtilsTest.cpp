@@ -12,7 +12,7 @@
 #include "services/platform/MyAndroid.h"
 #include "services/platform/ShareTags.h"
 #include "services/platform/VideoTags.h"
-#include "tests/engine/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "tests/services/platform/RecordingAndroidBridge.h"
 
 namespace hex {
@@ -371,7 +371,7 @@ TEST(MyPlatformUtilsNoBridge, CallsAreLoggedAndAnswerNothing) {
 
 class MyPlatformPrefsTest : public ::testing::Test {
 protected:
-    testutil::TempDir dir;
+    testing::TempDir dir;
     PrefStore store{dir.Path() / "prefs.db"};
     PrefStore* previous = PrefStore::Install(&store);
     std::vector<std::string> errors;

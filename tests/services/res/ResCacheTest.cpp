@@ -63,7 +63,7 @@ TEST_F(ResCacheTest, PreloadAsksInItsOrderThenTheWholeCatalogueInFileOrder) {
 
 TEST_F(ResCacheTest, APreloadAliasMissingStopsTheQueueThere) {
     // A catalogue without "TutorialPanel_1", beside the fixture colour tables.
-    const std::filesystem::path dir = mDir / "data";
+    const std::filesystem::path dir = mDir.Path() / "data";
     std::filesystem::create_directories(dir / "cfgs");
     std::filesystem::copy_file(std::filesystem::path(HEX_FIXTURES_DIR) / "cfgs/value.json",
                                dir / "cfgs/value.json");
@@ -85,7 +85,7 @@ TEST_F(ResCacheTest, APreloadAliasMissingStopsTheQueueThere) {
 }
 
 TEST_F(ResCacheTest, BrokenColourTablesAndCataloguesAreLoggedAndTheStartGoesOn) {
-    const std::filesystem::path dir = mDir / "data";
+    const std::filesystem::path dir = mDir.Path() / "data";
     std::filesystem::create_directories(dir / "cfgs");
     // A number past a double's range in the colour tables; a catalogue with many broken members.
     std::ofstream(dir / "cfgs/value.json")

@@ -24,6 +24,7 @@
 #include "services/res/ResCache.h"
 #include "services/utils/MyTimeUtils.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempDir.h"
 
 namespace hex::testing {
 
@@ -37,8 +38,8 @@ protected:
     static constexpr std::int64_t kNowMs = 1'710'400'000'000;
 
     ResFixture()
-        : mDir(MakeTempDir()),
-          mStore(std::make_unique<PrefStore>(mDir / "prefs.db")),
+        : mDir("hexres"),
+          mStore(std::make_unique<PrefStore>(mDir.Path() / "prefs.db")),
           mTexts(std::filesystem::path(HEX_FIXTURES_DIR)) {}
 
     void SetUp() override {
@@ -102,8 +103,6 @@ protected:
         TextResources::Install(mPreviousTexts);
         PrefStore::Install(mPreviousStore);
         MyLog::SetStderrEnabled(true);
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
     }
 
     void AddTemplate(const std::string& key) {
@@ -133,19 +132,13 @@ protected:
         return LoadedAsset::Of(std::make_shared<Texture>(std::move(b)));
     }
 
-    static std::filesystem::path MakeTempDir() {
-        std::string t = (std::filesystem::temp_directory_path() / "hexres-XXXXXX").string();
-        if (mkdtemp(t.data()) == nullptr) std::abort();
-        return t;
-    }
-
     static constexpr const char* kTemplateKeys[] = {
         "Assets/Prefabs/HomePanel.prefab",       "Assets/Prefabs/Game.prefab",
         "Assets/Prefabs/TutorialPanel_1.prefab", "Assets/Prefabs/infoLayer.prefab",
         "Assets/Prefabs/WinLayer.prefab",        "Assets/Prefabs/game_bg.prefab"};
 
     Harness harness;
-    std::filesystem::path mDir;
+    TempDir mDir;  // the preference file's folder, removed with the fixture
     std::unique_ptr<PrefStore> mStore;
     PrefStore* mPreviousStore = nullptr;
     TextResources mTexts;

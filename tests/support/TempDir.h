@@ -5,13 +5,16 @@
 #include <string>
 #include <system_error>
 
-namespace hex::testutil {
+#include <stdlib.h>
 
-// A fresh folder under the system temp folder, removed with everything in it at scope exit.
+namespace hex::testing {
+
+// A fresh folder under the system temp folder ("<prefix>-XXXXXX"), removed with everything in it
+// at scope exit.
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hexprefs-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "hextest") {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(tmpl.data()) == nullptr) std::abort();
         mPath = tmpl;
     }
@@ -27,4 +30,4 @@ private:
     std::filesystem::path mPath;
 };
 
-}  // namespace hex::testutil
+}  // namespace hex::testing
