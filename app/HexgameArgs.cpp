@@ -35,6 +35,7 @@ const char* HexgameUsage() {
            "               [--seed S] [--data DIR] [--prefs FILE] [--size WxH]\n"
            "       hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
            "       hexgame --script FILE [--prefs FILE] [--headless]\n"
+           "       hexgame --soak N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
            "Any of them with a game server: [--server URL] [--platform MgA_Kelo|MgB_Kelo]\n"
            "                                [--login-code CODE]\n";
 }
@@ -54,9 +55,9 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
             continue;
         }
         static const std::set<std::string> kValued = {
-            "--screenshot", "--scene",    "--level",     "--frames",   "--seed",
-            "--data",       "--prefs",    "--size",      "--autoplay", "--script",
-            "--server",     "--platform", "--login-code"};
+            "--screenshot", "--scene",    "--level",      "--frames",   "--seed",
+            "--data",       "--prefs",    "--size",       "--autoplay", "--script",
+            "--server",     "--platform", "--login-code", "--soak"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -102,6 +103,11 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
                 error = "--autoplay needs a level count from 1 to 100000, not '" + v + "'";
                 return false;
             }
+        } else if (a == "--soak") {
+            if (!ParseNumber(v, out.soak) || out.soak < 1 || out.soak > 1000000) {
+                error = "--soak needs a run count from 1 to 1000000, not '" + v + "'";
+                return false;
+            }
         } else if (a == "--script") {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(v, ec)) {
@@ -142,14 +148,16 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
     if (out.help) return true;
     if (out.sceneGiven && out.level > 0)
         return error = "--scene and --level exclude each other", false;
-    const bool driven = out.autoplay > 0 || !out.script.empty();
-    if (out.autoplay > 0 && !out.script.empty())
-        return error = "--autoplay and --script exclude each other", false;
+    const bool driven = out.autoplay > 0 || !out.script.empty() || out.soak > 0;
+    if ((out.autoplay > 0) + !out.script.empty() + (out.soak > 0) > 1)
+        return error = "--autoplay, --script and --soak exclude each other", false;
     if (driven) {
         for (const char* option : {"--scene", "--level", "--screenshot", "--frames"}) {
             if (given.count(option) != 0) {
                 error = std::string(option) + " does not go with " +
-                        (out.autoplay > 0 ? "--autoplay" : "--script");
+                        (out.autoplay > 0 ? "--autoplay"
+                         : out.soak > 0   ? "--soak"
+                                          : "--script");
                 return false;
             }
         }

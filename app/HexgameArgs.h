@@ -19,9 +19,12 @@ namespace hex {
 // by default, the window's size) is the headless image size.
 //   hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]
 //   hexgame --script FILE [--prefs FILE] [--headless]
+//   hexgame --soak N [--seed S] [--prefs FILE] [--data DIR] [--headless]
 // --autoplay lets the built-in player play the next N levels through the game's screens and
 // prints a JSON summary; --script runs a script of commands against the game (see
-// app/drive/ScriptRunner.h). Headless, both run on the virtual clock without --screenshot.
+// app/drive/ScriptRunner.h); --soak plays N level runs of every level with many seeds under
+// the audit of app/drive/Soak.h. Headless, all three run on the virtual clock without
+// --screenshot.
 struct HexgameArgs {
     bool help = false;
     bool headless = false;
@@ -41,6 +44,7 @@ struct HexgameArgs {
     std::string serverUrl;  // the game server to play against; empty: the stored setting
     std::optional<MyPlatform> platform;  // unset: the stored setting, else from the server
     std::string loginCode;  // the player's code on the server; empty: this machine's own
+    int soak = 0;           // level runs of the soak; 0: none
 };
 
 // Fills `out` from argv. False with a one-line reason in `error` for anything it does not

@@ -14,6 +14,7 @@
 #include "app/drive/Autoplayer.h"
 #include "app/drive/GameDriver.h"
 #include "app/drive/ScriptRunner.h"
+#include "app/drive/Soak.h"
 #include "engine/assets/GameDataDir.h"
 #include "engine/log/MyLog.h"
 #include "engine/platform/sdl/SdlApp.h"
@@ -81,6 +82,21 @@ int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
         hex::GameDriver driver(app, game);
         const int code = player.Run(driver);
         const std::string summary = player.Summary(driver).dump() + "\n";
+        std::fwrite(summary.data(), 1, summary.size(), stdout);
+        std::fflush(stdout);
+        return code;
+    };
+    return hex::RunGame(boot);
+}
+
+// The soak plays its level runs under audit and prints its summary on stdout.
+int RunSoak(const HexgameArgs& args, hex::GameBootOptions boot) {
+    hex::Soak soak(args.soak, args.seed,
+                   args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir);
+    boot.drive = [&soak](hex::SdlApp& app, hex::GameSession& game) {
+        hex::GameDriver driver(app, game);
+        const int code = soak.Run(driver);
+        const std::string summary = soak.Summary(driver).dump() + "\n";
         std::fwrite(summary.data(), 1, summary.size(), stdout);
         std::fflush(stdout);
         return code;
@@ -161,6 +177,8 @@ int RunTheGame(const HexgameArgs& args) {
     int code = 0;
     if (args.autoplay > 0)
         code = RunAutoplay(args, boot);
+    else if (args.soak > 0)
+        code = RunSoak(args, boot);
     else if (!args.script.empty())
         code = RunScript(args, boot);
     else
@@ -186,7 +204,8 @@ int main(int argc, char** argv) {
         std::fputs(hex::HexgameUsage(), stdout);
         return 0;
     }
-    if (args.level > 0 || args.autoplay > 0 || !args.script.empty() || !args.sceneGiven)
+    if (args.level > 0 || args.autoplay > 0 || args.soak > 0 || !args.script.empty() ||
+        !args.sceneGiven)
         return RunTheGame(args);
     hex::Random::Shared().Seed(args.seed);
     return args.headless ? RunDemoHeadless(args) : RunDemoWindow(args);

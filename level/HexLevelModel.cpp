@@ -88,7 +88,9 @@ void HexLevelModel::DelayRun(double delaySeconds, std::function<void()> fn) {
 
 void HexLevelModel::Emit(LevelEventType type, Vector2Int cell, Vector2Int to, int count,
                          int value) {
-    if (mObserver) mObserver->OnLevelEvent(LevelEvent{type, cell, to, count, value});
+    const LevelEvent event{type, cell, to, count, value};
+    if (mObserver) mObserver->OnLevelEvent(event);
+    if (mWatcher) mWatcher->OnLevelEvent(event);
 }
 
 void HexLevelModel::ApplyGameArchieveData(const GameArchieveData& data) {

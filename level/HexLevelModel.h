@@ -105,6 +105,9 @@ public:
     const LevelData& GetLevelData() const { return mLevelData; }
     void SetLevelValueConfig(LevelValueConfig config) { mLevelValueConfig = config; }
     void SetObserver(ILevelObserver* observer) { mObserver = observer; }
+    // A second observer that sees every event right after the presentation (an audit, a
+    // recorder); nullptr (the default) for none.
+    void SetWatcher(ILevelObserver* watcher) { mWatcher = watcher; }
     // The scene's animation of played steps; nullptr (the default) lands each step on the next
     // frame.
     void SetStepPresenter(ILevelStepPresenter* presenter) { mStepPresenter = presenter; }
@@ -184,7 +187,8 @@ public:
 
     // --- Heaps taken off or moved by effects and props ----------------------------------------
     // Takes a heap off the board with all its tiles and its ice, crediting nothing (the revive's
-    // bombs, the win animation, the hammer). HeapRemoved with value 1.
+    // bombs, the win animation, the hammer). HeapRemoved with value 1 and the tiles it took as
+    // count.
     void BreakHeap(Vector2Int cell);
     // Moves the heap on `from` to `to` (a free Normal cell; the same cell puts it back): the
     // old key leaves the registry and the heap is registered under the new one, in the slot the
@@ -286,6 +290,7 @@ private:
     ILevelScheduler& mScheduler;
     IUniformRandom& mRandom;
     ILevelObserver* mObserver = nullptr;
+    ILevelObserver* mWatcher = nullptr;
     ILevelStepPresenter* mStepPresenter = nullptr;
     LevelData mLevelData;
     LevelValueConfig mLevelValueConfig;

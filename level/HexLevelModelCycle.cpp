@@ -230,9 +230,9 @@ void HexLevelModel::VideoToNormalGround(Vector2Int cell) {
 // ---- Heaps taken off or moved by effects and props ---------------------------------------------
 
 void HexLevelModel::BreakHeap(Vector2Int cell) {
-    HeapAt(cell, "break");
+    const int tiles = static_cast<int>(HeapAt(cell, "break").values.size());
     mHeapDict.Remove(cell);
-    Emit(LevelEventType::HeapRemoved, cell, {}, 0, 1);
+    Emit(LevelEventType::HeapRemoved, cell, {}, tiles, 1);
 }
 
 void HexLevelModel::UpdateHexHeap(Vector2Int from, Vector2Int to) {

@@ -15,7 +15,8 @@ enum class LevelEventType {
     IceBroken,       // the ice of `cell` broke (the heap is free)
     BoardHit,        // the wooden-board cell `cell` lost a board: count = boards left
     CellOpened,      // `cell` became Normal: value = its former GroundType
-    HeapRemoved,     // the heap on `cell` left the board: value 0 emptied, 1 broken (BreakHeap)
+    HeapRemoved,     // the heap on `cell` left the board: value 0 emptied, 1 broken (BreakHeap,
+                     // count = the tiles it took)
     HeapMoved,       // the heap on `cell` now stands on `to` (the same cell: put back)
     HeapsExchanged,  // the heaps on `cell` and `to` swapped cells
     RowDealt,        // a new selector row: value = 1 for an easy row

@@ -79,6 +79,10 @@ void GameDriver::QuitAsWindowClose() {
     InjectQuit(mApp.Platform());
 }
 
+void GameDriver::Minimise(bool minimised) {
+    InjectMinimise(mApp.Platform(), minimised);
+}
+
 glm::vec2 GameDriver::CanvasToScreen(glm::vec2 canvasPoint) const {
     const glm::ivec2 size = ScreenSize();
     return {canvasPoint.x * static_cast<float>(size.x) / kCanvasWidth,

@@ -50,6 +50,7 @@ public:
     void Tap(glm::vec2 screen) { mPointers.Tap(screen); }
     bool Key(std::string_view keyName);  // false for a key name SDL does not know
     void QuitAsWindowClose();            // the window's close, through the platform
+    void Minimise(bool minimised);       // the window minimised or restored, likewise
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
 
     // ---- What shows ----

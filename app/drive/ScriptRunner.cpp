@@ -149,6 +149,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         } else if (verb == "restart") {
             c.kind = ScriptCommand::Kind::Restart;
             if (!rest.empty()) return error = where + "restart takes no arguments", false;
+        } else if (verb == "background" || verb == "foreground") {
+            c.kind = verb == "background" ? ScriptCommand::Kind::Background
+                                          : ScriptCommand::Kind::Foreground;
+            if (!rest.empty()) return error = where + verb + " takes no arguments", false;
         } else {
             error = where + "unknown command '" + verb + "'";
             return false;
@@ -264,6 +268,11 @@ bool ScriptRunner::RunOne(GameDriver& driver, const ScriptCommand& c, std::strin
             }
             return true;
         }
+        case Kind::Background:
+        case Kind::Foreground:
+            driver.Minimise(c.kind == Kind::Background);
+            driver.Step(1);
+            return true;
         case Kind::Restart:
             return true;  // handled by Run
     }

@@ -10,7 +10,20 @@ class GameDriver;
 
 // One command of a game script, parsed.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Drop, Fill, Key, Shot, State, Dismiss, Restart };
+    enum class Kind {
+        Wait,
+        Tap,
+        Drag,
+        Drop,
+        Fill,
+        Key,
+        Shot,
+        State,
+        Dismiss,
+        Restart,
+        Background,
+        Foreground
+    };
     Kind kind = Kind::Wait;
     int line = 0;            // 1-based line in the script
     std::string text;        // tap: the name or label; key: the key name; shot/state: the file
@@ -29,6 +42,8 @@ struct ScriptCommand {
 //   state FILE                 the game's state as JSON
 //   dismiss                    closes every pop-up dialog over the screen (none open: nothing)
 //   restart                    quit as a window close does, then start again on the same store
+//   background, foreground     the window minimised (the app goes to the background and
+//                              saves) and restored
 // False with "LINE: reason" in `error` for the first line it does not accept.
 bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error);
 

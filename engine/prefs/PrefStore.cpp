@@ -1,10 +1,14 @@
 #include "engine/prefs/PrefStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/log/MyLog.h"
 #include "engine/log/UserDataDir.h"
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -96,7 +100,16 @@ PrefStore::PrefStore(fs::path path, int busyTimeoutMs)
 
     std::string why;
     OpenResult result = TryOpen(mPath, why);
-    if (result == OpenResult::Ok) return;
+    if (result == OpenResult::Ok) {
+        // A store behind its own last good copy lost committed writes (a cut journal, a copy of
+        // the folder taken mid-write): the copy is the newer whole.
+        const std::int64_t copyGeneration = ReadCopyGeneration(LastGoodCopyPath());
+        const std::int64_t generation = Generation();
+        if (copyGeneration <= generation) return;
+        why = "generation " + std::to_string(generation) + " is behind its last good copy's " +
+              std::to_string(copyGeneration);
+        Close();
+    }
     if (result == OpenResult::Busy) {
         MyLog::Error("preference store is in use and cannot be opened: " + mPath.string() + " (" +
                      why + "); preferences are kept in memory for this run");
@@ -112,8 +125,17 @@ PrefStore::PrefStore(fs::path path, int busyTimeoutMs)
         OpenInMemory();
         return;
     }
+    std::string restoreWhy;
+    if (RestoreLastGoodCopy(restoreWhy)) {
+        MyLog::Error("preference store is unreadable (" + why + "); moved " + mPath.string() +
+                     " to " + mMovedAside->string() + " and restored its last good copy " +
+                     LastGoodCopyPath().string());
+        mRestored = true;
+        return;
+    }
     MyLog::Error("preference store is unreadable (" + why + "); moved " + mPath.string() + " to " +
-                 mMovedAside->string() + " and started a fresh store");
+                 mMovedAside->string() + " and started a fresh store" +
+                 (restoreWhy.empty() ? std::string() : " (" + restoreWhy + ")"));
     result = TryOpen(mPath, why);
     if (result != OpenResult::Ok) {
         MyLog::Error("fresh preference store cannot be created: " + mPath.string() + " (" + why +
@@ -197,6 +219,123 @@ PrefStore::OpenResult PrefStore::TryOpen(const fs::path& path, std::string& why)
     if (rc != SQLITE_OK) return fail(rc, "prepare");
     mPersistent = true;
     return OpenResult::Ok;
+}
+
+fs::path PrefStore::LastGoodCopyPath() const {
+    fs::path copy = mPath;
+    copy += ".bak";
+    return copy;
+}
+
+namespace {
+
+// Flushes a file (or a folder, for a rename in it) to the disk.
+bool SyncPath(const fs::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool PrefStore::KeepLastGoodCopy() {
+    if (mDb == nullptr || !mPersistent || mPath == ":memory:") return false;
+    const fs::path copy = LastGoodCopyPath();
+    fs::path temp = copy;
+    temp += ".tmp";
+    std::error_code ec;
+    fs::remove(temp, ec);
+    // The store and its copy carry the copy's generation (the header's user version): a store
+    // found behind its copy at open lost writes the copy has.
+    const std::string bump = "PRAGMA user_version = " + std::to_string(Generation() + 1);
+    if (sqlite3_exec(mDb, bump.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    // A consistent snapshot of what is committed, written into a file of its own.
+    const std::string sql = "VACUUM INTO '" + [&] {
+        std::string quoted;
+        for (char c : temp.string()) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        return quoted;
+    }() + "'";
+    const int rc = sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, nullptr);
+    const fs::path folder = copy.has_parent_path() ? copy.parent_path() : fs::path(".");
+    if (rc != SQLITE_OK || !SyncPath(temp, false)) {
+        MyLog::Error(
+            "the last good copy of the preference store cannot be written: " + temp.string() +
+            " (" + (rc != SQLITE_OK ? Describe(mDb, rc) : "sync failed") + ")");
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, copy, ec);
+    if (ec) {
+        MyLog::Error("the last good copy of the preference store cannot be put in place: " +
+                     copy.string() + " (" + ec.message() + ")");
+        fs::remove(temp, ec);
+        return false;
+    }
+    SyncPath(folder, true);
+    return true;
+}
+
+std::int64_t PrefStore::Generation() const {
+    std::string text;
+    if (mDb == nullptr || QueryText(mDb, "PRAGMA user_version", text) != SQLITE_OK) return 0;
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+std::int64_t PrefStore::ReadCopyGeneration(const fs::path& copy) {
+    std::error_code ec;
+    if (!fs::exists(copy, ec)) return -1;
+    sqlite3* db = nullptr;
+    std::int64_t generation = -1;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        std::string text;
+        if (QueryText(db, "PRAGMA user_version", text) == SQLITE_OK)
+            generation = std::strtoll(text.c_str(), nullptr, 10);
+    }
+    sqlite3_close(db);
+    return generation;
+}
+
+std::optional<std::string> PrefStore::ReadLastGoodCopyString(std::string_view key) const {
+    const fs::path copy = LastGoodCopyPath();
+    std::error_code ec;
+    if (!mPersistent || !fs::exists(copy, ec)) return std::nullopt;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    std::optional<std::string> text;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(select, 1, key.data() != nullptr ? key.data() : "",
+                          static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) == SQLITE_TEXT) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        text.emplace(bytes, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return text;
+}
+
+bool PrefStore::RestoreLastGoodCopy(std::string& why) {
+    const fs::path copy = LastGoodCopyPath();
+    std::error_code ec;
+    if (!fs::exists(copy, ec)) return false;
+    // Opened as a copy, so the copy itself stays as it is whatever the check finds.
+    fs::copy_file(copy, mPath, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        why = "its last good copy cannot be copied: " + ec.message();
+        return false;
+    }
+    std::string openWhy;
+    if (TryOpen(mPath, openWhy) == OpenResult::Ok) return true;
+    why = "its last good copy is unreadable too: " + openWhy;
+    Close();
+    fs::remove(mPath, ec);
+    return false;
 }
 
 bool PrefStore::MoveAside(std::string& why) {

@@ -21,6 +21,14 @@ namespace hex {
 // database locked by another process), the store runs in memory for this run and says so in the
 // log, so the game still plays; nothing on disk is deleted in any case.
 //
+// KeepLastGoodCopy() (the player data calls it after each committed save) writes a consistent
+// copy of the whole store to "<name>.bak" (a new file synced and renamed over the old copy, so
+// that copy is always whole). When the store is found unreadable at open and moved aside, that
+// copy takes its place and the log says so: a torn or damaged database costs what came after
+// the last save, not the player's whole record. Store and copy carry a generation (the header's
+// user version, raised with each copy): a store that opens but is behind its copy lost committed
+// writes (a cut journal) and is replaced by the copy the same way.
+//
 // Each key holds one value of one kind; reading it as another kind gives the default, as does
 // a missing key. Owned by whoever opens it (the app shell for the game, a test fixture in tests);
 // main thread only.
@@ -54,6 +62,17 @@ public:
     bool IsPersistent() const { return mPersistent; }  // false: running in memory this run
     // Where a broken database was moved at open, if one was.
     const std::optional<std::filesystem::path>& MovedAsidePath() const { return mMovedAside; }
+    // "<name>.bak", the last good copy.
+    std::filesystem::path LastGoodCopyPath() const;
+    // Writes the last good copy of the store as it stands (outside a batch: what is committed).
+    // False, with a log line, when it cannot; the copy before stays then. Nothing for a store
+    // in memory.
+    bool KeepLastGoodCopy();
+    // The text `key` holds in the last good copy (a record found damaged inside a store that
+    // opened can be taken from there); nothing without a copy or such a text.
+    std::optional<std::string> ReadLastGoodCopyString(std::string_view key) const;
+    // The broken store found at open was replaced by the last good copy.
+    bool RestoredFromLastGoodCopy() const { return mRestored; }
 
     // Groups the writes made while it lives into one transaction, so that a process killed in
     // the middle of a multi-key save leaves all of them or none. Batches nest; the outermost one
@@ -79,6 +98,9 @@ private:
 
     OpenResult TryOpen(const std::filesystem::path& path, std::string& why);
     bool MoveAside(std::string& why);
+    bool RestoreLastGoodCopy(std::string& why);
+    std::int64_t Generation() const;  // of the open store; 0 before its first copy
+    static std::int64_t ReadCopyGeneration(const std::filesystem::path& copy);  // -1: none
     void OpenInMemory();
     void Prepare();
     void Close();
@@ -90,6 +112,7 @@ private:
     int mBusyTimeoutMs;
     std::optional<std::filesystem::path> mMovedAside;
     bool mPersistent = false;
+    bool mRestored = false;
     sqlite3* mDb = nullptr;
     sqlite3_stmt* mSelect = nullptr;
     sqlite3_stmt* mUpsert = nullptr;

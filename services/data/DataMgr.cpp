@@ -1,5 +1,7 @@
 #include "services/data/DataMgr.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <utility>
 
@@ -108,8 +110,10 @@ void DataMgr::LoadGameData() {
     if (text.empty()) {
         // Nothing stored is a first start; a value of another kind (a number) is a damaged
         // record and is kept aside like any other.
-        if (const std::string other = StoredNonText(kPrefGameData); !other.empty())
+        if (const std::string other = StoredNonText(kPrefGameData); !other.empty()) {
             SetAsideUnreadable("gamedata: stored as the number " + other + ", not as text", other);
+            TakeFromLastGoodCopy();
+        }
     } else {
         std::string error;
         std::vector<std::string> problems;
@@ -118,9 +122,25 @@ void DataMgr::LoadGameData() {
         } else {
             mGameData = ::hex::GameData{};
             SetAsideUnreadable(error, text);
+            TakeFromLastGoodCopy();
         }
     }
     CheckGameData();
+}
+
+// A record damaged inside a store that opened (a value cut short on a failing disk) is taken
+// from the store's last good copy, when that one reads, rather than starting afresh.
+void DataMgr::TakeFromLastGoodCopy() {
+    PrefStore* store = PrefStore::Current();
+    const std::optional<std::string> copy =
+        store != nullptr ? store->ReadLastGoodCopyString(kPrefGameData) : std::nullopt;
+    if (!copy) return;
+    ::hex::GameData data;
+    std::string error;
+    std::vector<std::string> problems;
+    if (!::hex::GameData::Parse(*copy, data, error, &problems)) return;
+    mGameData = data;
+    MyLog::Error("====> gamedata taken from the last good copy of the store");
 }
 
 void DataMgr::SetAsideUnreadable(const std::string& error, std::string_view text) {
@@ -304,18 +324,35 @@ void DataMgr::UpdateDailyVideoOrShareIndex() {
 // ---- Persistence ----
 
 void DataMgr::Save() {
-    // The version, the record and the difficulty record land together or not at all.
-    PrefStore::Batch batch(PrefStore::Current());
-    TempLocalData::LocalDataVersion(SaturatingAdd(TempLocalData::LocalDataVersion(), 1));
-    MyPlatformUtils::SetString(kPrefGameData, GetGameDataString());
-    const DifficuleInfo* difficulty = mHooks.getDifficuleInfo
-                                          ? mHooks.getDifficuleInfo()
-                                          : (mOwnDifficuleInfo ? &*mOwnDifficuleInfo : nullptr);
-    // Before the data is ready (a login sync) no record exists yet; the stored one stays.
-    if (difficulty != nullptr) {
-        PrefsKeyValueStore store;
-        difficulty->SaveToStore(store);
+    std::string record;
+    {
+        // The version, the record and the difficulty record land together or not at all.
+        PrefStore::Batch batch(PrefStore::Current());
+        TempLocalData::LocalDataVersion(SaturatingAdd(TempLocalData::LocalDataVersion(), 1));
+        record = GetGameDataString();
+        MyPlatformUtils::SetString(kPrefGameData, record);
+        const DifficuleInfo* difficulty = mHooks.getDifficuleInfo
+                                              ? mHooks.getDifficuleInfo()
+                                              : (mOwnDifficuleInfo ? &*mOwnDifficuleInfo : nullptr);
+        // Before the data is ready (a login sync) no record exists yet; the stored one stays.
+        if (difficulty != nullptr) {
+            PrefsKeyValueStore store;
+            difficulty->SaveToStore(store);
+        }
     }
+    // The store's last good copy follows each committed save (a torn database falls back to it).
+    if (PrefStore* store = PrefStore::Current()) store->KeepLastGoodCopy();
+    // After the commit: what a crash from now on can no longer take back. The digest is the
+    // 64-bit FNV-1a of the stored text, so a check from outside can match the record exactly.
+    std::uint64_t digest = 0xcbf29ce484222325ULL;
+    for (const char ch : record)
+        digest = (digest ^ static_cast<unsigned char>(ch)) * 0x100000001b3ULL;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    MyLog::Info("====> gamedata saved: version " +
+                std::to_string(TempLocalData::LocalDataVersion()) + " level " +
+                std::to_string(mGameData.level) + " coin " + std::to_string(mGameData.coin) +
+                " digest " + hex);
 }
 
 std::string DataMgr::GetGameDataString() const {

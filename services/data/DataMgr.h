@@ -139,6 +139,7 @@ private:
     void CheckGameData();  // the day check
     // Logs why the stored record does not read, keeps its text aside and reports it.
     void SetAsideUnreadable(const std::string& error, std::string_view text);
+    void TakeFromLastGoodCopy();  // after SetAsideUnreadable: the copy's record, if it reads
     std::optional<std::vector<int>>& SkinArray(bool background);
     const std::optional<std::vector<int>>& SkinArray(bool background) const;
     void UnlockSkinAt(bool background, int index, const char* who);

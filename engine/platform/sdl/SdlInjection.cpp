@@ -31,4 +31,11 @@ void InjectQuit(SdlPlatform& platform) {
     platform.HandleEvent(e);
 }
 
+void InjectMinimise(SdlPlatform& platform, bool minimised) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = minimised ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+    platform.HandleEvent(e);
+}
+
 }  // namespace hex

@@ -14,5 +14,8 @@ class SdlPlatform;
 bool InjectKey(SdlPlatform& platform, std::string_view keyName);
 // The app being quit, as closing its window quits it.
 void InjectQuit(SdlPlatform& platform);
+// The window minimised (the app goes to the background) or restored (it comes back), as the
+// window system reports them.
+void InjectMinimise(SdlPlatform& platform, bool minimised);
 
 }  // namespace hex

@@ -203,6 +203,7 @@ TEST_F(HexgameDrive, ScriptFailuresExitWithTheLineAtFault) {
         {"wait soon\n", "1: 'soon' is not a number"},
         {"tap\n", "1: expected 'tap NAME'"},
         {"restart now\n", "1: restart takes no arguments"},
+        {"background now\n", "1: background takes no arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -278,6 +279,28 @@ TEST_F(HexgameDrive, FillPlaysTheLevelUntilAnotherScreenShows) {
     const json revive = ReadJson("revive.json");
     EXPECT_EQ(revive["screen"], "ReviveLayer");
     EXPECT_EQ(revive["board"]["heaps"].size(), 3u);
+}
+
+// `background` is the window minimised: the app goes to the background and saves the player
+// record (a committed save logs its line) and the level in progress; `foreground` brings it back
+// and play goes on.
+TEST_F(HexgameDrive, BackgroundSavesThePlayerRecordAndTheLevelInProgress) {
+    ASSERT_EQ(Run("--headless --autoplay 1 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    ASSERT_EQ(RunScript("wait 4\ndismiss\ntap 开始游戏\nwait 6\nbackground\nwait 0.5\n"
+                        "foreground\nwait 0.5\nstate " +
+                        Path("after.json").string() + "\n"),
+              0)
+        << Read("err.txt");
+    const std::string err = Read("err.txt");
+    std::size_t saves = 0;
+    for (std::size_t at = err.find("====> gamedata saved: version "); at != std::string::npos;
+         at = err.find("====> gamedata saved: version ", at + 1))
+        ++saves;
+    EXPECT_EQ(saves, 2u) << err;  // the background, then the end of the run
+    const json after = ReadJson("after.json");
+    EXPECT_EQ(after["screen"], "Game");
+    EXPECT_EQ(after["curLevel"], 2);
 }
 
 // A returning player's start opens the day's pop-ups over home; `dismiss` closes them all and
@@ -541,6 +564,43 @@ TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
     EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const json& line) {
         return line.get<std::string>().find("levels/level1") != std::string::npos;
     })) << errors.dump();
+}
+
+// The soak plays its runs (levels 1.. in turn, the tutorial levels, the first boss) with the
+// audit after every quiet moment: every run ends won or lost, nothing is found, nothing logs an
+// error. Under the sanitizers (the ASan suite) this is the short soak of CI.
+TEST_F(HexgameDrive, SoakPlaysEveryRunToItsEndUnderAudit) {
+    ASSERT_EQ(Run("--headless --soak 10 --seed 3 --prefs " + Path("prefs.db").string()), 0)
+        << Read("err.txt");
+    const json summary = json::parse(Read("out.txt"));
+    EXPECT_EQ(summary["runs"], 10) << summary.dump();
+    EXPECT_EQ(summary["wins"].get<int>() + summary["losses"].get<int>(), 10) << summary.dump();
+    EXPECT_EQ(summary["violationCount"], 0) << summary.dump();
+    EXPECT_EQ(summary["violations"], json::array());
+    EXPECT_EQ(summary["errors"], json::array());
+    EXPECT_GT(summary["drops"].get<int>(), 10 * 5);
+    EXPECT_GE(summary["checks"].get<int>(), summary["drops"].get<int>() / 2);
+    // Each win's award was saved, and the save says so once it is committed.
+    EXPECT_NE(Read("err.txt").find("====> gamedata saved: version "), std::string::npos);
+}
+
+// Where the board fills, the revive offer is taken or declined and the run still ends, audited.
+TEST_F(HexgameDrive, SoakRunsOfAFullBoardEndThroughTheReviveOrTheFailScreen) {
+    const fs::path data = CrampedLevelData();
+    int revives = 0, losses = 0;
+    for (int seed = 1; seed <= 3; ++seed) {
+        ASSERT_EQ(
+            Run("--headless --soak 1 --seed " + std::to_string(seed) + " --data " + data.string()),
+            0)
+            << Read("err.txt");
+        const json summary = json::parse(Read("out.txt"));
+        EXPECT_EQ(summary["violationCount"], 0) << summary.dump();
+        EXPECT_EQ(summary["losses"], 1) << summary.dump();
+        revives += summary["revives"].get<int>();
+        losses += summary["losses"].get<int>();
+    }
+    EXPECT_EQ(losses, 3);
+    EXPECT_GT(revives, 0);
 }
 
 // A returning player at level 12 with coins and no props, in the middle of a cramped row of five

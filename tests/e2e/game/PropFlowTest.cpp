@@ -320,7 +320,8 @@ TEST_F(PropFlow, ATutorialCanHoldTheHammerToOneCellAndTheMoverToOneMove) {
 
 TEST_F(PropFlow, TheRefresherDealsANewRowAtOnceAndAGuardKeepsASecondPressAwayForPointEightSeconds) {
     ASSERT_TRUE(Start({0, 0, 3}));
-    const HexHeap* old = Level()->GetSelectorHexHeap(0);
+    // By handle: a new heap may well take the freed memory of the old one.
+    const Ref<HexHeap> old = Level()->GetSelectorHexHeap(0);
     const std::size_t steps = Level()->Model().PlayedSteps().size();
     const int rows = Level()->Model().RowsDealt();
     ASSERT_TRUE(Tap("Prop_Refresher"));
@@ -334,7 +335,7 @@ TEST_F(PropFlow, TheRefresherDealsANewRowAtOnceAndAGuardKeepsASecondPressAwayFor
     EXPECT_EQ(Count(PropType::Refresher), 1);
     EXPECT_EQ(Level()->Model().RowsDealt(), rows + 2);
     H().StepSeconds(1.0);
-    EXPECT_NE(Level()->GetSelectorHexHeap(0), old);
+    EXPECT_FALSE(Ref<HexHeap>(Level()->GetSelectorHexHeap(0)) == old);
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Level()->Model().Selector().HasHeap(slot));
     EXPECT_EQ(Level()->Model().PlayedSteps().size(), steps);  // no query ran
     EXPECT_EQ(SavedCount(PropType::Refresher), 1);

@@ -211,6 +211,84 @@ TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndAFreshStoreUsed) {
     }
 }
 
+// The last good copy: a database torn after it (cut short, as a power cut mid-write can leave
+// it) comes back as the copy had it, and so does a store that opens but has lost writes the copy
+// holds (a journal cut below its last commits); a write after the copy is what is lost.
+TEST_F(PrefStoreTest, ATornOrStaleStoreComesBackFromItsLastGoodCopy) {
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& db, const std::string& older);
+    };
+    const Case cases[] = {
+        {"cut short",
+         [](const fs::path& db, const std::string&) {
+             fs::remove(fs::path(db.string() + "-wal"));
+             fs::resize_file(db, 1000);
+         }},
+        {"behind its copy",
+         [](const fs::path& db, const std::string& older) {
+             fs::remove(fs::path(db.string() + "-wal"));
+             WriteFile(db, older);  // whole and readable, but from before the last copy
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DbPath().parent_path());
+        mErrors.clear();
+        std::string older;
+        {
+            PrefStore store(DbPath());
+            store.SetString("gamedata", "{\"coin\":1}");
+            ASSERT_TRUE(store.KeepLastGoodCopy());
+        }
+        older = ReadFile(DbPath());  // checkpointed at close: the whole store of generation 1
+        {
+            PrefStore store(DbPath());
+            EXPECT_FALSE(store.RestoredFromLastGoodCopy());
+            store.SetString("gamedata", "{\"coin\":2}");
+            store.SetInt("LocalDataVersion", 2);
+            ASSERT_TRUE(store.KeepLastGoodCopy());
+            store.SetString("gamedata", "{\"coin\":3}");  // after the copy: a cut may take it
+        }
+        c.damage(DbPath(), older);
+        PrefStore store(DbPath());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(store.RestoredFromLastGoodCopy());
+        EXPECT_EQ(store.GetString("gamedata"), "{\"coin\":2}");
+        EXPECT_EQ(store.GetInt("LocalDataVersion"), 2);
+        ASSERT_TRUE(store.MovedAsidePath().has_value());
+        EXPECT_TRUE(fs::exists(*store.MovedAsidePath()));  // the damaged file is kept
+        ASSERT_EQ(mErrors.size(), 1u);
+        EXPECT_NE(mErrors[0].find("restored its last good copy"), std::string::npos) << mErrors[0];
+        EXPECT_TRUE(fs::exists(store.LastGoodCopyPath()));
+    }
+}
+
+// Without a copy (a store never saved by the game) a torn store still starts afresh; a store
+// level with its copy opens as it is.
+TEST_F(PrefStoreTest, WithoutANewerCopyTheStoreIsTakenAsItIs) {
+    {
+        PrefStore store(DbPath());
+        store.SetString("gamedata", "{\"coin\":1}");
+        ASSERT_TRUE(store.KeepLastGoodCopy());
+        store.SetString("gamedata", "{\"coin\":4}");  // newer than the copy: kept
+    }
+    {
+        PrefStore store(DbPath());
+        EXPECT_FALSE(store.RestoredFromLastGoodCopy());
+        EXPECT_EQ(store.GetString("gamedata"), "{\"coin\":4}");
+    }
+    EXPECT_TRUE(mErrors.empty());
+    fs::remove(fs::path(DbPath().string() + ".bak"));
+    fs::remove(fs::path(DbPath().string() + "-wal"));
+    fs::resize_file(DbPath(), 1000);
+    PrefStore store(DbPath());
+    EXPECT_FALSE(store.RestoredFromLastGoodCopy());
+    EXPECT_EQ(store.GetString("gamedata"), "");
+    ASSERT_EQ(mErrors.size(), 1u);
+    EXPECT_NE(mErrors[0].find("started a fresh store"), std::string::npos) << mErrors[0];
+}
+
 TEST_F(PrefStoreTest, EarlierMovedAsideFilesAreKept) {
     const fs::path db = DbPath();
     fs::create_directories(db.parent_path());

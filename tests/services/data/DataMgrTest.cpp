@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +171,30 @@ TEST_F(DataMgrTest, UnreadableRecordIsLoggedKeptAsideReportedAndReplacedByTheFre
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find("stored as the number 5000"), std::string::npos) << errors[0];
     EXPECT_EQ(Store().GetString("gamedata.unreadable.3"), "5000");
+}
+
+// A record damaged inside a store that still opens (a value cut short on a failing disk) is kept
+// aside as any unreadable record, and then taken from the store's last good copy, which each
+// save writes, instead of starting the player afresh.
+TEST_F(DataMgrTest, ADamagedRecordIsTakenFromTheLastGoodCopyOfTheStore) {
+    {
+        DataMgr& data = Boot();
+        data.AddCoin(700);
+        data.SetLevel(41);
+        data.AddProp(PropType::Hammer, 3);
+        data.Save();
+    }
+    ASSERT_TRUE(std::filesystem::exists(Store().LastGoodCopyPath()));
+    const std::string damaged = R"({"coin":700,"level":4)";
+    Store().SetString("gamedata", damaged);
+    errors.clear();
+    DataMgr& data = Boot();
+    EXPECT_EQ(data.GetCoin(), 700);
+    EXPECT_EQ(data.GetLevel(), 41);
+    EXPECT_EQ(data.GetPropCount(PropType::Hammer), 3);
+    EXPECT_EQ(Store().GetString("gamedata.unreadable"), damaged);  // kept for recovery by hand
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "====> gamedata taken from the last good copy of the store");
 }
 
 TEST_F(DataMgrTest, AMemberOfTheWrongTypeKeepsEveryOtherMemberOfTheRecord) {
