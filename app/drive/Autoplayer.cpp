@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/drive/GameDriver.h"
+#include "app/drive/PropHand.h"
 #include "engine/log/MyLog.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
@@ -31,26 +32,11 @@ constexpr double kStateSampleSeconds = 0.5;
 constexpr int kHeadlessDragSteps = 4;  // a quick flick: one event a frame
 constexpr int kWindowDragSteps = 18;   // about 0.3 s, so a watcher can follow the heap
 
-int Coins() {
-    return DataMgr::Instance != nullptr ? DataMgr::Instance->GetCoin() : 0;
-}
+int Coins() { return PropHand::Coins(); }
 
-const char* PropButton(int prop) {
-    switch (prop) {
-        case 0:
-            return "Prop_Hammer";
-        case 1:
-            return "Prop_Mover";
-        default:
-            return "Prop_Refresher";
-    }
-}
+const char* PropButton(int prop) { return PropHand::ButtonName(prop); }
 
-int PropCount(int prop) {
-    return DataMgr::Instance != nullptr
-               ? DataMgr::Instance->GetPropCount(static_cast<PropType>(prop))
-               : 0;
-}
+int PropCount(int prop) { return PropHand::Count(prop); }
 
 const char* PropName(PropChoice::Kind kind) {
     switch (kind) {
@@ -290,9 +276,8 @@ bool Autoplayer::TryProp(GameDriver& driver, HexLevel& level) {
     }
     if (mProp.kind == PropChoice::Kind::None) {
         if (mPropsThisDrop >= PropBot::kMaxPropsPerDrop) return false;
-        const std::array<bool, 3> available{PropCount(0) > 0 || Coins() >= PropWallet::kPropPrice,
-                                            PropCount(1) > 0 || Coins() >= PropWallet::kPropPrice,
-                                            PropCount(2) > 0 || Coins() >= PropWallet::kPropPrice};
+        const std::array<bool, 3> available{PropHand::Available(0), PropHand::Available(1),
+                                            PropHand::Available(2)};
         mProp = PropBot::Choose(model, available);
         if (mProp.kind == PropChoice::Kind::None) return false;
         mPropActed = false;
