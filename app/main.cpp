@@ -99,10 +99,10 @@ int RunSoak(const HexgameArgs& args, hex::GameBootOptions boot) {
     // Props at random: a random unlocked prop on a random target, bought with coins when none
     // is left, all through the prop buttons, the dialog and the panels.
     hex::PropHand hand;
-    soak.SetPropPlayer([&hand](hex::GameDriver& driver, hex::HexLevel& level,
-                               std::mt19937_64& rng) {
-        return hand.Use(driver, hex::PropHand::RandomChoice(level.Model(), rng));
-    });
+    soak.SetPropPlayer(
+        [&hand](hex::GameDriver& driver, hex::HexLevel& level, std::mt19937_64& rng) {
+            return hand.Use(driver, hex::PropHand::RandomChoice(level.Model(), rng));
+        });
     boot.drive = [&soak](hex::SdlApp& app, hex::GameSession& game) {
         hex::GameDriver driver(app, game);
         const int code = soak.Run(driver);

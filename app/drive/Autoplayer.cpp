@@ -32,11 +32,17 @@ constexpr double kStateSampleSeconds = 0.5;
 constexpr int kHeadlessDragSteps = 4;  // a quick flick: one event a frame
 constexpr int kWindowDragSteps = 18;   // about 0.3 s, so a watcher can follow the heap
 
-int Coins() { return PropHand::Coins(); }
+int Coins() {
+    return PropHand::Coins();
+}
 
-const char* PropButton(int prop) { return PropHand::ButtonName(prop); }
+const char* PropButton(int prop) {
+    return PropHand::ButtonName(prop);
+}
 
-int PropCount(int prop) { return PropHand::Count(prop); }
+int PropCount(int prop) {
+    return PropHand::Count(prop);
+}
 
 const char* PropName(PropChoice::Kind kind) {
     switch (kind) {

@@ -75,8 +75,7 @@ PropChoice PropHand::RandomChoice(const HexLevelModel& level, std::mt19937_64& r
             freeCells.push_back(cell);
     });
     const auto unlocked = [number](int prop) {
-        return number >= PropBot::kUnlockLevels[static_cast<std::size_t>(prop)] &&
-               Available(prop);
+        return number >= PropBot::kUnlockLevels[static_cast<std::size_t>(prop)] && Available(prop);
     };
     if (unlocked(0) && !hammerCells.empty()) {
         PropChoice c;
@@ -91,8 +90,8 @@ PropChoice PropHand::RandomChoice(const HexLevelModel& level, std::mt19937_64& r
         std::vector<Vector2Int> others;
         for (Vector2Int cell : unfrozen)
             if (cell != c.from) others.push_back(cell);
-        const bool swap = !others.empty() &&
-                          (freeCells.empty() || std::bernoulli_distribution(0.5)(rng));
+        const bool swap =
+            !others.empty() && (freeCells.empty() || std::bernoulli_distribution(0.5)(rng));
         if (swap) {
             c.kind = PropChoice::Kind::Swap;
             c.to = Pick(others, rng);

@@ -207,7 +207,8 @@ void Soak::Launch(GameDriver& driver) {
             data->SetLevel(mCurrent.level);
             // The soak's player can always buy the props it reaches for: a setup of the
             // player record, not a gain of the game's.
-            if (mPropPlayer && data->GetCoin() < kRunCoins) data->AddCoin(kRunCoins - data->GetCoin());
+            if (mPropPlayer && data->GetCoin() < kRunCoins)
+                data->AddCoin(kRunCoins - data->GetCoin());
         }
         Random::Shared().Seed(mCurrent.seed);
         if (!Tap(driver, "Btn_Play")) return;
