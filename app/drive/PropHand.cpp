@@ -64,6 +64,11 @@ bool PropHand::Available(int prop) {
 }
 
 PropChoice PropHand::RandomChoice(const HexLevelModel& level, std::mt19937_64& rng) {
+    return RandomChoice(level, {Available(0), Available(1), Available(2)}, rng);
+}
+
+PropChoice PropHand::RandomChoice(const HexLevelModel& level, const std::array<bool, 3>& available,
+                                  std::mt19937_64& rng) {
     const int number = level.Progress().curLevel;
     std::vector<PropChoice> options;
     std::vector<Vector2Int> hammerCells, unfrozen, freeCells;
@@ -74,8 +79,9 @@ PropChoice PropHand::RandomChoice(const HexLevelModel& level, std::mt19937_64& r
         if (heap == nullptr && ground.IsNormalGround() && !level.IsCellReserved(cell))
             freeCells.push_back(cell);
     });
-    const auto unlocked = [number](int prop) {
-        return number >= PropBot::kUnlockLevels[static_cast<std::size_t>(prop)] && Available(prop);
+    const auto unlocked = [number, &available](int prop) {
+        const auto at = static_cast<std::size_t>(prop);
+        return number >= PropBot::kUnlockLevels[at] && available[at];
     };
     if (unlocked(0) && !hammerCells.empty()) {
         PropChoice c;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -32,7 +33,11 @@ public:
     // A prop at random among those the level has unlocked: the hammer on a random cell it can
     // hit (any heap, frozen ones too, or a wooden-board cell), the mover from a random unfrozen
     // heap to a random free Normal cell or onto another unfrozen heap (a swap), or the
-    // refresher. Kind None when no prop fits the board.
+    // refresher; of the props `available` (by prop index) only. Kind None when no prop fits the
+    // board.
+    static PropChoice RandomChoice(const HexLevelModel& level, const std::array<bool, 3>& available,
+                                   std::mt19937_64& rng);
+    // The same with what the player owns and can buy.
     static PropChoice RandomChoice(const HexLevelModel& level, std::mt19937_64& rng);
 
     // Uses `choice` on the running level, stepping the game until it is over: true when the prop
