@@ -14,8 +14,6 @@ namespace hex {
 
 namespace {
 
-constexpr int kDragSteps = 4;  // a quick flick: one event a frame
-
 template <typename T>
 const T& Pick(const std::vector<T>& items, std::mt19937_64& rng) {
     return items[std::uniform_int_distribution<std::size_t>(0, items.size() - 1)(rng)];
@@ -190,7 +188,7 @@ bool PropHand::Use(GameDriver& driver, const PropChoice& choice) {
     if (hammer)
         driver.Tap(from);
     else
-        driver.Drag(from, to, kDragSteps);
+        driver.Drag(from, to, mDragSteps);
     MyLog::Info(std::string("prop hand: ") + (hammer ? "hammer " : "mover ") +
                 CellText(choice.from) + (hammer ? "" : " " + CellText(choice.to)));
     // The panel closes once the blow has landed or the heap has moved; one the game refused

@@ -46,6 +46,8 @@ public:
     bool Use(GameDriver& driver, const PropChoice& choice);
 
     int Bought() const { return mBought; }
+    // The mover's drag in events (one a frame): a quick flick headless, slower to watch.
+    void SetDragSteps(int steps) { mDragSteps = steps; }
 
 private:
     bool Tap(GameDriver& driver, const char* name);
@@ -56,6 +58,7 @@ private:
     bool CloseScreen(GameDriver& driver, const std::string& screen);
 
     int mBought = 0;
+    int mDragSteps = 4;
 };
 
 }  // namespace hex
