@@ -168,7 +168,6 @@ bool PropHand::Use(GameDriver& driver, const PropChoice& choice) {
         if (!StepUntil(driver, [&] { return driver.Probe().Screen() != "PropDialog"; }))
             return false;
         if (Count(prop) <= 0) return false;  // the purchase did not go through
-        ++mBought;
         before = Count(prop);
         if (driver.Now() < pressedAt + kGuardSeconds)
             driver.StepSeconds(pressedAt + kGuardSeconds - driver.Now());

@@ -45,7 +45,6 @@ public:
     // caller lets the board settle.
     bool Use(GameDriver& driver, const PropChoice& choice);
 
-    int Bought() const { return mBought; }
     // The mover's drag in events (one a frame): a quick flick headless, slower to watch.
     void SetDragSteps(int steps) { mDragSteps = steps; }
 
@@ -57,7 +56,6 @@ private:
     bool StepUntil(GameDriver& driver, Done done);
     bool CloseScreen(GameDriver& driver, const std::string& screen);
 
-    int mBought = 0;
     int mDragSteps = 4;
 };
 
