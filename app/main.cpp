@@ -2,8 +2,8 @@
 // script or the built-in player through injected input.
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
