@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "app/demo/DemoScene.h"
 #include "app/drive/Autoplayer.h"
 #include "app/drive/GameDriver.h"
+#include "app/drive/PropHand.h"
 #include "app/drive/ScriptRunner.h"
 #include "app/drive/Soak.h"
 #include "engine/assets/GameDataDir.h"
@@ -24,6 +26,7 @@
 #include "screens/ScreenTemplates.h"
 #include "level/LevelData.h"
 #include "level/TextResource.h"
+#include "runtime/HexLevel.h"
 #include "services/app/GameBoot.h"
 
 #include <nlohmann/json.hpp>
@@ -93,6 +96,13 @@ int RunAutoplay(const HexgameArgs& args, hex::GameBootOptions boot) {
 int RunSoak(const HexgameArgs& args, hex::GameBootOptions boot) {
     hex::Soak soak(args.soak, args.seed,
                    args.dataDir.empty() ? hex::GameDataDir().string() : args.dataDir);
+    // Props at random: a random unlocked prop on a random target, bought with coins when none
+    // is left, all through the prop buttons, the dialog and the panels.
+    hex::PropHand hand;
+    soak.SetPropPlayer(
+        [&hand](hex::GameDriver& driver, hex::HexLevel& level, std::mt19937_64& rng) {
+            return hand.Use(driver, hex::PropHand::RandomChoice(level.Model(), rng));
+        });
     boot.drive = [&soak](hex::SdlApp& app, hex::GameSession& game) {
         hex::GameDriver driver(app, game);
         const int code = soak.Run(driver);

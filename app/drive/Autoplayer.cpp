@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/drive/GameDriver.h"
+#include "app/drive/PropHand.h"
 #include "engine/log/MyLog.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiQuery.h"
@@ -32,24 +33,7 @@ constexpr int kHeadlessDragSteps = 4;  // a quick flick: one event a frame
 constexpr int kWindowDragSteps = 18;   // about 0.3 s, so a watcher can follow the heap
 
 int Coins() {
-    return DataMgr::Instance != nullptr ? DataMgr::Instance->GetCoin() : 0;
-}
-
-const char* PropButton(int prop) {
-    switch (prop) {
-        case 0:
-            return "Prop_Hammer";
-        case 1:
-            return "Prop_Mover";
-        default:
-            return "Prop_Refresher";
-    }
-}
-
-int PropCount(int prop) {
-    return DataMgr::Instance != nullptr
-               ? DataMgr::Instance->GetPropCount(static_cast<PropType>(prop))
-               : 0;
+    return PropHand::Coins();
 }
 
 const char* PropName(PropChoice::Kind kind) {
@@ -129,7 +113,6 @@ void Autoplayer::Observe(GameDriver& driver) {
         mLevel = level;
         mQuietSince = driver.Now();
         mRefused.clear();
-        mProp = PropChoice{};
         mPropsThisDrop = 0;
         if (FinishedCount() < mLevels) {
             LevelRecord r;
@@ -275,91 +258,38 @@ bool Autoplayer::TryDrop(GameDriver& driver, HexLevel& level) {
 }
 
 bool Autoplayer::TryProp(GameDriver& driver, HexLevel& level) {
-    if (driver.Now() < mNextAction) return mProp.kind != PropChoice::Kind::None;
+    if (driver.Now() < mNextAction) return false;
     HexGame* game = HexGame::Instance();
     if (game == nullptr || game->IsTutorialLevel1() || game->IsHammerTutorial() ||
         game->IsMoverTutorial())
         return false;
-    HexLevelModel& model = level.Model();
-    if (mProp.kind != PropChoice::Kind::None && mPropActed) {
-        // The panel has closed after its action: the prop is spent when its count went down.
-        if (PropCount(mProp.PropIndex()) < mPropCountBefore && mRecordOpen) ++mRecords.back().props;
-        mProp = PropChoice{};
-        mQuietSince = driver.Now();
-        return true;
-    }
-    if (mProp.kind == PropChoice::Kind::None) {
-        if (mPropsThisDrop >= PropBot::kMaxPropsPerDrop) return false;
-        const std::array<bool, 3> available{PropCount(0) > 0 || Coins() >= PropWallet::kPropPrice,
-                                            PropCount(1) > 0 || Coins() >= PropWallet::kPropPrice,
-                                            PropCount(2) > 0 || Coins() >= PropWallet::kPropPrice};
-        mProp = PropBot::Choose(model, available);
-        if (mProp.kind == PropChoice::Kind::None) return false;
-        mPropActed = false;
-        mPanelSince = -1.0;
-        ++mPropsThisDrop;  // counted once tried, so a prop the game refuses is not tried forever
-    }
-    const int prop = mProp.PropIndex();
-    const int before = PropCount(prop);
-    if (!Tap(driver, {PropButton(prop)})) {
-        mProp = PropChoice{};
-        return false;
-    }
-    mNextAction = driver.Now() + kPropPauseSeconds;
-    // The refresher acts at once; the others open their panel (or the dialog when none is left).
-    if (mProp.kind == PropChoice::Kind::Refresher && PropCount(prop) < before) {
-        MyLog::Info("autoplay: prop refresher");
-        if (mRecordOpen) ++mRecords.back().props;
-        mProp = PropChoice{};
-        mQuietSince = driver.Now();
-    }
+    if (mPropsThisDrop >= PropBot::kMaxPropsPerDrop) return false;
+    const std::array<bool, 3> available{PropHand::Available(0), PropHand::Available(1),
+                                        PropHand::Available(2)};
+    const PropChoice choice = PropBot::Choose(level.Model(), available);
+    if (choice.kind == PropChoice::Kind::None) return false;
+    ++mPropsThisDrop;  // counted once tried, so a prop the game refuses is not tried forever
+    const bool cells = choice.kind != PropChoice::Kind::Refresher;
+    const bool target =
+        choice.kind == PropChoice::Kind::Move || choice.kind == PropChoice::Kind::Swap;
+    MyLog::Info(std::string("autoplay: prop ") + PropName(choice.kind) +
+                (cells ? " " + std::to_string(choice.from.x) + " " + std::to_string(choice.from.y)
+                       : std::string()) +
+                (target ? " " + std::to_string(choice.to.x) + " " + std::to_string(choice.to.y)
+                        : std::string()));
+    // The hand presses the button, buys one with coins when none is left and works the panel,
+    // stepping the game until the prop is over.
+    if (mHand.Use(driver, choice) && mRecordOpen && mLevel.Get() == &level) ++mRecords.back().props;
+    mQuietSince = driver.Now();
+    mNextAction = driver.Now() + kActionPauseSeconds;
     return true;
 }
 
 bool Autoplayer::ActOnPropScreen(GameDriver& driver, const std::string& screen) {
-    bool tapped = false;
-    if (screen == "PropDialog") {
-        // A prop is bought only for the prop under way, and only with coins.
-        const bool buy = mProp.kind != PropChoice::Kind::None &&
-                         Coins() >= PropWallet::kPropPrice && PropCount(mProp.PropIndex()) <= 0;
-        tapped = Tap(driver, {buy ? "Btn_Coin" : "Btn_Close"});
-        if (!buy) mProp = PropChoice{};
-    } else {
-        const bool hammer = screen == "HammerUse";
-        const bool mine =
-            mProp.kind == (hammer ? PropChoice::Kind::Hammer : PropChoice::Kind::Move) ||
-            (!hammer && mProp.kind == PropChoice::Kind::Swap);
-        if (mPanelSince < 0.0) mPanelSince = driver.Now();
-        glm::vec2 from, to;
-        if (mine && !mPropActed && driver.Probe().CellPoint(mProp.from, from) &&
-            driver.Probe().CellPoint(mProp.to, to)) {
-            const int before = PropCount(mProp.PropIndex());
-            mPropCountBefore = before;
-            if (hammer)
-                driver.Tap(from);
-            else
-                driver.Drag(from, to, mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
-            mPropActed = true;
-            MyLog::Info(
-                std::string("autoplay: prop ") + PropName(mProp.kind) + " " +
-                std::to_string(mProp.from.x) + " " + std::to_string(mProp.from.y) +
-                (hammer ? std::string()
-                        : " " + std::to_string(mProp.to.x) + " " + std::to_string(mProp.to.y)));
-            if (!hammer && PropCount(mProp.PropIndex()) < before) {
-                if (mRecordOpen) ++mRecords.back().props;
-                mProp = PropChoice{};
-            }
-            tapped = true;
-        } else if (hammer && mine && mPropActed) {
-            // The bomb is flying; the panel closes when the blow has landed.
-            if (driver.Now() - mPanelSince < kPanelGiveUpSeconds) return false;
-            tapped = Tap(driver, {"Btn_Close"});
-        } else {
-            // Not the prop under way, or the game refused it: close the panel.
-            tapped = Tap(driver, {"Btn_Close"});
-            mProp = PropChoice{};
-        }
-    }
+    // The hand works the dialog and the panels of the props it uses; one showing now is not
+    // the automatic player's (a prop button pressed by a tutorial's end, a stray press): closed.
+    (void)screen;
+    const bool tapped = Tap(driver, {"Btn_Close"});
     if (tapped) mNextAction = driver.Now() + kActionPauseSeconds;
     return tapped;
 }
@@ -396,6 +326,7 @@ DropChoice Autoplayer::NextDrop(HexLevel& level) {
 
 int Autoplayer::Run(GameDriver& driver) {
     mWindowed = !driver.Headless();
+    mHand.SetDragSteps(mWindowed ? kWindowDragSteps : kHeadlessDragSteps);
     // The game advances when it shows a state it has not shown for kStallSeconds, or a drop
     // lands, or a level is decided; going round in circles (a level that fails to open and
     // returns home, again and again) is not advancing.

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "app/drive/PropHand.h"
 #include "board/Vector2Int.h"
 #include "engine/scene/Handle.h"
 #include "level/LevelBot.h"
@@ -41,8 +42,6 @@ public:
     static constexpr double kStallSeconds = 120.0;       // nothing new for this long: stuck
     static constexpr double kFinishSeconds = 10.0;       // after the last level, for its end screen
     static constexpr double kActionPauseSeconds = 0.25;  // between two taps on the screens
-    static constexpr double kPropPauseSeconds = 0.9;     // after a prop button (its 0.8 s guard)
-    static constexpr double kPanelGiveUpSeconds = 4.0;   // a prop panel that took no action
 
     struct LevelRecord {
         int level = 0;
@@ -70,8 +69,8 @@ private:
     void Observe(GameDriver& driver);
     bool ActOnScreens(GameDriver& driver);  // true when it tapped something
     bool TryDrop(GameDriver& driver, HexLevel& level);
-    // On the settled board: starts the prop PropBot picks, or goes on with one under way; true
-    // while a prop is being used (no drop then).
+    // On the settled board: uses the prop PropBot picks, if any, to its end; true when one was
+    // tried (no drop then: the board moves).
     bool TryProp(GameDriver& driver, HexLevel& level);
     bool ActOnPropScreen(GameDriver& driver, const std::string& screen);
     // Does what the running tutorial's hand shows (a drag or a press); false without one.
@@ -99,12 +98,8 @@ private:
     std::vector<std::pair<int, Vector2Int>> mRefused;
     bool mWindowed = false;               // drags slow enough to watch
     std::array<glm::vec2, 3> mOffered{};  // the selector heaps' screen points, last frame
-    // The prop under way: chosen on a settled board, carried out through the screens.
-    PropChoice mProp;
-    bool mPropActed = false;    // the panel's tap or drag was made
-    int mPropCountBefore = 0;   // the prop's count before that
-    double mPanelSince = -1.0;  // the prop panel showed since then
-    int mPropsThisDrop = 0;     // props used since the last drop
+    PropHand mHand;          // carries the props out through the buttons, the dialog and the panels
+    int mPropsThisDrop = 0;  // props used since the last drop
 };
 
 }  // namespace hex

@@ -203,7 +203,13 @@ void Soak::Launch(GameDriver& driver) {
         mCurrent.level = LevelOfRun(mRun);
         mCurrent.seed = SeedOfRun(mSeed, mRun);
         // The home screen's Play starts the stored level.
-        if (DataMgr* data = DataMgr::Instance) data->SetLevel(mCurrent.level);
+        if (DataMgr* data = DataMgr::Instance) {
+            data->SetLevel(mCurrent.level);
+            // The soak's player can always buy the props it reaches for: a setup of the
+            // player record, not a gain of the game's.
+            if (mPropPlayer && data->GetCoin() < kRunCoins)
+                data->AddCoin(kRunCoins - data->GetCoin());
+        }
         Random::Shared().Seed(mCurrent.seed);
         if (!Tap(driver, "Btn_Play")) return;
         mLaunchedOver = shown;
@@ -368,13 +374,13 @@ void Soak::Play(GameDriver& driver, HexLevel& level) {
 
 int Soak::Run(GameDriver& driver) {
     mLastAdvance = driver.Now();
-    // The prop tutorials wait for their prop to be used; until the prop player is set they are
-    // taken as done, so their levels are played as levels (the tutorials have tests of their own).
-    if (!mPropPlayer) {
-        TempLocalData::HasFinishTutorialHammer(true);
-        TempLocalData::HasFinishTutorialMover(true);
-        TempLocalData::HasFinishTutorialRefresher(true);
-    }
+    // The prop tutorials allow only the one blow, move or row they show and hold the board
+    // until it is made; the soak's props are random and its drops too, so they are taken as
+    // done and their levels are played as levels, props at random included (the tutorials and
+    // the automatic player that follows them have tests of their own).
+    TempLocalData::HasFinishTutorialHammer(true);
+    TempLocalData::HasFinishTutorialMover(true);
+    TempLocalData::HasFinishTutorialRefresher(true);
     while (mRun < mRuns) {
         if (!driver.Step(1)) return 1;  // the window was closed first
         if (mPhase != Phase::Play) {

@@ -43,6 +43,7 @@ public:
     static constexpr double kBusyDropShare = 0.15;       // drops made while the board moves
     static constexpr double kReviveShare = 0.5;          // revive offers taken
     static constexpr double kPropShare = 0.05;           // quiet moments a prop is tried at
+    static constexpr int kRunCoins = 2000;  // a run with a prop player starts with these at least
 
     // Uses a prop on the running level at random (the hammer, the mover or the refresher, as the
     // game offers them) by injected input; true when it started one, so the soak lets the board

@@ -568,7 +568,9 @@ TEST_F(HexgameDrive, AutoplayExitsOneWhenTheGameStopsAdvancing) {
 
 // The soak plays its runs (levels 1.. in turn, the tutorial levels, the first boss) with the
 // audit after every quiet moment: every run ends won or lost, nothing is found, nothing logs an
-// error. Under the sanitizers (the ASan suite) this is the short soak of CI.
+// error. From level 3 on it uses props at random through their buttons and panels, buying them
+// (a new player owns none), and the audit's tile books take in their blows and rows. Under the
+// sanitizers (the ASan suite) this is the short soak of CI.
 TEST_F(HexgameDrive, SoakPlaysEveryRunToItsEndUnderAudit) {
     ASSERT_EQ(Run("--headless --soak 10 --seed 3 --prefs " + Path("prefs.db").string()), 0)
         << Read("err.txt");
@@ -580,6 +582,11 @@ TEST_F(HexgameDrive, SoakPlaysEveryRunToItsEndUnderAudit) {
     EXPECT_EQ(summary["errors"], json::array());
     EXPECT_GT(summary["drops"].get<int>(), 10 * 5);
     EXPECT_GE(summary["checks"].get<int>(), summary["drops"].get<int>() / 2);
+    EXPECT_GE(summary["props"].get<int>(), 3) << summary.dump();
+    const std::string err = Read("err.txt");
+    EXPECT_NE(err.find("prop hand: hammer "), std::string::npos);
+    EXPECT_TRUE(err.find("prop hand: mover ") != std::string::npos ||
+                err.find("prop hand: refresher") != std::string::npos);
     // Each win's award was saved, and the save says so once it is committed.
     EXPECT_NE(Read("err.txt").find("====> gamedata saved: version "), std::string::npos);
 }
