@@ -6,21 +6,8 @@
 #include "services/res/PropIcons.h"
 
 namespace hex::PropArt {
-namespace {
-
-std::string Box(const std::string& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 "
-           "100 100\">" +
-           body + "</svg>";
-}
-
-std::string Defs(const char* id, const char* top, const char* bottom) {
-    return std::string("<defs><linearGradient id=\"") + id +
-           "\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0%\" stop-color=\"" + top +
-           "\"/><stop offset=\"100%\" stop-color=\"" + bottom + "\"/></linearGradient></defs>";
-}
-
-}  // namespace
+using PropIcons::Box;
+using PropIcons::Defs;
 
 std::string BombIcon() {
     return PropIcons::Bomb();

@@ -321,6 +321,17 @@ GameServer::Reply GameServer::Login(const std::string& body, const std::string& 
     return Reply::Ok(std::move(out));
 }
 
+std::optional<GameServer::Reply> GameServer::RefuseSession(const std::optional<std::string>& token,
+                                                           const std::string& openId,
+                                                           std::int64_t now) {
+    if (!token) return Reply::Error(401, "no session token");
+    const auto owner =
+        IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now) : std::nullopt;
+    if (!owner) return Reply::Error(401, "the session token is not valid");
+    if (*owner != openId) return Reply::Error(403, "that is another player's record");
+    return std::nullopt;
+}
+
 GameServer::Reply GameServer::Pass(const std::string& body, const Paths& paths) {
     std::string error;
     const auto root = strict::ParseObject(body, kMaxDepth, error);
@@ -332,12 +343,8 @@ GameServer::Reply GameServer::Pass(const std::string& body, const Paths& paths) 
     const std::string platform = m.String("platform", 32);
     if (!m.Ok()) return Reply::Error(400, m.Error());
     if (platform != paths.platformKey) return Reply::Error(400, "wrong platform");
-    if (!token) return Reply::Error(401, "no session token");
     const std::int64_t now = Now();
-    const auto owner =
-        IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now) : std::nullopt;
-    if (!owner) return Reply::Error(401, "the session token is not valid");
-    if (*owner != openId) return Reply::Error(403, "that is another player's record");
+    if (auto refused = RefuseSession(token, openId, now)) return std::move(*refused);
     const bool counted =
         mStorage.RecordPass(openId, static_cast<int>(level), mOptions.zone.DayKey(now),
                             mOptions.zone.WeekKey(now), now);
@@ -358,12 +365,8 @@ GameServer::Reply GameServer::Upload(const std::string& body, const Paths& paths
     const std::string platform = m.String("platform", 32);
     if (!m.Ok()) return Reply::Error(400, m.Error());
     if (platform != paths.platformKey) return Reply::Error(400, "wrong platform");
-    if (!token) return Reply::Error(401, "no session token");
     const std::int64_t now = Now();
-    const auto owner =
-        IsHexId(*token, kIdDigits) ? mStorage.SessionPlayer(Sha256Hex(*token), now) : std::nullopt;
-    if (!owner) return Reply::Error(401, "the session token is not valid");
-    if (*owner != openId) return Reply::Error(403, "that is another player's record");
+    if (auto refused = RefuseSession(token, openId, now)) return std::move(*refused);
 
     std::string recordError;
     const auto record = strict::ParseObject(gameData, kMaxGameDataDepth, recordError);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -80,6 +81,10 @@ private:
     std::int64_t Now() const;
     void Log(const std::string& line) const;
 
+    // The refusal for an upload whose session token is missing, not valid or another player's;
+    // nothing when `token` is a live session of `openId`.
+    std::optional<Reply> RefuseSession(const std::optional<std::string>& token,
+                                       const std::string& openId, std::int64_t now);
     Reply Login(const std::string& body, const std::string& address, const Paths& paths);
     Reply Pass(const std::string& body, const Paths& paths);
     Reply Upload(const std::string& body, const Paths& paths);

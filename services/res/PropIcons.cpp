@@ -3,18 +3,6 @@
 namespace hex::PropIcons {
 namespace {
 
-std::string Box(const std::string& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 "
-           "100 100\">" +
-           body + "</svg>";
-}
-
-std::string Defs(const char* id, const char* top, const char* bottom) {
-    return std::string("<defs><linearGradient id=\"") + id +
-           "\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0%\" stop-color=\"" + top +
-           "\"/><stop offset=\"100%\" stop-color=\"" + bottom + "\"/></linearGradient></defs>";
-}
-
 // One small tile of a heap, seen from the side: a hexagonal prism slice.
 std::string Tile(float x, float y, const char* face, const char* side) {
     auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
@@ -28,6 +16,18 @@ std::string Tile(float x, float y, const char* face, const char* side) {
 }
 
 }  // namespace
+
+std::string Box(const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 "
+           "100 100\">" +
+           body + "</svg>";
+}
+
+std::string Defs(const char* id, const char* top, const char* bottom) {
+    return std::string("<defs><linearGradient id=\"") + id +
+           "\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0%\" stop-color=\"" + top +
+           "\"/><stop offset=\"100%\" stop-color=\"" + bottom + "\"/></linearGradient></defs>";
+}
 
 std::string Bomb() {
     return Box(Defs("b", "#5a6478", "#1e2432") +
