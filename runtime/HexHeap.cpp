@@ -1,5 +1,7 @@
 #include "runtime/HexHeap.h"
 
+#include <algorithm>
+
 #include "board/GameError.h"
 #include "engine/log/MyLog.h"
 #include "engine/scene/Collider.h"
@@ -121,6 +123,7 @@ void HexHeap::Init(const std::vector<int>& values) {
         box->size = {1.0f, h, 1.0f};
         box->center = {0.0f, h * 0.5f, 0.0f};
     }
+    UpdateAmbient();
     UpdateTextCount();
 }
 
@@ -136,6 +139,7 @@ void HexHeap::SetPickable(bool pickable) {
 
 void HexHeap::AddHexItems(const std::vector<HexItem*>& items) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) mItems.push_back(*it);
+    UpdateAmbient();
 }
 
 int HexHeap::GetTopValue() const {
@@ -171,6 +175,9 @@ void HexHeap::GetAndRemoveTopHexItems(std::vector<HexItem*>& out) {
     const std::size_t begin = static_cast<std::size_t>(GetTopBeginIndex());
     out.insert(out.end(), mItems.begin() + static_cast<std::ptrdiff_t>(begin), mItems.end());
     mItems.resize(begin);
+    // The run in flight is in the open; what it leaves behind is nearer the top now.
+    for (HexItem* item : out) item->SetAmbient(1.0f);
+    UpdateAmbient();
 }
 
 std::vector<HexItem*> HexHeap::GetAndRemoveTopHexItems() {
@@ -228,6 +235,7 @@ bool HexHeap::DoDismiss() {
     PlayDismissAnim(level, value, nodes, false);
     // 6. The score, the cells, the ice and the boards around are credited by the model.
     mItems.resize(static_cast<std::size_t>(begin));
+    UpdateAmbient();
     // The count label and the target display follow the shorter heap.
     UpdateTextCount();
     host.UpdateTargetInfo();
@@ -374,7 +382,19 @@ void HexHeap::UpdateHexSkin() {
         else
             item->ResetRenderQueue();
     }
+    UpdateAmbient();
     UpdateTextCount();
+}
+
+float HexHeap::AmbientAt(int depthBelowTop) {
+    const int steps = std::clamp((depthBelowTop - 1) / 2, 0, 6);
+    return std::max(kAmbientFloor, 1.0f - kAmbientStep * static_cast<float>(steps));
+}
+
+void HexHeap::UpdateAmbient() {
+    const int n = GetHexItemCounts();
+    for (int i = 0; i < n; ++i)
+        mItems[static_cast<std::size_t>(i)]->SetAmbient(AmbientAt(n - 1 - i));
 }
 
 }  // namespace hex

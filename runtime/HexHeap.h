@@ -92,6 +92,13 @@ public:
     const std::string& LabelText() const { return mLabelText; }
 
     void UpdateHexSkin();
+    // Darkens the tiles low in a tall heap, as the heap and its neighbours shade them from the
+    // sky: the top tiles keep full light, each two tiles further down lose a little, down to
+    // kAmbientFloor. Called whenever the heap's tiles change.
+    void UpdateAmbient();
+    static float AmbientAt(int depthBelowTop);
+    static constexpr float kAmbientStep = 0.03f;
+    static constexpr float kAmbientFloor = 0.82f;
     void ResetRenderQueue();
     void ChangeRenderQueue();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/HexItemTypeExt.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "runtime/RuntimeLooks.h"
@@ -14,6 +15,12 @@ Material* HexItem::localMaterial() {
         if (MeshRenderer* r = GetNode().GetComponentInChildren<MeshRenderer>(true))
             _material = &r->GetMaterial();
     return _material;
+}
+
+void HexItem::SetAmbient(float light) {
+    Material* m = localMaterial();
+    if (!m || (m->color.r == light && m->color.g == light && m->color.b == light)) return;
+    m->color = glm::vec4(light, light, light, m->color.a);
 }
 
 void HexItem::SetRenderQueue(int queue) {

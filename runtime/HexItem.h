@@ -29,6 +29,10 @@ public:
     Material* localMaterial();
     void RenewMaterial() { _material = nullptr; }
 
+    // The ambient light where the tile stands, 1 in the open: a tile low in a tall heap gets
+    // less (its material's colour, which multiplies the skin's texture, is darkened to `light`).
+    void SetAmbient(float light);
+
     void ChangeRenderQueue();  // selector order (drawn over the board)
     void ResetRenderQueue();   // board order
     int RenderQueue() const { return mRenderQueue; }

@@ -85,7 +85,6 @@ struct Art {
     std::shared_ptr<Mesh> bomb;
     std::shared_ptr<Mesh> fuse;
     std::shared_ptr<Mesh> trailHead;  // a small tile for the colour trail
-    std::array<std::shared_ptr<Material>, 8> tileMaterials;
     std::shared_ptr<Material> plateMaterial;
     std::shared_ptr<Material> shadowMaterial;
     std::shared_ptr<Material> adapterMaterial;
@@ -130,9 +129,6 @@ private:
         head.bevel = 0.015f;
         trailHead = CreateHexPrismMesh(head);
         trailHead->ClearTopFace();
-        for (int v = 1; v <= 8; ++v)
-            tileMaterials[static_cast<std::size_t>(v - 1)] =
-                MakeMaterial(V(HexItemTypeExt::GetColor(v)), HexItem::kBoardRenderQueue);
         plateMaterial = MakeMaterial(V(HexGround::mNormalColor), kPlateQueue);
         shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.5f}, kShadowQueue, true,
                                       RuntimeArt::ContactShadow());
@@ -203,13 +199,7 @@ void BuildBaseTile(Node& root, int value) {
     root.AddComponent<HexItem>(static_cast<HexItemType>(value));
 }
 
-void BuildSkin0Tile(Node& root, int value) {
-    Node& mesh = Child(root, "Mesh");
-    mesh.SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
-    AddMesh(mesh, Art::Get().tile, Art::Get().tileMaterials[static_cast<std::size_t>(value - 1)]);
-}
-
-// Tile skins 1 to 8: the prism with the skin's texture for the colour, one shared material per
+// Tile skins 0 to 8: the prism with the skin's texture for the colour, one shared material per
 // skin and colour (a tile makes its own instance when its queue or face changes).
 std::shared_ptr<Material> SkinTileMaterial(int skin, int value) {
     using Key = std::pair<int, int>;
@@ -447,9 +437,7 @@ void RegisterRuntimeTemplates() {
     for (int v = 1; v <= 8; ++v) {
         TemplateRegistry::Register(BaseHexPrefabKey(v),
                                    [v](Node& root) { BuildBaseTile(root, v); });
-        TemplateRegistry::Register(HexPrefabKey(v, 0),
-                                   [v](Node& root) { BuildSkin0Tile(root, v); });
-        for (int skin = 1; skin < SkinArt::kTileSkinCount; ++skin)
+        for (int skin = 0; skin < SkinArt::kTileSkinCount; ++skin)
             TemplateRegistry::Register(HexPrefabKey(v, skin),
                                        [v, skin](Node& root) { BuildSkinTile(root, v, skin); });
     }

@@ -120,7 +120,26 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
 
+// The eight colours as the tile art paints them (white, green, red, yellow, blue, purple, sky
+// blue, black). The trail keeps the plain colours of HexItemTypeExt; these are shaded apart in
+// lightness as well as hue, so that every pair still differs clearly to a red- or green-blind
+// player: blue is deep and purple bright, green leans to emerald and red to vermilion, yellow is
+// the lightest colour after white and sky blue sits between them.
+constexpr std::array<int, 8> kTilePalette{0xf6f1f5, 0x15bd81, 0xf8361d, 0xffdb00,
+                                          0x0040a1, 0xdd00ff, 0x3cd3fc, 0x3a3936};
+
+Vec3 Palette(int value) {
+    const int hex = kTilePalette[static_cast<std::size_t>(std::clamp(value, 1, 8) - 1)];
+    return {static_cast<float>((hex >> 16) & 255) / 255.0f,
+            static_cast<float>((hex >> 8) & 255) / 255.0f, static_cast<float>(hex & 255) / 255.0f};
+}
+
 Vec3 Base(int value) {
+    return Palette(value);
+}
+
+// The plain colours, for the skin that marks colours by symbols and keeps them as they are.
+Vec3 PlainColor(int value) {
     const Color c = HexItemTypeExt::GetColor(value);
     return {c.r, c.g, c.b};
 }
@@ -131,6 +150,55 @@ Vec3 Lighten(Vec3 c, float t) {
 
 // Light from the upper left, as on the board.
 const Vec2 kLight = glm::normalize(Vec2(-0.55f, -0.83f));
+// Where a tile's rim faces the light: mostly from the left, as the board's sides are lit.
+const Vec2 kRimLight = glm::normalize(Vec2(-0.8f, -0.6f));
+
+// The outward direction of the cap's edge nearest to s (corners on +-x, so edges face +-y and
+// the four diagonals at 30 degrees).
+Vec2 RimNormal(Vec2 s) {
+    const std::array<Vec2, 6> normals{Vec2(0.0f, 1.0f),    Vec2(0.0f, -1.0f),
+                                      Vec2(kCos30, 0.5f),  Vec2(kCos30, -0.5f),
+                                      Vec2(-kCos30, 0.5f), Vec2(-kCos30, -0.5f)};
+    Vec2 best = normals[0];
+    float most = -1e9f;
+    for (const Vec2& n : normals) {
+        const float d = glm::dot(s, n);
+        if (d > most) {
+            most = d;
+            best = n;
+        }
+    }
+    return best;
+}
+
+// The light on a tile's top, over whatever a skin paints: the cap is slightly domed and its rim
+// rolls over into the bevel, so the rim brightens where it faces the light and darkens where it
+// turns away, with a bright crest just inside it on the lit side; a soft broad gloss lies
+// towards the light and a small sharp highlight in it. `amount` 0 leaves the art as it is.
+Vec3 LightCap(Vec3 col, Vec2 s, float amount) {
+    if (amount <= 0.0f) return col;
+    const float h = HexNorm(s);
+    const float lit = glm::dot(RimNormal(s), kRimLight);
+    // The dome: brighter towards the light, a little darker away from it.
+    col *= 1.0f + amount * 0.07f * glm::dot(s, kLight);
+    // The roll-over of the rim.
+    const float roll = Smooth(0.72f, 1.0f, h);
+    col = Mix(col, col * 0.82f, amount * 0.3f * roll);
+    if (lit > 0.0f)
+        col = Mix(col, Lighten(col, 0.5f), amount * 0.55f * roll * lit);
+    else
+        col = Mix(col, col * 0.62f, amount * 0.5f * roll * -lit);
+    const float crest = (h - 0.75f) / 0.05f;
+    col = Mix(col, Vec3(1.0f), amount * 0.22f * std::exp(-crest * crest) * std::max(lit, 0.0f));
+    // The gloss: a soft sheen, then a small bright spot.
+    const float sheen =
+        1.0f - Smooth(0.0f, 1.0f, glm::length((s - Vec2(-0.3f, -0.4f)) / Vec2(0.78f, 0.46f)));
+    col = Mix(col, Vec3(1.0f), amount * 0.26f * sheen * std::sqrt(sheen));
+    const float spot =
+        1.0f - Smooth(0.3f, 1.0f, glm::length((s - Vec2(-0.42f, -0.47f)) / Vec2(0.2f, 0.09f)));
+    col = Mix(col, Vec3(1.0f), amount * 0.6f * spot);
+    return col;
+}
 
 std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(Vec2)>& pixel) {
     Bitmap image;
@@ -149,6 +217,7 @@ std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(Vec2)
 struct TileLook {
     std::function<Vec3(Vec2 s)> cap;
     Vec3 sideTop, sideBottom;
+    float light = 1.0f;  // how much of LightCap the top gets (0: painted as it is)
 };
 
 // 1 Icing: a pale body with a white piped rim and a glossy upper half; counts read on it.
@@ -166,6 +235,7 @@ TileLook Icing(int value) {
     };
     look.sideTop = Lighten(c, 0.2f);
     look.sideBottom = c * 0.8f;
+    look.light = 0.6f;
     return look;
 }
 
@@ -202,6 +272,7 @@ TileLook Gem(int value) {
     };
     look.sideTop = c * 0.8f;
     look.sideBottom = c * 0.45f;
+    look.light = 0.45f;
     return look;
 }
 
@@ -297,7 +368,7 @@ float SymbolShape(int value, Vec2 p) {
 }
 
 TileLook Symbols(int value) {
-    const Vec3 c = Base(value);
+    const Vec3 c = PlainColor(value);
     TileLook look;
     look.cap = [c, value](Vec2 s) {
         const float h = HexNorm(s);
@@ -312,6 +383,7 @@ TileLook Symbols(int value) {
     };
     look.sideTop = c * 0.85f;
     look.sideBottom = c * 0.55f;
+    look.light = 0.0f;
     return look;
 }
 
@@ -332,6 +404,7 @@ TileLook Candy(int value) {
     };
     look.sideTop = Lighten(c, 0.3f);
     look.sideBottom = c * 0.7f;
+    look.light = 0.6f;
     return look;
 }
 
@@ -354,6 +427,7 @@ TileLook Neon(int value) {
     };
     look.sideTop = c * 0.85f;
     look.sideBottom = glass;
+    look.light = 0.55f;
     return look;
 }
 
@@ -375,6 +449,7 @@ TileLook Polka(int value) {
     };
     look.sideTop = c * 0.9f;
     look.sideBottom = c * 0.62f;
+    look.light = 0.85f;
     return look;
 }
 
@@ -399,6 +474,7 @@ TileLook Frost(int value) {
     };
     look.sideTop = Lighten(c, 0.45f);
     look.sideBottom = c * 0.7f;
+    look.light = 0.5f;
     return look;
 }
 
@@ -419,13 +495,12 @@ TileLook LookOf(int skin, int value) {
         case 8:
             return Frost(value);
         default: {
+            // 0 Classic: the plain colour, lit as a glossy, softly rounded piece.
             const Vec3 c = Base(value);
             TileLook look;
-            look.cap = [c](Vec2 s) {
-                return Mix(c * (1.05f - 0.08f * s.y), c * 0.8f, Smooth(0.9f, 0.96f, HexNorm(s)));
-            };
-            look.sideTop = c * 0.9f;
-            look.sideBottom = c * 0.6f;
+            look.cap = [c](Vec2) { return c; };
+            look.sideTop = c * 0.96f;
+            look.sideBottom = c * 0.64f;
             return look;
         }
     }
@@ -435,11 +510,16 @@ std::shared_ptr<Texture> PaintTile(const TileLook& look) {
     const float size = static_cast<float>(kTileTextureSize);
     return Paint(kTileTextureSize, kTileTextureSize, [&look, size](Vec2 p) {
         if (p.y < static_cast<float>(kSideBandRows)) {
+            // Down the side: the bevel's crest catches the light, the side darkens towards the
+            // foot, where the tile below meets it.
             const float t = std::clamp((p.y - 0.5f) / 4.0f, 0.0f, 1.0f);
-            return glm::vec4(Mix(look.sideTop, look.sideBottom, t), 1.0f);
+            Vec3 side = Mix(look.sideTop, look.sideBottom, Smooth(0.15f, 1.0f, t));
+            side =
+                Mix(side, Lighten(look.sideTop, 0.3f), look.light * (1.0f - Smooth(0.0f, 0.3f, t)));
+            return glm::vec4(side, 1.0f);
         }
         const Vec2 s = (p - Vec2(size * 0.5f)) / (size * 0.5f * kCapScale);
-        return glm::vec4(look.cap(s), 1.0f);
+        return glm::vec4(LightCap(look.cap(s), s, look.light), 1.0f);
     });
 }
 
@@ -585,7 +665,7 @@ constexpr std::array<std::string_view, 3> kFaceSuffix{".jpg", "_1.jpg", "_2.jpg"
 }  // namespace
 
 std::shared_ptr<Texture> TileTexture(int skin, int value) {
-    if (skin <= 0 || skin >= kTileSkinCount || value < 1 || value > 8) return nullptr;
+    if (skin < 0 || skin >= kTileSkinCount || value < 1 || value > 8) return nullptr;
     if (skin == kExpressionSkin) return FaceTexture(value, Face::Rest);
     auto& slot = Cache()[{skin, value}];
     if (!slot) slot = PaintTile(LookOf(skin, value));
@@ -600,6 +680,7 @@ std::shared_ptr<Texture> FaceTexture(int value, Face face) {
         look.cap = [value, face](Vec2 s) { return DrawFace(value, face, s); };
         look.sideTop = Base(value) * 0.9f;
         look.sideBottom = Base(value) * 0.6f;
+        look.light = 0.6f;
         slot = PaintTile(look);
     }
     return slot;

@@ -10,7 +10,7 @@ namespace hex {
 class Mesh;
 class Texture;
 
-// The art of the skins, drawn pixel by pixel in code: the tile textures of tile skins 1 to 8
+// The art of the skins, drawn pixel by pixel in code: the tile textures of tile skins 0 to 8
 // for the eight colours, the faces of the expression skin, the seven board backgrounds and the
 // previews the skin screen shows. Made on first use and kept for the run (textures may still
 // sit on a device at exit).
@@ -29,8 +29,8 @@ inline constexpr int kSideBandRows = 6;
 // The faces of the expression skin: resting, leaving a heap, being cleared.
 enum class Face { Rest, Move, Clear };
 
-// The texture of tile skin `skin` (1..8) for colour `value` (1..8); the expression skin's is its
-// resting face. Null for skin 0 (plain colour) and for values outside.
+// The texture of tile skin `skin` (0..8) for colour `value` (1..8); the expression skin's is its
+// resting face. Null for values outside.
 std::shared_ptr<Texture> TileTexture(int skin, int value);
 std::shared_ptr<Texture> FaceTexture(int value, Face face);
 // The board background of skin `index` (0..6; others wrap).

@@ -124,6 +124,41 @@ TEST_F(HeapTest, SkinSwapKeepsColoursAndCounts) {
     EXPECT_EQ(selector->GetValues(), (std::vector<int>{2, 2}));
 }
 
+// Tiles low in a tall heap get less ambient light, the top ones full light; the light follows
+// the tiles as runs leave and arrive, and a skin swap keeps it.
+TEST_F(HeapTest, TilesLowInATallHeapGetLessLight) {
+    Boot(Level({Cell(0, 0), Cell(0, 1)},
+               {Heap(0, 0, "[3,3,3,3,4,4,4,4,4,4,4,4,4,4,5,5]"), Heap(0, 1, "[2]")}),
+         false);
+    HexHeap* heap = HeapAt(0, 0);
+    auto light = [](HexItem* item) {
+        return item->GetNode().GetComponentInChildren<MeshRenderer>()->DrawMaterial().color.r;
+    };
+    auto expectShaded = [&](HexHeap& h) {
+        const int n = h.GetHexItemCounts();
+        for (int i = 0; i < n; ++i)
+            EXPECT_FLOAT_EQ(light(h.Items()[static_cast<std::size_t>(i)]),
+                            HexHeap::AmbientAt(n - 1 - i))
+                << "tile " << i;
+    };
+    expectShaded(*heap);
+    EXPECT_FLOAT_EQ(light(heap->Items().back()), 1.0f);
+    EXPECT_FLOAT_EQ(light(heap->Items().front()), HexHeap::kAmbientFloor);
+    for (int d = 1; d < 20; ++d) EXPECT_LE(HexHeap::AmbientAt(d), HexHeap::AmbientAt(d - 1));
+
+    std::vector<HexItem*> run = heap->GetAndRemoveTopHexItems();
+    for (HexItem* item : run) EXPECT_FLOAT_EQ(light(item), 1.0f);
+    expectShaded(*heap);
+    HexHeap* other = HeapAt(0, 1);
+    other->AddHexItems(run);
+    expectShaded(*other);
+    heap->AddHexItems(other->GetAndRemoveTopHexItems());
+    expectShaded(*heap);
+    level->UpdateHexSkin();
+    harness.StepFrames(1);
+    expectShaded(*heap);
+}
+
 // With the expression skin, a moving run shows its "from" face and lands with the normal one;
 // a cleared run shows the dismiss face.
 TEST_F(HeapTest, ExpressionFacesFollowTheMove) {

@@ -56,7 +56,6 @@ TEST(SkinArt, EveryTileSkinAndEveryBackgroundLooksItsOwn) {
         EXPECT_GT(Difference(*SkinArt::FaceTexture(v, F::Move), *SkinArt::FaceTexture(v, F::Clear)),
                   1.0);
     }
-    EXPECT_EQ(SkinArt::TileTexture(0, 1), nullptr);  // skin 0 is the plain colour
     EXPECT_EQ(SkinArt::TileTexture(9, 1), nullptr);
     EXPECT_EQ(SkinArt::TileTexture(2, 9), nullptr);
 }
