@@ -21,6 +21,7 @@ namespace hex {
 namespace {
 
 constexpr const char* kLabelName = "Count";
+constexpr const char* kShadowName = "Shadow";
 
 // The skin object of a tile is the base object's first child; its first child is the mesh.
 void AttachSkin(ILevelHost& host, Node& base, int value) {
@@ -80,6 +81,8 @@ void HexHeap::SetLevel(HexLevel& level) {
     mLevel = level.Handle();
     if (!m_TextMesh.Get())
         if (Node* label = GetNode().Find(kLabelName)) m_TextMesh = label->Handle();
+    if (!mShadow.Get())
+        if (Node* shadow = GetNode().Find(kShadowName)) mShadow = shadow->Handle();
 }
 
 HexLevel* HexHeap::Level() const {
@@ -395,6 +398,10 @@ void HexHeap::UpdateAmbient() {
     const int n = GetHexItemCounts();
     for (int i = 0; i < n; ++i)
         mItems[static_cast<std::size_t>(i)]->SetAmbient(AmbientAt(n - 1 - i));
+    if (Node* shadow = mShadow.Get()) {
+        const float size = ShadowSize(n);
+        if (shadow->LocalScale().x != size) shadow->SetLocalScale({size, size, 1.0f});
+    }
 }
 
 }  // namespace hex

@@ -99,6 +99,12 @@ public:
     static float AmbientAt(int depthBelowTop);
     static constexpr float kAmbientStep = 0.03f;
     static constexpr float kAmbientFloor = 0.82f;
+    // The contact shadow under the heap ("Shadow" child): offset away from the light, and
+    // wider for a taller heap.
+    static inline const glm::vec3 kShadowOffset{0.05f, 0.004f, -0.05f};
+    static float ShadowSize(int tiles) {
+        return 1.42f + 0.014f * static_cast<float>(tiles < 16 ? tiles : 16);
+    }
     void ResetRenderQueue();
     void ChangeRenderQueue();
 
@@ -124,6 +130,7 @@ private:
     bool mIsFrozen = false;
     int mFrozenRestCount = 0;
     NodeHandle m_TextMesh;
+    NodeHandle mShadow;
     std::string mLabelText;
     ComponentHandle mLevel;
 };

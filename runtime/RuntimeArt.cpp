@@ -80,8 +80,11 @@ std::shared_ptr<Texture> ContactShadow() {
     static std::shared_ptr<Texture>* slot = nullptr;
     return Once(slot, [] {
         return Paint(64, 64, [](glm::vec2 p) {
+            // A dense core where the heap meets the ground, then a wide, soft penumbra.
             const float r = glm::length(p - glm::vec2(32.0f)) / 32.0f;
-            return glm::vec4(0.0f, 0.0f, 0.0f, 1.0f - Smooth(0.62f, 1.0f, r));
+            const float core = 1.0f - Smooth(0.5f, 0.74f, r);
+            const float soft = 1.0f - Smooth(0.2f, 1.0f, r);
+            return glm::vec4(0.0f, 0.0f, 0.0f, 0.6f * core + 0.4f * soft * std::sqrt(soft));
         });
     });
 }

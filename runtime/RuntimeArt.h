@@ -14,7 +14,8 @@ class Texture;
 // never freed (textures may still sit on a device at exit).
 namespace RuntimeArt {
 
-// A round, soft-edged shadow: black, opaque in the middle, fading out towards the rim.
+// A round contact shadow: black, dense in the middle (the part a heap stands on) and just past
+// its edge, then fading out softly towards the rim.
 std::shared_ptr<Texture> ContactShadow();
 // The video cell's icon: a rounded white card with an orange play triangle.
 std::shared_ptr<Texture> VideoIcon();

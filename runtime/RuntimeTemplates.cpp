@@ -130,7 +130,7 @@ private:
         trailHead = CreateHexPrismMesh(head);
         trailHead->ClearTopFace();
         plateMaterial = MakeMaterial(V(HexGround::mNormalColor), kPlateQueue);
-        shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.5f}, kShadowQueue, true,
+        shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.58f}, kShadowQueue, true,
                                       RuntimeArt::ContactShadow());
         adapterMaterial = MakeMaterial({1.0f, 1.0f, 1.0f, 0.0f}, kPlateQueue, true);
     }
@@ -185,11 +185,12 @@ void BuildGround(Node& root) {
 void BuildHeap(Node& root) {
     root.AddComponent<HexHeap>();
     root.AddComponent<BoxCollider>();
-    // A soft round shadow just above the cell, under the lowest tile.
+    // A soft round shadow just above the cell, under the lowest tile; the heap widens it as it
+    // grows (HexHeap::UpdateAmbient).
     Node& shadow = Child(root, "Shadow");
-    shadow.SetLocalPosition({0.02f, 0.004f, -0.07f});  // the light is above and behind
+    shadow.SetLocalPosition(HexHeap::kShadowOffset);  // the light is above and to the left
     shadow.SetLocalRotation(kFlat);
-    shadow.SetLocalScale({1.3f, 1.3f, 1.0f});
+    shadow.SetLocalScale({HexHeap::ShadowSize(0), HexHeap::ShadowSize(0), 1.0f});
     AddMesh(shadow, Art::Get().quad, Art::Get().shadowMaterial);
     Node& label = Child(root, "Count");
     AddLabel(label, 0.3f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
