@@ -1,6 +1,7 @@
-// The level's templates, built in code. Looks: soft-shaded bevelled prisms in the eight tile
-// colours, grey cell plates, a soft round contact shadow under every heap, white count labels
-// with a dark outline lying flat on the heaps, a calm blue background.
+// The level's templates, built in code. Looks: bevelled prisms wearing the tile skin's art (a lit,
+// glossy top and shaded sides, SkinArt), grey cell plates, a soft round contact shadow under
+// every heap, white count labels with a dark outline lying flat on the heaps, a calm blue
+// background.
 //
 // Render queues: background 1000, cell plates 1990, obstacles on cells 1992, shadows 1995,
 // board tiles and labels 2000, ice 2005, selector tiles and labels 2010, effects 3000.

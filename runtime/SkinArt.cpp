@@ -128,14 +128,10 @@ Vec3 Mix(Vec3 a, Vec3 b, float t) {
 constexpr std::array<int, 8> kTilePalette{0xf6f1f5, 0x15bd81, 0xf8361d, 0xffdb00,
                                           0x0040a1, 0xdd00ff, 0x3cd3fc, 0x3a3936};
 
-Vec3 Palette(int value) {
+Vec3 Base(int value) {
     const int hex = kTilePalette[static_cast<std::size_t>(std::clamp(value, 1, 8) - 1)];
     return {static_cast<float>((hex >> 16) & 255) / 255.0f,
             static_cast<float>((hex >> 8) & 255) / 255.0f, static_cast<float>(hex & 255) / 255.0f};
-}
-
-Vec3 Base(int value) {
-    return Palette(value);
 }
 
 // The plain colours, for the skin that marks colours by symbols and keeps them as they are.

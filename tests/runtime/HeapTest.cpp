@@ -125,7 +125,7 @@ TEST_F(HeapTest, SkinSwapKeepsColoursAndCounts) {
 }
 
 // Tiles low in a tall heap get less ambient light, the top ones full light; the light follows
-// the tiles as runs leave and arrive, and a skin swap keeps it.
+// the tiles as runs leave and arrive, and a skin swap keeps it. A tall heap's shadow is wider.
 TEST_F(HeapTest, TilesLowInATallHeapGetLessLight) {
     Boot(Level({Cell(0, 0), Cell(0, 1)},
                {Heap(0, 0, "[3,3,3,3,4,4,4,4,4,4,4,4,4,4,5,5]"), Heap(0, 1, "[2]")}),
@@ -142,6 +142,10 @@ TEST_F(HeapTest, TilesLowInATallHeapGetLessLight) {
                 << "tile " << i;
     };
     expectShaded(*heap);
+    // The contact shadow under the tall heap is wider than under the short one.
+    auto shadow = [](HexHeap& h) { return h.GetNode().Find("Shadow")->LocalScale().x; };
+    EXPECT_GT(shadow(*heap), shadow(*HeapAt(0, 1)));
+    EXPECT_FLOAT_EQ(shadow(*heap), HexHeap::ShadowSize(16));
     EXPECT_FLOAT_EQ(light(heap->Items().back()), 1.0f);
     EXPECT_FLOAT_EQ(light(heap->Items().front()), HexHeap::kAmbientFloor);
     for (int d = 1; d < 20; ++d) EXPECT_LE(HexHeap::AmbientAt(d), HexHeap::AmbientAt(d - 1));
@@ -154,6 +158,7 @@ TEST_F(HeapTest, TilesLowInATallHeapGetLessLight) {
     expectShaded(*other);
     heap->AddHexItems(other->GetAndRemoveTopHexItems());
     expectShaded(*heap);
+    EXPECT_FLOAT_EQ(shadow(*other), HexHeap::ShadowSize(1));
     level->UpdateHexSkin();
     harness.StepFrames(1);
     expectShaded(*heap);
