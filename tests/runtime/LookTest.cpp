@@ -1,7 +1,10 @@
 // The level drawn headless in software: a 61-cell board with stacked heaps of all eight colours,
-// the obstacles and the background, checked at a few pixels and saved as a PNG to look at.
+// the obstacles and the background, checked at a few pixels and saved as a PNG to look at; and
+// the light on the tiles, on both drawing paths.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "RuntimeTestSupport.h"
 #include "engine/render/Camera.h"
@@ -82,6 +85,68 @@ TEST_F(LookTest, BoardRendersWithItsLooks) {
             light += p.r > 200 && p.g > 200 && p.b > 200;
         }
     EXPECT_GT(light, 5);
+}
+
+// Lit tiles on both drawing paths, measured on a tall heap alone on a small board: the top's rim
+// is bright on the side facing the light and shaded on the other, the sides facing the camera
+// are lit differently by the fixed light, a low tile of the heap is darker than a high one of
+// the same colour, and the cell beside the heap's foot lies in its shadow.
+void ExpectLitTiles(testing::RenderHarness::Output output) {
+    testing::RenderHarness harness(540, 960, 1.0 / 60.0, output);
+    if (!harness.Ok()) GTEST_SKIP() << "this drawing path is not available here";
+    RegisterRuntimeTemplates();
+    RegisterRuntimeAssets(harness.Assets());
+    Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
+    Camera* camera = cameraNode->AddComponent<Camera>();
+    TestHost host(*cameraNode);
+    host.showNumbers = false;
+    HexLevel* level = harness.GetScene().CreateNode("Game")->AddComponent<HexLevel>();
+    level->Init(host);
+    host.texts.texts["levels/level1"] =
+        Level(HexagonCells(2), {Heap(2, 2, "[4,4,4,4,2,2,2,2,4,4,4,4,2,2,2,2]")});
+    std::string error;
+    ASSERT_TRUE(level->LoadLevel(1, true, error)) << error;
+    level->DoInit();
+    harness.StepFrames(5);
+
+    auto luma = [&](const glm::vec3& world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        const Rgba8 c = harness.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+    };
+    HexHeap* heap = level->GetHexHeap(2, 2);
+    ASSERT_NE(heap, nullptr);
+    ASSERT_EQ(heap->GetHexItemCounts(), 16);
+    const glm::vec3 top = heap->GetTopItem()->GetNode().Position() + glm::vec3(0.0f, 0.05f, 0.0f);
+    // The rim: towards the light (left and far) and away from it.
+    const double litRim = luma(top + glm::vec3(-0.3f, 0.0f, 0.2f));
+    const double shadedRim = luma(top + glm::vec3(0.3f, 0.0f, -0.2f));
+    EXPECT_GT(litRim - shadedRim, 40.0) << litRim << " vs " << shadedRim;
+    // The two near sides of the top tile.
+    const glm::vec3 side = heap->GetTopItem()->GetNode().Position();
+    const double leftSide = luma(side + glm::vec3(-0.34f, 0.0f, -0.2f));
+    const double rightSide = luma(side + glm::vec3(0.34f, 0.0f, -0.2f));
+    EXPECT_GT(std::fabs(leftSide - rightSide), 15.0) << leftSide << " vs " << rightSide;
+    // Yellow tiles 0 (fifteen tiles under the top) and 11 (four under), at their front faces.
+    auto front = [&](int i) {
+        return luma(heap->Items()[static_cast<std::size_t>(i)]->GetNode().Position() +
+                    glm::vec3(0.0f, 0.0f, -0.4f));
+    };
+    EXPECT_LT(front(0), front(11) * 0.93) << front(0) << " vs " << front(11);
+    // The neighbour's plate beside the heap's foot against the same place by an empty cell.
+    const glm::vec3 step =
+        level->GetHexGroundWorldPosition(2, 3) - level->GetHexGroundWorldPosition(2, 2);
+    const double byHeap = luma(level->GetHexGroundWorldPosition(2, 2) + 0.6f * step);
+    const double byNothing = luma(level->GetHexGroundWorldPosition(0, 2) + 0.6f * step);
+    EXPECT_LT(byHeap, byNothing - 10.0) << byHeap << " vs " << byNothing;
+}
+
+TEST(LitTiles, Software) {
+    ExpectLitTiles(testing::RenderHarness::Output::Software);
+}
+
+TEST(LitTiles, Accelerated) {
+    ExpectLitTiles(testing::RenderHarness::Output::Offscreen);
 }
 
 }  // namespace
