@@ -196,7 +196,9 @@ Vec3 LightCap(Vec3 col, Vec2 s, float amount) {
     return col;
 }
 
-std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(Vec2)>& pixel) {
+// `smooth`: sampled bilinearly (else the nearest texel).
+std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(Vec2)>& pixel,
+                               bool smooth = true) {
     Bitmap image;
     image.Resize(w, h);
     for (int y = 0; y < h; ++y)
@@ -205,7 +207,7 @@ std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(Vec2)
                       ToRgba8(glm::clamp(
                           pixel({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}),
                           glm::vec4(0.0f), glm::vec4(1.0f))));
-    return std::make_shared<Texture>(std::move(image), true);
+    return std::make_shared<Texture>(std::move(image), smooth);
 }
 
 // ---- Tile skins ---------------------------------------------------------------------------------
@@ -502,21 +504,27 @@ TileLook LookOf(int skin, int value) {
     }
 }
 
-std::shared_ptr<Texture> PaintTile(const TileLook& look) {
+// `smooth`: sampled bilinearly. The plain skin's art is all soft gradients at about the size it
+// is drawn, so it is sampled at the nearest texel: filtering would add nothing to see, and the
+// software image draws it several times faster. The other skins' fine marks keep the filter.
+std::shared_ptr<Texture> PaintTile(const TileLook& look, bool smooth = true) {
     const float size = static_cast<float>(kTileTextureSize);
-    return Paint(kTileTextureSize, kTileTextureSize, [&look, size](Vec2 p) {
-        if (p.y < static_cast<float>(kSideBandRows)) {
-            // Down the side: the bevel's crest catches the light, the side darkens towards the
-            // foot, where the tile below meets it.
-            const float t = std::clamp((p.y - 0.5f) / 4.0f, 0.0f, 1.0f);
-            Vec3 side = Mix(look.sideTop, look.sideBottom, Smooth(0.15f, 1.0f, t));
-            side =
-                Mix(side, Lighten(look.sideTop, 0.3f), look.light * (1.0f - Smooth(0.0f, 0.3f, t)));
-            return glm::vec4(side, 1.0f);
-        }
-        const Vec2 s = (p - Vec2(size * 0.5f)) / (size * 0.5f * kCapScale);
-        return glm::vec4(LightCap(look.cap(s), s, look.light), 1.0f);
-    });
+    return Paint(
+        kTileTextureSize, kTileTextureSize,
+        [&look, size](Vec2 p) {
+            if (p.y < static_cast<float>(kSideBandRows)) {
+                // Down the side: the bevel's crest catches the light, the side darkens towards the
+                // foot, where the tile below meets it.
+                const float t = std::clamp((p.y - 0.5f) / 4.0f, 0.0f, 1.0f);
+                Vec3 side = Mix(look.sideTop, look.sideBottom, Smooth(0.15f, 1.0f, t));
+                side = Mix(side, Lighten(look.sideTop, 0.3f),
+                           look.light * (1.0f - Smooth(0.0f, 0.3f, t)));
+                return glm::vec4(side, 1.0f);
+            }
+            const Vec2 s = (p - Vec2(size * 0.5f)) / (size * 0.5f * kCapScale);
+            return glm::vec4(LightCap(look.cap(s), s, look.light), 1.0f);
+        },
+        smooth);
 }
 
 using TextureCache = std::map<std::pair<int, int>, std::shared_ptr<Texture>>;
@@ -664,7 +672,7 @@ std::shared_ptr<Texture> TileTexture(int skin, int value) {
     if (skin < 0 || skin >= kTileSkinCount || value < 1 || value > 8) return nullptr;
     if (skin == kExpressionSkin) return FaceTexture(value, Face::Rest);
     auto& slot = Cache()[{skin, value}];
-    if (!slot) slot = PaintTile(LookOf(skin, value));
+    if (!slot) slot = PaintTile(LookOf(skin, value), skin != 0);
     return slot;
 }
 
