@@ -19,7 +19,7 @@ using namespace synth;
 
 // Bump when the rendering of notes changes in a way the note list does not show: cached
 // renders keyed by the fingerprint are then made again.
-constexpr std::uint64_t kRenderVersion = 4;
+constexpr std::uint64_t kRenderVersion = 5;
 
 // ---- 1. Notes and instruments ----
 
@@ -152,7 +152,7 @@ void RenderNote(const Note& n, std::span<float> out, std::uint32_t seed, std::si
             v.indexEnd = 0.15;
             v.indexDecay = 0.4;
             v.ratio2 = 14.0;
-            v.index2 = 0.5;
+            v.index2 = 0.3;
             v.index2Decay = 0.015;
             break;
         case Inst::Bell:

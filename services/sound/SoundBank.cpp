@@ -98,8 +98,19 @@ std::filesystem::path SoundBank::CacheFile(const std::filesystem::path& cacheDir
 }
 
 void SoundBank::Work() {
+    // Cached music first (reading it takes a moment), then the effects, then what is left.
+    if (!mCacheDir.empty()) {
+        for (const auto& [key, clip] : mClips) {
+            if (mCancel) return;
+            if (!GameSounds::IsMusic(key)) continue;
+            const std::size_t frames = GameMusic::LengthFrames(TrackOf(key));
+            if (std::shared_ptr<PcmFrames> cached = ReadCached(CacheFile(mCacheDir, key), frames))
+                clip->Publish(std::move(cached));
+        }
+    }
     for (const auto& [key, clip] : mClips) {
         if (mCancel) return;
+        if (clip->Ready()) continue;
         if (GameSounds::IsMusic(key)) {
             MakeMusic(key, *clip);
         } else {

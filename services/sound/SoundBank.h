@@ -14,10 +14,10 @@ namespace hex {
 class PcmClip;
 
 // The game's sounds made off the main thread. Created with every key of GameSounds as a pending
-// PcmClip; one worker thread then makes them in order (the effects first, they are short, then
-// the two music tracks) and publishes each clip's frames when done. A music track is read from
-// `cacheDir` when a render of the same fingerprint is there, else rendered and written there for
-// the next run (no cache when `cacheDir` is empty). Destroying the bank stops the worker at its
+// PcmClip; one worker thread then makes them in order (music found in `cacheDir` under its
+// fingerprint first, then the effects, they are short, then the tracks still missing, which are
+// rendered and written there for the next run; no cache when `cacheDir` is empty) and publishes
+// each clip's frames when done. Destroying the bank stops the worker at its
 // next note and waits for it. Clip is main-thread; the worker touches only the clips.
 class SoundBank {
 public:

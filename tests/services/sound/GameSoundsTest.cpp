@@ -269,11 +269,13 @@ TEST(SoundBank, MakesEffectsInTheBackgroundReadsCachedMusicAndStopsPromptly) {
         EXPECT_EQ(bank->Clip(GameSounds::kBtn), click) << "one clip per key";
         EXPECT_DOUBLE_EQ(home->LengthSeconds(), GameMusic::LengthSeconds(MusicTrack::Home));
         ASSERT_TRUE(WaitReady(*home, 60.0));
-        EXPECT_TRUE(click->Ready()) << "effects come first";
+        EXPECT_EQ(home->Frames()->Frames(), frames);
         EXPECT_EQ(home->Frames()->samples[0], 1234) << "read from the cache, not rendered";
+        ASSERT_TRUE(WaitReady(*click, 60.0));
+        EXPECT_GT(click->Frames()->Frames(), 0u);
     }
-    // The level track is rendering now: the bank goes without waiting for it to finish, and
-    // leaves no half-written file behind.
+    // The worker is still busy (more effects, then the level track): the bank goes without
+    // waiting for it to finish, and leaves no half-written file behind.
     const auto begin = std::chrono::steady_clock::now();
     bank.reset();
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 2.0);
