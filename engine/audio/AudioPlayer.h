@@ -38,7 +38,8 @@ public:
                              float pan = 0.0f) = 0;
 };
 
-// Where players come from: the SDL_mixer backend in the game, the silent one headless.
+// Where players come from: the SDL backend (our mixer on SDL's audio device) in the game, the
+// silent one headless.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
