@@ -113,6 +113,13 @@ std::shared_ptr<PcmFrames> DecodeWav(std::span<const std::uint8_t> file) {
     auto out = std::make_shared<PcmFrames>();
     out->channels = info->channels >= 2 ? 2 : 1;
     const auto outChannels = static_cast<std::size_t>(out->channels);
+    if (bytes == 2 && info->sampleRate == PcmFrames::kPcmRate && inChannels == outChannels) {
+        // Our own files: the samples as they are (little-endian, as every target is).
+        out->samples.resize(info->frames * outChannels);
+        for (std::size_t i = 0; i < out->samples.size(); ++i)
+            out->samples[i] = static_cast<std::int16_t>(Le16(data + 2 * i));
+        return out;
+    }
     const double ratio = static_cast<double>(info->sampleRate) / PcmFrames::kPcmRate;
     const auto frames = static_cast<std::size_t>(static_cast<double>(info->frames) / ratio);
     out->samples.resize(frames * outChannels);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/audio/PcmClip.h"
@@ -24,10 +23,13 @@ std::string StemOf(std::string_view key) {  // "Assets/Audio/bgm.wav" -> "bgm"
 }
 
 std::shared_ptr<PcmFrames> ReadCached(const std::filesystem::path& file, std::size_t frames) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return nullptr;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
     std::shared_ptr<PcmFrames> pcm = DecodeWav(bytes);
     // A truncated or foreign file is made again.
     if (pcm == nullptr || pcm->channels != 2 || pcm->Frames() != frames) return nullptr;

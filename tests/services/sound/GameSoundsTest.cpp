@@ -27,16 +27,31 @@
 namespace hex {
 namespace {
 
-// Every effect, made once for the whole suite.
-const std::map<std::string, synth::Stereo>& Effects() {
-    static const std::map<std::string, synth::Stereo> effects = [] {
-        std::map<std::string, synth::Stereo> m;
-        for (const std::string& key : GameSounds::Keys()) {
-            if (!GameSounds::IsMusic(key)) m.emplace(key, GameSounds::Render(key));
-        }
-        return m;
-    }();
-    return effects;
+// Effects made once per test process, on first use.
+const synth::Stereo& Effect(const std::string& key) {
+    static std::map<std::string, synth::Stereo> made;
+    auto it = made.find(key);
+    if (it == made.end()) it = made.emplace(key, GameSounds::Render(key)).first;
+    return it->second;
+}
+
+// The effects a test goes through: every one, or in the sanitized build (where synthesis is
+// several times slower) every generator once, the two series by their first and last sound.
+std::vector<std::string> EffectKeys() {
+    std::vector<std::string> keys;
+    for (const std::string& key : GameSounds::Keys()) {
+        if (GameSounds::IsMusic(key)) continue;
+#ifdef HEX_SANITIZED
+        const bool seriesInside = (key.find("/dismiss_") != std::string::npos ||
+                                   key.find("/acc_") != std::string::npos) &&
+                                  key.find("_0.") == std::string::npos &&
+                                  key.find("_" + std::to_string(GameSounds::kSeriesLength - 1) +
+                                           ".") == std::string::npos;
+        if (seriesInside) continue;
+#endif
+        keys.push_back(key);
+    }
+    return keys;
 }
 
 double LevelDbfs(const float* l, const float* r, std::size_t n) {
@@ -64,8 +79,9 @@ TEST(GameSounds, KeysNameTwoTracksAndEveryEffect) {
 
 TEST(GameSounds, EveryEffectSitsAtTheTargetLoudnessPeaksBelowFullScaleAndDiesAway) {
     double quietest = 0.0, loudest = -200.0;
-    for (const auto& [key, sound] : Effects()) {
+    for (const std::string& key : EffectKeys()) {
         SCOPED_TRACE(key);
+        const synth::Stereo& sound = Effect(key);
         ASSERT_EQ(sound.Frames(), synth::SecondsToFrames(GameSounds::LengthSeconds(key)));
         const double lufs = KWeightedLoudness(sound.L(), sound.R(), sound.Frames());
         EXPECT_NEAR(lufs, GameSounds::kEffectLoudness, 2.0);
@@ -84,7 +100,7 @@ TEST(GameSounds, EveryEffectSitsAtTheTargetLoudnessPeaksBelowFullScaleAndDiesAwa
 TEST(GameSounds, TheIceCrackIsBandLimited) {
     // What lies above 10 kHz, two fourth-order high-passes deep, against the whole sound:
     // white noise would lose about 4 dB here, the crack must lose far more.
-    const synth::Stereo& ice = Effects().at(std::string(GameSounds::kFrozenBroken));
+    const synth::Stereo& ice = Effect(std::string(GameSounds::kFrozenBroken));
     synth::Biquad a = synth::Biquad::HighPass(10000.0, 0.707), b = a;
     synth::Biquad c = a, d = a;
     double all = 0.0, high = 0.0;
@@ -99,14 +115,13 @@ TEST(GameSounds, TheIceCrackIsBandLimited) {
 
 TEST(GameSounds, SoundsAreStereoDeterministicAndEachItsOwn) {
     const synth::Stereo again = GameSounds::Render(GameSounds::kBtn);
-    const synth::Stereo& once = Effects().at(std::string(GameSounds::kBtn));
+    const synth::Stereo& once = Effect(std::string(GameSounds::kBtn));
     EXPECT_TRUE(std::equal(again.L(), again.L() + again.Frames(), once.L()));
-    const auto& fx = Effects();
-    const auto& d0 = fx.at(GameSounds::DismissKey(0));
-    const auto& d1 = fx.at(GameSounds::DismissKey(1));
+    const auto& d0 = Effect(GameSounds::DismissKey(0));
+    const auto& d1 = Effect(GameSounds::DismissKey(1));
     EXPECT_FALSE(std::equal(d0.L(), d0.L() + d0.Frames(), d1.L()));
     // The reverb and the placed voices give the two sides different signals.
-    const synth::Stereo& confetti = fx.at(std::string(GameSounds::kCaidai));
+    const synth::Stereo& confetti = Effect(std::string(GameSounds::kCaidai));
     double difference = 0.0;
     for (std::size_t i = 0; i < confetti.Frames(); ++i)
         difference = std::max(difference, std::fabs(static_cast<double>(confetti.L()[i]) -
@@ -127,8 +142,17 @@ TEST(GameSounds, TheBusiestMomentThroughTheMixerNeverReachesFullScale) {
     const double seconds = 4.5;
     const synth::Stereo music =
         GameMusic::Render(MusicTrack::Level, 0, synth::SecondsToFrames(seconds), nullptr, 0.5);
-    const MixFigures mix = MixCues(cues, seconds, music, SoundMgr::kDuckGain,
-                                   [](const std::string& key) { return Effects().at(key); });
+    const MixFigures mix =
+        MixCues(cues, seconds, music, SoundMgr::kDuckGain, [](const std::string& key) {
+#ifdef HEX_SANITIZED
+            // Each series by its first and last sound, as EffectKeys has them.
+            for (int i = 1; i + 1 < GameSounds::kSeriesLength; ++i) {
+                if (key == GameSounds::DismissKey(i)) return Effect(GameSounds::DismissKey(0));
+                if (key == GameSounds::AccKey(i)) return Effect(GameSounds::AccKey(0));
+            }
+#endif
+            return Effect(key);
+        });
     // Summed plainly the moment would clip; through the limiter it stays under -1 dBFS.
     EXPECT_GT(mix.unlimitedPeakDbfs, 0.0);
     EXPECT_LT(mix.limiterGainDb, 0.0);
