@@ -19,7 +19,7 @@ using namespace synth;
 
 // Bump when the rendering of notes changes in a way the note list does not show: cached
 // renders keyed by the fingerprint are then made again.
-constexpr std::uint64_t kRenderVersion = 5;
+constexpr std::uint64_t kRenderVersion = 6;
 
 // ---- 1. Notes and instruments ----
 
@@ -423,6 +423,7 @@ private:
         std::vector<int> pentatonic;
         for (int p : kPentatonic) pentatonic.push_back((mStyle.tonic + p) % 12);
         double last = centre;
+        int repeats = 0;
         for (int ph = 0; ph < phrases; ++ph) {
             const bool contrast = ph == 2;
             const Motif& m = contrast ? other : motif;
@@ -440,15 +441,30 @@ private:
                 double target = centre + step * 1.8;
                 target = 0.6 * target + 0.4 * last;  // no leaps wider than a singer would take
                 int pitch;
+                const std::vector<int> classes =
+                    strong ? ClassesOf(ChordTones(mStyle.tonic, chord)) : pentatonic;
                 if (closing) {
                     pitch = Nearest(target, {mStyle.tonic % 12});
-                } else if (strong) {
-                    pitch = Nearest(target, ClassesOf(ChordTones(mStyle.tonic, chord)));
                 } else {
-                    pitch = Nearest(target, pentatonic);
+                    pitch = Nearest(target, classes);
+                }
+                // A tone may sound twice running, not three times: the line moves on to the
+                // next tone of its set, the way the contour heads (down when at the top).
+                if (!closing && pitch == static_cast<int>(last) && repeats >= 1) {
+                    const double next = m.contour[(i + 1) % m.contour.size()];
+                    int dir = next >= m.contour[i % m.contour.size()] ? 1 : -1;
+                    if (pitch + 2 > mStyle.melodyHigh) dir = -1;
+                    if (pitch - 2 < mStyle.melodyLow) dir = 1;
+                    for (int d = 1; d < 12; ++d) {
+                        if (InSet(pitch + dir * d, classes)) {
+                            pitch += dir * d;
+                            break;
+                        }
+                    }
                 }
                 while (pitch < mStyle.melodyLow) pitch += 12;
                 while (pitch > mStyle.melodyHigh) pitch -= 12;
+                repeats = pitch == static_cast<int>(last) ? repeats + 1 : 0;
                 last = pitch;
                 const double start = t0 + (ph * 16 + h.slot) * mBeat / 2;
                 const double length = h.eighths * mBeat / 2 * 0.92;
