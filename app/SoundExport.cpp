@@ -78,6 +78,7 @@ int ExportSounds(const std::string& dir) {
     }
     summary["busiestOverlap"] = {{"file", file.filename().string()},
                                  {"sounds", BusiestMoment().size()},
+                                 {"mostVoicesAtOnce", mix.mostVoices},
                                  {"peakDbfs", Round(mix.peakDbfs, 0.01)},
                                  {"unlimitedPeakDbfs", Round(mix.unlimitedPeakDbfs, 0.01)},
                                  {"limiterGainDb", Round(mix.limiterGainDb, 0.01)}};

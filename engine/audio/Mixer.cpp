@@ -73,7 +73,7 @@ void Mixer::Ramp(Voice& v, float target, double seconds) {
 Mixer::VoiceId Mixer::Play(std::shared_ptr<const PcmClip> clip, float gain, float pan, bool loop) {
     if (clip == nullptr) return 0;
     std::lock_guard<std::mutex> lock(mMutex);
-    // A free slot, else the oldest one-shot (a loop is never taken away).
+    // A free slot, else a one-shot (a loop is never taken away).
     Voice* slot = nullptr;
     for (Voice& v : mVoices) {
         if (v.done) {
@@ -82,8 +82,17 @@ Mixer::VoiceId Mixer::Play(std::shared_ptr<const PcmClip> clip, float gain, floa
         }
     }
     if (slot == nullptr) {
+        // The one-shot closest to its end (its tail has faded the most, so cutting it is the
+        // least audible), the oldest of those as close.
+        auto remaining = [](const Voice& v) {
+            return v.frames != nullptr ? v.frames->Frames() - std::min(v.pos, v.frames->Frames())
+                                       : std::size_t{0};
+        };
         for (Voice& v : mVoices) {
-            if (!v.loop && (slot == nullptr || v.started < slot->started)) slot = &v;
+            if (v.loop) continue;
+            if (slot == nullptr || remaining(v) < remaining(*slot) ||
+                (remaining(v) == remaining(*slot) && v.started < slot->started))
+                slot = &v;
         }
     }
     if (slot == nullptr) return 0;

@@ -44,14 +44,14 @@ private:
 class Mixer {
 public:
     using VoiceId = std::uint64_t;  // 0: no voice
-    static constexpr std::size_t kVoices = 48;
+    static constexpr std::size_t kVoices = 64;
     static constexpr double kStopFadeSeconds = 0.006;
 
     explicit Mixer(int sampleRate = PcmFrames::kPcmRate);
 
     // Starts `clip` at `gain` and `pan` (-1 left .. +1 right, constant power for mono clips, a
     // balance for stereo ones). A pending clip waits in silence for its frames. When every voice
-    // is busy the oldest one-shot makes room. 0 for a clip of no use.
+    // is busy the one-shot nearest its end makes room. 0 for a clip of no use.
     VoiceId Play(std::shared_ptr<const PcmClip> clip, float gain, float pan, bool loop);
     void SetGain(VoiceId id, float gain, double rampSeconds);  // a linear ramp to `gain`
     void Stop(VoiceId id);                                     // a short fade, then the voice ends

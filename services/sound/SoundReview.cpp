@@ -88,6 +88,7 @@ MixFigures MixCues(const std::vector<SoundCue>& cues, double seconds, const synt
         }
         const std::size_t n = std::min(kBlock, frames - at);
         mixer.Render(block.data(), n);
+        out.mostVoices = std::max(out.mostVoices, mixer.ActiveVoices());
         for (std::size_t i = 0; i < n; ++i) {
             out.mix.L()[at + i] = block[2 * i];
             out.mix.R()[at + i] = block[2 * i + 1];

@@ -41,6 +41,7 @@ struct MixFigures {
     double peakDbfs = 0.0;           // of the limited output
     double limiterGainDb = 0.0;      // the deepest reduction the limiter made (0: none)
     double unlimitedPeakDbfs = 0.0;  // what the plain sum would have reached
+    std::size_t mostVoices = 0;      // voices playing at once at the busiest instant
 };
 // Mixes `cues` for `seconds` through Mixer (64-frame blocks, cues starting on the block they
 // fall in), with `music` (a window of a track, may be empty) under them at `musicGain`. Each

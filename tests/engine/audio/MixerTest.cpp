@@ -133,18 +133,25 @@ TEST(Mixer, APendingClipWaitsInSilenceAndStartsAtItsFirstFrame) {
     EXPECT_NEAR(out[2 * 9] / unit, 1009.0f, 0.1f);
 }
 
-TEST(Mixer, WhenEveryVoiceIsBusyTheOldestOneShotMakesRoomButNoLoop) {
+TEST(Mixer, WhenEveryVoiceIsBusyTheOneShotNearestItsEndMakesRoomButNoLoop) {
     Mixer mixer;
     const Mixer::VoiceId music = mixer.Play(DcClip(100, 1000), 1.0f, 0.0f, true);
     std::vector<Mixer::VoiceId> shots;
-    for (std::size_t i = 0; i < Mixer::kVoices + 3; ++i)
+    // One short shot among long ones: after a while it is the nearest its end.
+    const Mixer::VoiceId shortShot = mixer.Play(DcClip(100, 3000), 1.0f, 0.0f, false);
+    for (std::size_t i = 0; i + 2 < Mixer::kVoices; ++i)
         shots.push_back(mixer.Play(DcClip(100, 100000), 1.0f, 0.0f, false));
+    Render(mixer, 2000);
+    EXPECT_EQ(mixer.ActiveVoices(), Mixer::kVoices);
+    const Mixer::VoiceId first = mixer.Play(DcClip(100, 100000), 1.0f, 0.0f, false);
+    EXPECT_FALSE(mixer.IsActive(shortShot));
+    EXPECT_TRUE(mixer.IsActive(shots[0]));
+    // Among shots as far from their end, the oldest goes, never the newest.
+    std::vector<Mixer::VoiceId> late;
+    for (int i = 0; i < 3; ++i) late.push_back(mixer.Play(DcClip(100, 100000), 1.0f, 0.0f, false));
     EXPECT_TRUE(mixer.IsActive(music));
-    // The loop holds one voice: the last four shots took the places of the first four.
-    EXPECT_FALSE(mixer.IsActive(shots[0]));
-    EXPECT_FALSE(mixer.IsActive(shots[3]));
-    EXPECT_TRUE(mixer.IsActive(shots[4]));
-    EXPECT_TRUE(mixer.IsActive(shots.back()));
+    EXPECT_TRUE(mixer.IsActive(first));
+    for (Mixer::VoiceId id : late) EXPECT_TRUE(mixer.IsActive(id));
     EXPECT_EQ(mixer.ActiveVoices(), Mixer::kVoices);
     EXPECT_EQ(mixer.Play(nullptr, 1.0f, 0.0f, false), 0u);
 }

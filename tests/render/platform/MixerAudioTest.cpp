@@ -68,7 +68,7 @@ TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlapOnTheAudioThread) {
     musicPlayer->FadeVolume(0.0f, 0.5);  // inaudible, still playing
     EXPECT_EQ(musicPlayer->Volume(), 0.0f);
 
-    // More one-shots than the mixer has voices: the oldest make room, the music keeps its own.
+    // More one-shots than the mixer has voices: earlier ones make room, the music keeps its own.
     for (std::size_t i = 0; i < Mixer::kVoices + 5; ++i) effects->PlayOneShot(click, 0.5f, -0.5f);
     EXPECT_EQ(device->GetMixer().ActiveVoices(), Mixer::kVoices);
     EXPECT_TRUE(musicPlayer->IsPlaying());

@@ -16,6 +16,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/audio/Loudness.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/PcmClip.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/Wav.h"
@@ -158,6 +159,7 @@ TEST(GameSounds, TheBusiestMomentThroughTheMixerNeverReachesFullScale) {
     EXPECT_LT(mix.limiterGainDb, 0.0);
     EXPECT_LE(mix.peakDbfs, GameSounds::kPeakCeilingDbfs + 0.01);
     EXPECT_GT(mix.peakDbfs, -6.0) << "the moment is loud, not crushed";
+    EXPECT_LT(mix.mostVoices, Mixer::kVoices) << "no sound of the moment is cut short";
 }
 
 // ---- Music ----
