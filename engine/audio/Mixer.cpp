@@ -186,7 +186,15 @@ void Mixer::Render(float* out, std::size_t frames) {
             if (v.done) continue;
             if (v.frames == nullptr) {
                 v.frames = v.clip->Frames();
-                if (v.frames == nullptr) continue;  // still being made: wait in silence
+                if (v.frames == nullptr) {
+                    // Still being made: music waits in silence; an effect that would come late
+                    // is dropped, a late click being worse than none.
+                    v.waited += frames;
+                    if (!v.loop &&
+                        v.waited > static_cast<std::size_t>(kMaxEffectWaitSeconds * mRate))
+                        v.done = true;
+                    continue;
+                }
             }
             MixVoice(v, out, frames);
         }

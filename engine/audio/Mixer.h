@@ -46,11 +46,13 @@ public:
     using VoiceId = std::uint64_t;  // 0: no voice
     static constexpr std::size_t kVoices = 64;
     static constexpr double kStopFadeSeconds = 0.006;
+    static constexpr double kMaxEffectWaitSeconds = 0.1;  // a pending one-shot, then dropped
 
     explicit Mixer(int sampleRate = PcmFrames::kPcmRate);
 
     // Starts `clip` at `gain` and `pan` (-1 left .. +1 right, constant power for mono clips, a
-    // balance for stereo ones). A pending clip waits in silence for its frames. When every voice
+    // balance for stereo ones). A pending clip waits in silence for its frames (a one-shot at most
+    // kMaxEffectWaitSeconds, then it is dropped rather than heard late). When every voice
     // is busy the one-shot nearest its end makes room. 0 for a clip of no use.
     VoiceId Play(std::shared_ptr<const PcmClip> clip, float gain, float pan, bool loop);
     void SetGain(VoiceId id, float gain, double rampSeconds);  // a linear ramp to `gain`
@@ -68,6 +70,7 @@ private:
         std::shared_ptr<const PcmClip> clip;
         std::shared_ptr<const PcmFrames> frames;  // taken from the clip once it is ready
         std::size_t pos = 0;
+        std::size_t waited = 0;  // frames rendered while the clip was pending
         bool loop = false;
         bool done = true;
         bool stopping = false;

@@ -131,6 +131,20 @@ TEST(Mixer, APendingClipWaitsInSilenceAndStartsAtItsFirstFrame) {
     const float unit = std::sqrt(2.0f) * std::cos(0.7853982f) / 32768.0f;
     EXPECT_NEAR(out[0] / unit, 1000.0f, 0.1f);
     EXPECT_NEAR(out[2 * 9] / unit, 1009.0f, 0.1f);
+
+    // An effect still pending after a tenth of a second is dropped: it would only come late.
+    // Music waits as long as it takes.
+    const Mixer::VoiceId shot =
+        mixer.Play(std::make_shared<PcmClip>("click", 0.1), 1.0f, 0.0f, false);
+    const Mixer::VoiceId slow =
+        mixer.Play(std::make_shared<PcmClip>("track", 90.0), 1.0f, 0.0f, true);
+    std::vector<float> scratch(2 * 2048);
+    mixer.Render(scratch.data(), 2048);
+    EXPECT_TRUE(mixer.IsActive(shot));
+    mixer.Render(scratch.data(), 2048);
+    mixer.Render(scratch.data(), 2048);
+    EXPECT_FALSE(mixer.IsActive(shot));
+    EXPECT_TRUE(mixer.IsActive(slow));
 }
 
 TEST(Mixer, WhenEveryVoiceIsBusyTheOneShotNearestItsEndMakesRoomButNoLoop) {
