@@ -25,6 +25,12 @@ inline double MidiHz(double note) {
 inline double DbToGain(double db) {
     return std::pow(10.0, db / 20.0);
 }
+// The factor to scale an FM voice's modulation index by so that high notes are no brighter than
+// low ones, as in struck and plucked instruments: 1 up to `fromHz`, then falling as
+// (fromHz / hz)^0.8. Without it the sidebands of a high bell reach far into the top octave.
+inline double KeyTracking(double hz, double fromHz = 880.0) {
+    return hz <= fromHz ? 1.0 : std::pow(fromHz / hz, 0.8);
+}
 inline std::size_t SecondsToFrames(double seconds) {
     return seconds > 0.0 ? static_cast<std::size_t>(seconds * kRate + 0.5) : 0;
 }

@@ -19,7 +19,7 @@ using namespace synth;
 
 // Bump when the rendering of notes changes in a way the note list does not show: cached
 // renders keyed by the fingerprint are then made again.
-constexpr std::uint64_t kRenderVersion = 6;
+constexpr std::uint64_t kRenderVersion = 7;
 
 // ---- 1. Notes and instruments ----
 
@@ -221,6 +221,10 @@ void RenderNote(const Note& n, std::span<float> out, std::uint32_t seed, std::si
             return;
         }
     }
+    const double tracking = KeyTracking(v.hz);
+    v.index *= tracking;
+    v.indexEnd *= tracking;
+    v.index2 *= tracking;
     AddFm(out, v, 1.0);
 }
 

@@ -42,7 +42,7 @@ FmVoice Bell(double hz, double ratio, double index, double decay, double ring) {
     FmVoice v;
     v.hz = hz;
     v.ratio = ratio;
-    v.index = index;
+    v.index = index * KeyTracking(hz);
     v.indexEnd = 0.05;
     v.indexDecay = decay;
     v.env = Env(0.002, ring, ring * 1.2, ring * 0.6);
@@ -317,7 +317,7 @@ Stereo MakeArrival(double note) {
     FmVoice pop;
     pop.hz = MidiHz(note);
     pop.ratio = 4.0;
-    pop.index = 1.6;
+    pop.index = 1.6 * KeyTracking(pop.hz);
     pop.indexDecay = 0.008;
     pop.env = Env(0.001, 0.06, 0.09, 0.03);
     Fm(s, 0.0, pop, 0.0, 1.0, 0.12);
