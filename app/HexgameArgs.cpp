@@ -36,6 +36,7 @@ const char* HexgameUsage() {
            "       hexgame --autoplay N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
            "       hexgame --script FILE [--prefs FILE] [--headless]\n"
            "       hexgame --soak N [--seed S] [--prefs FILE] [--data DIR] [--headless]\n"
+           "       hexgame --export-sounds DIR\n"
            "Any of them with a game server: [--server URL] [--platform MgA_Kelo|MgB_Kelo]\n"
            "                                [--login-code CODE]\n";
 }
@@ -57,7 +58,7 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
         static const std::set<std::string> kValued = {
             "--screenshot", "--scene",    "--level",      "--frames",   "--seed",
             "--data",       "--prefs",    "--size",       "--autoplay", "--script",
-            "--server",     "--platform", "--login-code", "--soak"};
+            "--server",     "--platform", "--login-code", "--soak",     "--export-sounds"};
         if (kValued.count(a) == 0) {
             error = "unknown argument '" + a + "'";
             return false;
@@ -70,6 +71,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
         const std::string& v = args[++i];
         if (a == "--screenshot") {
             out.screenshot = v;
+        } else if (a == "--export-sounds") {
+            out.exportSounds = v;
         } else if (a == "--scene") {
             if (v != "demo") return error = "unknown scene '" + v + "' (known: demo)", false;
             out.scene = v;
@@ -146,6 +149,8 @@ bool ParseHexgameArgs(const std::vector<std::string>& args, HexgameArgs& out, st
         }
     }
     if (out.help) return true;
+    if (!out.exportSounds.empty() && given.size() > 1)
+        return error = "--export-sounds goes alone", false;
     if (out.sceneGiven && out.level > 0)
         return error = "--scene and --level exclude each other", false;
     const bool driven = out.autoplay > 0 || !out.script.empty() || out.soak > 0;

@@ -25,6 +25,9 @@ namespace hex {
 // app/drive/ScriptRunner.h); --soak plays N level runs of every level with many seeds under
 // the audit of app/drive/Soak.h. Headless, all three run on the virtual clock without
 // --screenshot.
+//   hexgame --export-sounds DIR
+// writes every sound of the game (each effect and both music tracks) as a stereo WAV file into
+// DIR, for review, and prints their loudness and peaks and the busiest overlap's as JSON.
 struct HexgameArgs {
     bool help = false;
     bool headless = false;
@@ -43,8 +46,9 @@ struct HexgameArgs {
     std::string script;     // the script to run; empty: none
     std::string serverUrl;  // the game server to play against; empty: the stored setting
     std::optional<MyPlatform> platform;  // unset: the stored setting, else from the server
-    std::string loginCode;  // the player's code on the server; empty: this machine's own
-    int soak = 0;           // level runs of the soak; 0: none
+    std::string loginCode;     // the player's code on the server; empty: this machine's own
+    int soak = 0;              // level runs of the soak; 0: none
+    std::string exportSounds;  // the folder to write the sounds into; empty: none
 };
 
 // Fills `out` from argv. False with a one-line reason in `error` for anything it does not

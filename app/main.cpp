@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/HexgameArgs.h"
+#include "app/SoundExport.h"
 #include "app/demo/DemoScene.h"
 #include "app/drive/Autoplayer.h"
 #include "app/drive/GameDriver.h"
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
         std::fputs(hex::HexgameUsage(), stdout);
         return 0;
     }
+    if (!args.exportSounds.empty()) return hex::ExportSounds(args.exportSounds);
     if (args.level > 0 || args.autoplay > 0 || args.soak > 0 || !args.script.empty() ||
         !args.sceneGiven)
         return RunTheGame(args);

@@ -8,6 +8,7 @@
 #include "runtime/ILevelHost.h"
 #include "runtime/RuntimeLooks.h"
 #include "services/sound/SoundMgr.h"
+#include "services/sound/SoundPan.h"
 
 namespace hex {
 
@@ -62,7 +63,8 @@ void HexGround::SetDarker(bool darker) {
 // ---- Opening -----------------------------------------------------------------------------------
 
 void HexGround::ChangeToNormalGround() {
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayUnlockGrid();
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayUnlockGrid(SoundPanAt(GetNode().Position()));
     mGroundType = GroundType::Normal;
     mValue = 1;
 }
@@ -85,7 +87,8 @@ void HexGround::ScoreToNormalGround() {
 }
 
 void HexGround::BoardReduce(int restCount) {
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayBoardBroken();
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayBoardBroken(SoundPanAt(GetNode().Position()));
     HexLevel* level = static_cast<HexLevel*>(mLevel.Get());
     HexBoardComp* board = Board();
     if (board && level) board->PlayCrackAnim(*level);

@@ -16,6 +16,7 @@
 #include "runtime/RuntimeConstants.h"
 #include "runtime/RuntimeLooks.h"
 #include "services/sound/SoundMgr.h"
+#include "services/sound/SoundPan.h"
 
 namespace hex {
 namespace {
@@ -227,7 +228,8 @@ bool HexHeap::DoDismiss() {
     const int value = GetTopValue();
     if (count < kDismissCount) return false;
     // 3-5.
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayHexItemDismissByCount(count);
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayHexItemDismissByCount(count, SoundPanAt(GetNode().Position()));
     std::vector<NodeHandle>& nodes = DismissNodes();
     nodes.clear();
     for (std::size_t i = static_cast<std::size_t>(begin); i < mItems.size(); ++i) {
@@ -303,7 +305,8 @@ void HexHeap::SetFrozen(bool flag) {
 }
 
 void HexHeap::FrozenReduce(int restCount) {
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayFrozenBroken();
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayFrozenBroken(SoundPanAt(GetNode().Position()));
     HexFrozen* ice = GetNode().GetComponentInChildren<HexFrozen>(true);
     if (ice) ice->PlayCrackAnim(*Level());
     mFrozenRestCount = restCount;

@@ -18,6 +18,7 @@
 #include "runtime/RotateAdapter.h"
 #include "services/events/EventMgr.h"
 #include "services/sound/SoundMgr.h"
+#include "services/sound/SoundPan.h"
 
 namespace hex {
 namespace {
@@ -261,7 +262,8 @@ void HexLevel::OnDrop(Vector2Int cell, int slot) {
         Raise("drop from selector slot " + std::to_string(slot) + " which holds no heap object");
     HexGround& ground = RequireGround(cell, "drop");
     // 1. Sound and a short vibration.
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayDropHeap();
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayDropHeap(SoundPanAt(ground.GetNode().Position()));
     mHost->Vibrate();
     // The highlight of the cell goes off.
     ground.UnhighLight();

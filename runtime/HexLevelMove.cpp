@@ -21,6 +21,7 @@
 #include "runtime/HexLevel.h"
 #include "runtime/ILevelHost.h"
 #include "services/sound/SoundMgr.h"
+#include "services/sound/SoundPan.h"
 
 namespace hex {
 namespace {
@@ -111,7 +112,8 @@ Task HexLevel::DoMove(Ref<HexHeap> fromRef, Ref<HexHeap> toRef) {
     from->GetAndRemoveTopHexItems(mMovingRun);
     const int n = static_cast<int>(mMovingRun.size());
     to->PlayTextMoveUpAnim(n);
-    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayHexItemAccByCount(n);
+    if (SoundMgr* sound = SoundMgr::Instance)
+        sound->PlayHexItemAccByCount(n, SoundPanAt(to->GetNode().Position()));
     const int a = to->GetHexItemCounts();
     // 6. The former top tile lands lowest and starts first.
     const RollDir dir = CalculateRollDir(*from, *to);

@@ -23,18 +23,29 @@ public:
     virtual void SetVolume(
         float volume) = 0;  // clamped to [0, 1]; applies at once, also to one-shots
     virtual float Volume() const = 0;
+    // Moves the volume to `volume` over `seconds` (a fade or a duck); Volume() answers the
+    // target at once. Backends without ramps jump.
+    virtual void FadeVolume(float volume, double seconds) {
+        (void)seconds;
+        SetVolume(volume);
+    }
     virtual void Play() = 0;  // (re)starts the held clip from its beginning; nothing without one
     virtual void Stop() = 0;  // stops the held clip; one-shots play out
     virtual bool IsPlaying() const = 0;  // the held clip is playing
-    // Plays `clip` once over whatever is playing, at Volume() * volumeScale.
-    virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f) = 0;
+    // Plays `clip` once over whatever is playing, at Volume() * volumeScale, placed at `pan`
+    // (-1 left, 0 centre, +1 right).
+    virtual void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f,
+                             float pan = 0.0f) = 0;
 };
 
-// Where players come from: the SDL_mixer backend in the game, the silent one headless.
+// Where players come from: the SDL backend (our mixer on SDL's audio device) in the game, the
+// silent one headless.
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual std::unique_ptr<AudioPlayer> CreatePlayer() = 0;
+    // True for a backend that makes no sound: sounds need not be synthesised for it.
+    virtual bool IsSilent() const { return false; }
     // A clip of this backend decoded from the bytes of a WAV file; `name` is its asset key. The
     // default makes a clip that knows only its name and length, all a silent backend needs.
     // nullptr when the bytes are not a WAV file the backend can play.

@@ -13,6 +13,12 @@ void SilentAudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
 
 void SilentAudioPlayer::SetVolume(float volume) {
     mVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    mLastFade = 0.0;
+}
+
+void SilentAudioPlayer::FadeVolume(float volume, double seconds) {
+    SetVolume(volume);
+    mLastFade = seconds;
 }
 
 void SilentAudioPlayer::Play() {
@@ -21,8 +27,9 @@ void SilentAudioPlayer::Play() {
     ++mPlayCount;
 }
 
-void SilentAudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float) {
+void SilentAudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float, float pan) {
     if (clip == nullptr) return;
+    mLastPan = pan;
     mLastOneShot = std::move(clip);
     ++mOneShotCount;
 }

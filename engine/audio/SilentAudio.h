@@ -20,11 +20,15 @@ public:
     void Play() override;
     void Stop() override { mPlaying = false; }
     bool IsPlaying() const override { return mPlaying; }
-    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f) override;
+    void FadeVolume(float volume, double seconds) override;
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f,
+                     float pan = 0.0f) override;
 
     std::uint64_t PlayCount() const { return mPlayCount; }        // calls of Play that started
     std::uint64_t OneShotCount() const { return mOneShotCount; }  // one-shots fired
     const std::shared_ptr<const AudioClip>& LastOneShot() const { return mLastOneShot; }
+    float LastPan() const { return mLastPan; }            // of the last one-shot
+    double LastFadeSeconds() const { return mLastFade; }  // of the last volume change (0: a jump)
 
 private:
     std::shared_ptr<const AudioClip> mClip;
@@ -32,6 +36,8 @@ private:
     bool mLoop = false;
     bool mPlaying = false;
     float mVolume = 1.0f;
+    float mLastPan = 0.0f;
+    double mLastFade = 0.0;
     std::uint64_t mPlayCount = 0;
     std::uint64_t mOneShotCount = 0;
 };
@@ -41,6 +47,7 @@ public:
     std::unique_ptr<AudioPlayer> CreatePlayer() override {
         return std::make_unique<SilentAudioPlayer>();
     }
+    bool IsSilent() const override { return true; }
 };
 
 }  // namespace hex

@@ -1,55 +1,67 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace hex::synth {
 
-// The synthesis primitives sounds are made from by code instead of shipped as recordings: a
-// float track, tones with partials and pitch sweeps, filtered noise and bell chimes. Output is
-// mono 16-bit PCM at kSampleRate and depends on nothing but the arguments, so every run (and
-// every machine with the same maths library) produces the same bytes. The game's own sounds
-// are built from these in the sound service (services/sound/GameSounds.h).
+// The synthesis primitives the game's sounds are made from by code instead of shipped as
+// recordings: a stereo float track, FM and wavetable voices, noise through biquad filters,
+// envelopes and a small Schroeder-Moorer reverb shared by everything in a sound. Output depends
+// on nothing but the arguments, so every run (and every machine with the same maths library)
+// produces the same bytes. The game's own sounds are built from these in the sound service.
 
-constexpr int kSampleRate = 44100;  // mono 16-bit PCM at 44.1 kHz
+constexpr int kSampleRate = 44100;
 constexpr double kRate = kSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kPi = 3.141592653589793;
 
-// A mono mix in floats. A looping track wraps what runs past its end back to its start, so the
-// tails of the last notes sound under the first ones and the loop point is seamless.
-class Track {
+inline double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
+inline double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+// The factor to scale an FM voice's modulation index by so that high notes are no brighter than
+// low ones, as in struck and plucked instruments: 1 up to `fromHz`, then falling as
+// (fromHz / hz)^0.8. Without it the sidebands of a high bell reach far into the top octave.
+inline double KeyTracking(double hz, double fromHz = 880.0) {
+    return hz <= fromHz ? 1.0 : std::pow(fromHz / hz, 0.8);
+}
+inline std::size_t SecondsToFrames(double seconds) {
+    return seconds > 0.0 ? static_cast<std::size_t>(seconds * kRate + 0.5) : 0;
+}
+
+// A stereo mix in floats, two planes of equal length.
+class Stereo {
 public:
-    Track(double seconds, bool loop)
-        : mBuf(static_cast<std::size_t>(seconds * kRate + 0.5), 0.0f), mLoop(loop) {}
-
-    std::size_t Size() const { return mBuf.size(); }
-    void Add(std::size_t i, double v) {
-        if (mLoop)
-            mBuf[i % mBuf.size()] += static_cast<float>(v);
-        else if (i < mBuf.size())
-            mBuf[i] += static_cast<float>(v);
-    }
-    // Scales the mix so its loudest sample is `peak` and rounds it to 16 bits.
-    std::vector<std::int16_t> Finish(double peak) const {
-        float loudest = 0.0f;
-        for (float s : mBuf) loudest = std::max(loudest, std::fabs(s));
-        const double gain = loudest > 0.0f ? peak / loudest : 0.0;
-        std::vector<std::int16_t> out(mBuf.size());
-        for (std::size_t i = 0; i < mBuf.size(); ++i) {
-            const double v = std::clamp(mBuf[i] * gain, -1.0, 1.0) * 32767.0;
-            out[i] = static_cast<std::int16_t>(std::lround(v));
-        }
-        return out;
-    }
+    explicit Stereo(std::size_t frames) : mL(frames, 0.0f), mR(frames, 0.0f) {}
+    std::size_t Frames() const { return mL.size(); }
+    float* L() { return mL.data(); }
+    float* R() { return mR.data(); }
+    const float* L() const { return mL.data(); }
+    const float* R() const { return mR.data(); }
+    // Adds `mono` starting at frame `at` with the two channel gains; what falls outside is lost.
+    void AddMono(std::ptrdiff_t at, std::span<const float> mono, double gainL, double gainR);
+    void Scale(double gain);
+    double Peak() const;  // the largest magnitude in either channel
+    // A raised-cosine fade over the last `seconds`, so a tail already near silence ends at zero.
+    void FadeOutEnd(double seconds);
+    // Interleaved 16-bit frames, clamped at full scale.
+    std::vector<std::int16_t> ToPcm16() const;
 
 private:
-    std::vector<float> mBuf;
-    bool mLoop;
+    std::vector<float> mL, mR;
 };
+
+// Constant-power pan: -1 is hard left, 0 the centre (both gains 1/sqrt 2), +1 hard right.
+struct PanGains {
+    double l, r;
+};
+PanGains Pan(double pan);
 
 // xorshift32: the same noise on every platform, unlike the standard distributions.
 class Noise {
@@ -62,157 +74,157 @@ public:
         return static_cast<double>(mState) / 2147483647.5 - 1.0;
     }
     double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() * 0.5 + 0.5); }
+    int Below(int n) {  // uniform in [0, n)
+        const int v = static_cast<int>(Uniform(0.0, static_cast<double>(n)));
+        return v < n ? v : n - 1;
+    }
 
 private:
     std::uint32_t mState;
 };
 
-inline double MidiHz(double note) {
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+// sin(2 pi x) for a phase `x` in cycles, from a table: FM voices call it millions of times.
+double SinCycles(double x);
 
-// Attack, then exponential decay with time constant `decay`; a short fade at `length` keeps the
-// end click-free.
-inline double Envelope(double t, double length, double attack, double decay) {
-    if (t < 0.0 || t >= length) return 0.0;
-    double a = attack > 0.0 && t < attack ? t / attack : std::exp(-(t - attack) / decay);
-    const double fade = 0.004;
-    if (length - t < fade) a *= (length - t) / fade;
-    return a;
-}
-
-enum class Wave { Sine, Triangle, Soft };  // Soft: a sine with a little of its odd harmonics
-
-inline double Oscillator(Wave wave, double phase) {
-    switch (wave) {
-        case Wave::Sine:
-            return std::sin(phase);
-        case Wave::Triangle: {
-            const double x = std::fmod(phase / kTwoPi, 1.0);
-            return 4.0 * std::fabs(x - 0.5) - 1.0;
-        }
-        case Wave::Soft:
-            return std::sin(phase) + 0.18 * std::sin(3.0 * phase);
+// A second-order filter (the audio-EQ cookbook forms), direct form I in doubles.
+class Biquad {
+public:
+    static Biquad LowPass(double hz, double q);
+    static Biquad HighPass(double hz, double q);
+    static Biquad BandPass(double hz, double q);  // 0 dB at the centre
+    double Process(double x) {
+        const double y = mB0 * x + mB1 * mX1 + mB2 * mX2 - mA1 * mY1 - mA2 * mY2;
+        mX2 = mX1;
+        mX1 = x;
+        mY2 = mY1;
+        mY1 = y;
+        return y;
     }
-    return 0.0;
-}
+    void Retune(const Biquad& other) {  // new coefficients, state kept (for sweeps)
+        mB0 = other.mB0;
+        mB1 = other.mB1;
+        mB2 = other.mB2;
+        mA1 = other.mA1;
+        mA2 = other.mA2;
+    }
 
-struct Partial {
-    double ratio;  // of the fundamental
-    double gain;
-    double decayScale;  // higher partials of bells die sooner
+private:
+    double mB0 = 1, mB1 = 0, mB2 = 0, mA1 = 0, mA2 = 0;
+    double mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
 };
 
-constexpr std::array<Partial, 1> kPure = {{{1.0, 1.0, 1.0}}};
-constexpr std::array<Partial, 4> kBell = {
-    {{1.0, 1.0, 1.0}, {2.0, 0.35, 0.6}, {3.01, 0.18, 0.4}, {5.4, 0.08, 0.25}}};
-
-struct Tone {
-    double start = 0.0;   // seconds into the track
-    double length = 0.2;  // seconds
-    double f0 = 440.0;    // Hz at the start
-    double f1 = 0.0;      // Hz at the end (exponential sweep); 0 keeps f0
-    double gain = 1.0;
-    double attack = 0.002;
-    double decay = 0.1;
-    Wave wave = Wave::Sine;
+// A note's amplitude: a linear attack, an exponential fall toward `sustain` with time constant
+// `decay`, and after `hold` seconds (the note's end) an exponential release with time constant
+// `release`. Rendered lengths run until the release has fallen below -60 dB (TailSeconds).
+struct Envelope {
+    double attack = 0.005;
+    double decay = 0.3;
+    double sustain = 0.0;
+    double hold = 10.0;
+    double release = 0.08;
+    double TailSeconds() const;  // from the note's start until it is inaudible
 };
+// Fills `out` with the envelope sample by sample, from frame `first` of the note on.
+void RenderEnvelope(std::span<float> out, const Envelope& env, std::size_t first = 0);
 
-template <std::size_t N>
-void AddTone(Track& track, const Tone& tone, const std::array<Partial, N>& partials) {
-    const double f1 = tone.f1 > 0.0 ? tone.f1 : tone.f0;
-    const auto first = static_cast<std::size_t>(tone.start * kRate);
-    const auto count = static_cast<std::size_t>(tone.length * kRate);
-    if (count == 0) return;
-    // Per-sample factors instead of pow and exp per sample: the sweep and the decays are
-    // geometric, so each step multiplies.
-    const double sweep = std::pow(f1 / tone.f0, 1.0 / static_cast<double>(count));
-    const auto attackSamples = static_cast<std::size_t>(tone.attack * kRate);
-    const auto fadeSamples = static_cast<std::size_t>(0.004 * kRate);
-    std::array<double, N> phase{}, level{}, fall{};
-    for (std::size_t p = 0; p < N; ++p) {
-        level[p] = 1.0;
-        fall[p] = std::exp(-1.0 / (tone.decay * partials[p].decayScale * kRate));
-    }
-    double f = tone.f0;
-    for (std::size_t i = 0; i < count; ++i) {
-        double shape = 1.0;
-        if (i < attackSamples) shape = static_cast<double>(i) / static_cast<double>(attackSamples);
-        if (count - i < fadeSamples)
-            shape *= static_cast<double>(count - i) / static_cast<double>(fadeSamples);
-        double v = 0.0;
-        for (std::size_t p = 0; p < N; ++p) {
-            const Partial& part = partials[p];
-            phase[p] += kTwoPi * f * part.ratio / kRate;
-            if (phase[p] > kTwoPi) phase[p] -= kTwoPi;
-            v += part.gain * Oscillator(tone.wave, phase[p]) * level[p];
-            if (i >= attackSamples) level[p] *= fall[p];
-        }
-        track.Add(first + i, v * shape * tone.gain);
-        f *= sweep;
-    }
-}
+// Two-operator FM with an optional second modulator: the carrier at `hz`, modulators at
+// `ratio` (and `ratio2`) times it, whose indices fall from `index` to `indexEnd` with time
+// constant `indexDecay`. Bells (non-integer ratios), electric pianos, marimbas and soft brass
+// all come from this one voice.
+struct FmVoice {
+    double hz = 440.0;
+    double hzEnd = 0.0;  // exponential glide to this pitch over the note; 0 keeps hz
+    double ratio = 1.0;
+    double index = 1.0;
+    double indexEnd = 0.0;
+    double indexDecay = 0.2;
+    double ratio2 = 0.0;  // 0: no second modulator
+    double index2 = 0.0;
+    double index2Decay = 0.05;
+    double feedback = 0.0;   // carrier self-modulation, brightens toward a saw
+    double vibratoHz = 0.0;  // a slow pitch wobble, in semitones of depth below
+    double vibratoDepth = 0.0;
+    Envelope env;
+};
+// Adds the voice to `out` (mono), scaled by `gain`, for out.size() samples.
+void AddFm(std::span<float> out, const FmVoice& voice, double gain);
 
-inline void AddTone(Track& track, const Tone& tone) {
-    AddTone(track, tone, kPure);
-}
+// One cycle of a band-limited periodic wave made from harmonic gains, read with linear
+// interpolation. Pads and basses use it: far cheaper than summing partials sample by sample.
+class Wavetable {
+public:
+    explicit Wavetable(std::span<const double> harmonicGains);
+    double At(double cycles) const;  // any phase in cycles
 
-enum class Filter { Low, Band, High };
+private:
+    std::vector<float> mTable;
+};
+// Adds a wavetable voice at `hz` with `env`, gently detuned by `cents`, from frame `first` of
+// the note on: the voice has no state, so any part of a long note renders on its own.
+void AddWave(std::span<float> out, const Wavetable& table, double hz, double cents,
+             const Envelope& env, double gain, std::size_t first = 0);
 
-struct NoiseBurst {
-    double start = 0.0;
-    double length = 0.1;
-    double c0 = 1000.0;  // filter centre (Hz) at the start
-    double c1 = 0.0;     // at the end (exponential sweep); 0 keeps c0
+// White noise through a band-pass (or low-/high-pass) whose centre glides from `hz` to `hzEnd`,
+// then through a fixed low-pass that bounds the top of the spectrum, shaped by `env`.
+enum class NoiseShape { Low, Band, High };
+struct NoiseVoice {
+    NoiseShape shape = NoiseShape::Band;
+    double hz = 1000.0;
+    double hzEnd = 0.0;  // 0 keeps hz
     double q = 1.0;
-    Filter filter = Filter::Band;
-    double gain = 1.0;
-    double attack = 0.001;
-    double decay = 0.05;
-    bool swell = false;  // a sin^2 rise and fall over the whole length instead of attack/decay
+    double ceilingHz = 9000.0;  // nothing brighter gets through
+    Envelope env;
     std::uint32_t seed = 1;
 };
+void AddNoise(std::span<float> out, const NoiseVoice& voice, double gain);
 
-// White noise through a state-variable filter whose centre sweeps.
-inline void AddNoise(Track& track, const NoiseBurst& burst) {
-    Noise noise(burst.seed);
-    const double c1 = burst.c1 > 0.0 ? burst.c1 : burst.c0;
-    const auto first = static_cast<std::size_t>(burst.start * kRate);
-    const auto count = static_cast<std::size_t>(burst.length * kRate);
-    double low = 0.0, band = 0.0;
-    const double damping = 1.0 / burst.q;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double centre =
-            std::min(burst.c0 * std::pow(c1 / burst.c0, t / burst.length), 7000.0);
-        const double f = 2.0 * std::sin(kTwoPi * 0.5 * centre / kRate);
-        const double in = noise.Next();
-        low += f * band;
-        const double high = in - low - damping * band;
-        band += f * high;
-        double v = burst.filter == Filter::Low ? low : burst.filter == Filter::Band ? band : high;
-        double env;
-        if (burst.swell) {
-            const double s = std::sin(kTwoPi * 0.5 * t / burst.length);
-            env = s * s;
-        } else {
-            env = Envelope(t, burst.length, burst.attack, burst.decay);
-        }
-        track.Add(first + i, v * env * burst.gain);
-    }
-}
+// A stereo reverb after Freeverb (eight damped combs and four all-passes per side, the right
+// side's delays spread a little so the tail is wide). `room` 0..1 sets the decay, `damping` 0..1
+// how fast the highs fade, `width` 0..1 how far apart the sides are. Process adds the wet signal
+// of the input to the output; the state carries over between calls.
+class Reverb {
+public:
+    Reverb(double room, double damping, double width);
+    void Process(const float* inL, const float* inR, float* outL, float* outR, std::size_t n,
+                 double wet);
+    void Clear();
 
-// A bell-like chime of `note` (MIDI number).
-inline void AddChime(Track& track, double start, double note, double gain, double decay,
-                     double length) {
-    Tone t;
-    t.start = start;
-    t.length = length;
-    t.f0 = MidiHz(note);
-    t.gain = gain;
-    t.attack = 0.003;
-    t.decay = decay;
-    AddTone(track, t, kBell);
-}
+private:
+    struct Comb {
+        std::vector<float> buf;
+        std::size_t at = 0;
+        float store = 0.0f;
+    };
+    struct AllPass {
+        std::vector<float> buf;
+        std::size_t at = 0;
+    };
+    float mFeedback, mDamp, mWet1, mWet2;
+    Comb mCombL[8], mCombR[8];
+    AllPass mAllL[4], mAllR[4];
+};
+
+// A sound being built: dry voices and a send into one shared reverb, mixed in Finish. Notes are
+// rendered into a scratch buffer and placed with their pan, so that stereo comes from where each
+// voice sits plus the reverb's width.
+class Scene {
+public:
+    explicit Scene(double seconds, double room = 0.42, double damping = 0.45);
+    std::size_t Frames() const { return mDry.Frames(); }
+    // A scratch buffer of `seconds` (cleared) for one voice; valid until the next Voice call.
+    std::span<float> Voice(double seconds);
+    // Places the last voice at `start` seconds with `pan`, `gain` and a reverb `send`.
+    void Place(double start, double pan, double gain, double send);
+    // The same, with the pan gliding from `panFrom` to `panTo` over the voice (a fly-by).
+    void PlaceSweep(double start, double panFrom, double panTo, double gain, double send);
+    // The finished stereo: dry plus reverb, faded to silence over its last 30 ms.
+    Stereo Finish(double wet = 1.0);
+
+private:
+    Stereo mDry, mSend;
+    std::vector<float> mScratch;
+    std::size_t mScratchUsed = 0;
+    double mRoom, mDamping;
+};
 
 }  // namespace hex::synth

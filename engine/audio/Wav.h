@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -25,8 +26,14 @@ struct WavInfo {
 // else nothing. Unknown chunks are skipped.
 std::optional<WavInfo> ReadWavInfo(std::span<const std::uint8_t> file);
 
-// A mono 16-bit PCM WAV file of `samples` at `sampleRate` (44-byte header, then the samples,
-// little-endian).
-std::vector<std::uint8_t> WriteWav(std::span<const std::int16_t> samples, int sampleRate);
+// A 16-bit PCM WAV file of `samples` (interleaved when `channels` is 2) at `sampleRate`
+// (44-byte header, then the samples, little-endian).
+std::vector<std::uint8_t> WriteWav(std::span<const std::int16_t> samples, int sampleRate,
+                                   int channels = 1);
+
+struct PcmFrames;
+// The samples of a WAV file ReadWavInfo accepts, as 16-bit frames at the mixer's rate (other
+// rates are resampled linearly; more than two channels keep the first two). nullptr otherwise.
+std::shared_ptr<PcmFrames> DecodeWav(std::span<const std::uint8_t> file);
 
 }  // namespace hex

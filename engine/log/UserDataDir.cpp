@@ -7,9 +7,11 @@
 
 namespace hex {
 
-std::filesystem::path UserDataDir() {
+namespace {
+
+std::filesystem::path XdgDir(const char* variable, const std::filesystem::path& underHome) {
     namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] != '\0') {
+    if (const char* xdg = std::getenv(variable); xdg != nullptr && xdg[0] != '\0') {
         fs::path p(xdg);
         if (p.is_absolute()) return p / "hexgame";  // relative values are invalid and ignored
     }
@@ -18,7 +20,17 @@ std::filesystem::path UserDataDir() {
         if (const passwd* pw = getpwuid(getuid()); pw != nullptr) home = pw->pw_dir;
     }
     if (home == nullptr || home[0] == '\0') return fs::temp_directory_path() / "hexgame";
-    return fs::path(home) / ".local" / "share" / "hexgame";
+    return fs::path(home) / underHome / "hexgame";
+}
+
+}  // namespace
+
+std::filesystem::path UserDataDir() {
+    return XdgDir("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+}
+
+std::filesystem::path UserCacheDir() {
+    return XdgDir("XDG_CACHE_HOME", ".cache");
 }
 
 }  // namespace hex

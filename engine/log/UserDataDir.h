@@ -9,4 +9,9 @@ namespace hex {
 // use it; they pass explicit paths in a temporary folder.
 std::filesystem::path UserDataDir();
 
+// The game's folder in the user's cache home, for what can be made again (rendered music):
+// $XDG_CACHE_HOME/hexgame when that variable holds an absolute path, else $HOME/.cache/hexgame.
+// Not created here; tests never use it.
+std::filesystem::path UserCacheDir();
+
 }  // namespace hex

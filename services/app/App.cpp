@@ -115,6 +115,7 @@ void App::LoadLevel(int virtualLevel, bool resetGame) {
     }
     if (DataMgr* data = DataMgr::Instance; data != nullptr && data->GetLevel() != virtualLevel)
         data->SetLevel(virtualLevel);
+    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayMusicFor(MusicScene::Level);
     if (sLevelLauncher == nullptr) {
         MyLog::Info("====> App.LoadLevel: no level launcher, level " +
                     std::to_string(virtualLevel) + (resetGame ? " (reset)" : ""));
@@ -169,6 +170,7 @@ void App::LoadUnder(const std::string& alias, NodeHandle parent, std::function<v
 }
 
 void App::LoadHome() {
+    if (SoundMgr* sound = SoundMgr::Instance) sound->PlayMusicFor(MusicScene::Home);
     Ref<App> self(this);
     LoadUnder("HomePanel", mRTPanelParent, [self](Node&) {
         App* app = self.Get();

@@ -38,6 +38,7 @@ namespace {
 SoundRefs GameSoundRefs() {
     SoundRefs refs;
     refs.fx_bgm = std::string(GameSounds::kBgm);
+    refs.fx_bgmLevel = std::string(GameSounds::kBgmLevel);
     refs.fx_Btn = std::string(GameSounds::kBtn);
     refs.fx_selectorAppear = std::string(GameSounds::kSelectorAppear);
     refs.fx_frozenBroken = std::string(GameSounds::kFrozenBroken);

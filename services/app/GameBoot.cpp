@@ -8,6 +8,7 @@
 #include "engine/gfx/ImageCodec.h"
 #include "engine/gfx/WindowPlacement.h"
 #include "engine/log/MyLog.h"
+#include "engine/log/UserDataDir.h"
 #include "engine/platform/sdl/SdlApp.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/prefs/PrefStore.h"
@@ -56,6 +57,7 @@ int RunGame(const GameBootOptions& options) {
     session.dataDir = options.dataDir.empty() ? GameDataDir() : options.dataDir;
     session.prefsFile = prefsFile;
     session.audio = &app->Audio();
+    session.soundCacheDir = UserCacheDir() / "sounds";
     session.serverUrl = options.serverUrl;
     session.platform = options.platform;
     session.loginCode = options.loginCode;

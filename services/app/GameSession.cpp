@@ -78,7 +78,7 @@ GameSession::GameSession(FrameLoop& loop, AssetLoader& assets, Options options)
     RegisterTemplateAssets(assets, "Assets/Prefabs/");
     RegisterTemplateAssets(assets, AppTemplates::kScenePrefix);
     if (mOptions.synthesiseSounds) {
-        RegisterGameSounds(assets, audio);
+        RegisterGameSounds(assets, audio, mOptions.soundCacheDir);
     } else {
         for (const std::string& key : GameSounds::Keys()) {
             assets.Register(key, [](const std::string& k) {

@@ -41,6 +41,8 @@ public:
         // false: the sound keys load as clips that know only their name, without synthesising
         // any samples (tests, where nothing is heard and synthesis costs most of a boot).
         bool synthesiseSounds = true;
+        // Where rendered music is kept between runs; empty: nowhere (rendered every run).
+        std::filesystem::path soundCacheDir;
         // The companion layer. nullptr: the desktop companion, showing through `presenter`
         // (nullptr: a DesktopCompanionPresenter of the session's own, with `clipboard`).
         AndroidBridge* bridge = nullptr;

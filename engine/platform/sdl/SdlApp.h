@@ -26,9 +26,9 @@ namespace hex {
 // the window. The loader knows every sound key of the synthesizer from the start. The loop's render
 // hook draws the pipeline, keeps the frame when asked, and presents.
 //
-// Window: a real clock paced by vsync (or 60 Hz without it), SDL_mixer audio (with its own
-// fallbacks). Headless (software image or offscreen accelerated): a virtual clock with fixed
-// steps and silent audio, so a run is repeatable and needs no display or sound device.
+// Window: a real clock paced by vsync (or 60 Hz without it), SDL audio through our mixer (with
+// its own fallbacks). Headless (software image or offscreen accelerated): a virtual clock with
+// fixed steps and silent audio, so a run is repeatable and needs no display or sound device.
 // Destruction runs the other way: the loop (and with it the scene) goes first, so components
 // can still reach the pipeline, the loader and the audio device while they are destroyed.
 class SdlApp {

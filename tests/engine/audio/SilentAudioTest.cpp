@@ -23,10 +23,15 @@ TEST(SilentAudio, KeepsPlayerStateLikeARealPlayer) {
     EXPECT_EQ(player->Volume(), 0.0f);
     EXPECT_TRUE(player->IsPlaying());  // volume 0 does not stop the music
 
-    player->PlayOneShot(clip);
+    player->PlayOneShot(clip, 1.0f, -0.5f);
     player->PlayOneShot(nullptr);
     EXPECT_EQ(silent.OneShotCount(), 1u);
     EXPECT_EQ(silent.LastOneShot(), clip);
+    EXPECT_EQ(silent.LastPan(), -0.5f);
+    player->FadeVolume(0.5f, 1.2);
+    EXPECT_EQ(player->Volume(), 0.5f);  // the target at once
+    EXPECT_EQ(silent.LastFadeSeconds(), 1.2);
+    EXPECT_TRUE(device.IsSilent());
 
     player->SetClip(nullptr);
     EXPECT_FALSE(player->IsPlaying());

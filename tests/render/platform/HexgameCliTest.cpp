@@ -65,6 +65,12 @@ TEST(HexgameArgs, AcceptsTheContractAndRejectsEverythingElse) {
          {"--headless", "--autoplay", "1", "--screenshot", "a.png"},
          false,
          "--screenshot does not go with --autoplay"},
+        {"export sounds", {"--export-sounds", "sounds"}, true, ""},
+        {"export with more",
+         {"--export-sounds", "sounds", "--seed", "1"},
+         false,
+         "--export-sounds goes alone"},
+        {"export nowhere", {"--export-sounds"}, false, "--export-sounds needs a value"},
         {"script with a level",
          {"--script", HEX_SOURCE_DIR "/README.md", "--level", "2"},
          false,
@@ -170,6 +176,10 @@ TEST_F(HexgameProgram, HelpAndWriteFailures) {
     EXPECT_EQ(
         Run("--headless --screenshot /nonexistent-dir/x.png --scene demo --frames 1 --size 32x32"),
         1);
+    // So is a folder for the sounds that cannot be made (here, under a file).
+    std::ofstream(dir / "file") << "x";
+    EXPECT_EQ(Run("--export-sounds " + (dir / "file" / "sounds").string()), 1);
+    EXPECT_NE(Read("err.txt").find("cannot create"), std::string::npos);
 }
 
 // The three programs behind the one command: the game itself (on a store of its own), one level,

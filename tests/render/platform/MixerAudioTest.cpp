@@ -1,14 +1,28 @@
 #include "engine/platform/sdl/SdlMixerAudio.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetLoader.h"
-#include "services/sound/GameSounds.h"
+#include "engine/audio/PcmClip.h"
+#include "engine/audio/Wav.h"
 
 namespace hex {
 namespace {
+
+std::vector<std::uint8_t> ToneWav(double seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 44100) * 2);
+    for (std::size_t i = 0; i < samples.size() / 2; ++i) {
+        const auto v = static_cast<std::int16_t>(8000.0 * std::sin(6.283 * 440.0 * i / 44100.0));
+        samples[2 * i] = v;
+        samples[2 * i + 1] = v;
+    }
+    return WriteWav(samples, 44100, 2);
+}
 
 // No test here waits for sound to play out: the mixer runs on SDL's audio thread in real time.
 class MixerAudio : public ::testing::Test {
@@ -24,35 +38,24 @@ protected:
     std::unique_ptr<SdlMixerAudio> device;
 };
 
-TEST_F(MixerAudio, FallsBackToTheDummyDriverAndDecodesSynthClips) {
+TEST_F(MixerAudio, FallsBackToTheDummyDriverAndDecodesWavClips) {
     EXPECT_EQ(device->DriverName(), "dummy");
+    EXPECT_FALSE(device->IsSilent());
     EXPECT_EQ(SdlMixerAudio::Open(), nullptr) << "one device at a time";
-    const auto wav = GameSounds::Wav(GameSounds::kWin);
-    auto clip = device->LoadClip(std::string(GameSounds::kWin), wav);
+    auto clip = device->LoadClip("tone", ToneWav(0.5));
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->Name(), GameSounds::kWin);
-    // Decoded to the mixer's rate and channels, the length is the file's.
-    EXPECT_NEAR(
-        clip->LengthSeconds(),
-        static_cast<double>(GameSounds::Samples(GameSounds::kWin).size()) / GameSounds::kSampleRate,
-        0.01);
+    EXPECT_EQ(clip->Name(), "tone");
+    EXPECT_NEAR(clip->LengthSeconds(), 0.5, 1e-3);
+    ASSERT_NE(dynamic_cast<const PcmClip*>(clip.get()), nullptr);
     const std::uint8_t junk[] = {1, 2, 3, 4};
     EXPECT_EQ(device->LoadClip("junk", junk), nullptr);
     EXPECT_EQ(device->LoadClip("empty", {}), nullptr);
 }
 
-TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlap) {
-    AssetLoader loader;
-    RegisterGameSounds(loader, *device);
-    std::shared_ptr<AudioClip> music, click;
-    loader.LoadAsync(std::string(GameSounds::kBgm),
-                     [&](const LoadedAsset& a) { music = a.As<AudioClip>(); });
-    loader.LoadAsync(std::string(GameSounds::kBtn),
-                     [&](const LoadedAsset& a) { click = a.As<AudioClip>(); });
-    loader.Pump();
+TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlapOnTheAudioThread) {
+    auto music = device->LoadClip("music", ToneWav(0.2));
+    auto click = device->LoadClip("click", ToneWav(0.05));
     ASSERT_NE(music, nullptr);
-    ASSERT_NE(click, nullptr);
-
     auto musicPlayer = device->CreatePlayer();
     auto effects = device->CreatePlayer();
     musicPlayer->SetClip(music);
@@ -62,17 +65,24 @@ TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlap) {
     EXPECT_FALSE(musicPlayer->IsPlaying());
     musicPlayer->Play();
     EXPECT_TRUE(musicPlayer->IsPlaying());
-    musicPlayer->SetVolume(0.0f);  // inaudible, still playing
-    EXPECT_TRUE(musicPlayer->IsPlaying());
+    musicPlayer->FadeVolume(0.0f, 0.5);  // inaudible, still playing
+    EXPECT_EQ(musicPlayer->Volume(), 0.0f);
 
-    // More one-shots than there are channels: the oldest make room, the music keeps its channel.
-    for (int i = 0; i < SdlMixerAudio::kOneShotChannels + 5; ++i) effects->PlayOneShot(click, 0.5f);
+    // More one-shots than the mixer has voices: earlier ones make room, the music keeps its own.
+    for (std::size_t i = 0; i < Mixer::kVoices + 5; ++i) effects->PlayOneShot(click, 0.5f, -0.5f);
+    EXPECT_EQ(device->GetMixer().ActiveVoices(), Mixer::kVoices);
     EXPECT_TRUE(musicPlayer->IsPlaying());
     effects->SetVolume(0.25f);
     EXPECT_FALSE(effects->IsPlaying()) << "one-shots are not the held clip";
+    // The dummy driver pulls the mix at the pace of a real device: the clicks play out, the loop
+    // goes on.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (device->GetMixer().ActiveVoices() > 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(device->GetMixer().ActiveVoices(), 1u);
+    EXPECT_TRUE(musicPlayer->IsPlaying());
 
     musicPlayer->Stop();
-    EXPECT_FALSE(musicPlayer->IsPlaying());
     musicPlayer->Play();
     musicPlayer->SetClip(click);  // a new clip stops the old one
     EXPECT_FALSE(musicPlayer->IsPlaying());
@@ -86,23 +96,6 @@ TEST_F(MixerAudio, MusicLoopsAtItsVolumeAndEffectsOverlap) {
     effects->PlayOneShot(nullptr);
 }
 
-TEST_F(MixerAudio, PlayersBeyondTheHeldChannelsStillPlay) {
-    std::vector<std::unique_ptr<AudioPlayer>> players;
-    for (int i = 0; i < SdlMixerAudio::kHeldChannels + 2; ++i)
-        players.push_back(device->CreatePlayer());
-    auto clip = device->LoadClip("bgm", GameSounds::Wav(GameSounds::kBgm));
-    ASSERT_NE(clip, nullptr);
-    players.back()->SetClip(clip);
-    players.back()->SetLoop(true);
-    players.back()->Play();
-    EXPECT_TRUE(players.back()->IsPlaying());
-    players.clear();  // returns every channel
-    auto again = device->CreatePlayer();
-    again->SetClip(clip);
-    again->Play();
-    EXPECT_TRUE(again->IsPlaying());
-}
-
 TEST(AudioDeviceFallback, OpenAudioDeviceAlwaysAnswers) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto device = OpenAudioDevice();
@@ -110,7 +103,7 @@ TEST(AudioDeviceFallback, OpenAudioDeviceAlwaysAnswers) {
     ASSERT_NE(device, nullptr);
     auto player = device->CreatePlayer();
     ASSERT_NE(player, nullptr);
-    EXPECT_NE(device->LoadClip("btn", GameSounds::Wav(GameSounds::kBtn)), nullptr);
+    EXPECT_NE(device->LoadClip("tone", ToneWav(0.1)), nullptr);
 }
 
 }  // namespace

@@ -24,13 +24,14 @@ public:
     void SetLoop(bool loop) override { mInner.SetLoop(loop); }
     bool Loop() const override { return mInner.Loop(); }
     void SetVolume(float v) override { mInner.SetVolume(v); }
+    void FadeVolume(float v, double seconds) override { mInner.FadeVolume(v, seconds); }
     float Volume() const override { return mInner.Volume(); }
     void Play() override { mInner.Play(); }
     void Stop() override { mInner.Stop(); }
     bool IsPlaying() const override { return mInner.IsPlaying(); }
-    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float scale) override {
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float scale, float pan) override {
         mTimeline.push_back(clip->Name());
-        mInner.PlayOneShot(std::move(clip), scale);
+        mInner.PlayOneShot(std::move(clip), scale, pan);
     }
     const SilentAudioPlayer& Inner() const { return mInner; }
 
@@ -103,6 +104,7 @@ private:
 SoundRefs TestRefs() {
     SoundRefs r;
     r.fx_bgm = "bgm";
+    r.fx_bgmLevel = "bgmLevel";
     r.fx_Btn = "btn";
     r.fx_selectorAppear = "selectorAppear";
     r.fx_frozenBroken = "frozenBroken";
@@ -124,9 +126,10 @@ protected:
     SoundMgrTest() {
         const SoundRefs refs = TestRefs();
         std::vector<std::string> keys = {
-            refs.fx_bgm,      refs.fx_Btn,         refs.fx_selectorAppear, refs.fx_frozenBroken,
-            refs.fx_DropHeap, refs.fx_BoardBroken, refs.fx_unlockNewGrid,  refs.fx_selectHeap,
-            refs.fx_win,      refs.fx_caidai,      refs.fx_Boom,           refs.fx_BoomFly};
+            refs.fx_bgm,          refs.fx_bgmLevel, refs.fx_Btn,         refs.fx_selectorAppear,
+            refs.fx_frozenBroken, refs.fx_DropHeap, refs.fx_BoardBroken, refs.fx_unlockNewGrid,
+            refs.fx_selectHeap,   refs.fx_win,      refs.fx_caidai,      refs.fx_Boom,
+            refs.fx_BoomFly};
         keys.insert(keys.end(), refs.fxHexItemDismissArr.begin(), refs.fxHexItemDismissArr.end());
         keys.insert(keys.end(), refs.fxHexItemAccArr.begin(), refs.fxHexItemAccArr.end());
         for (const std::string& k : keys) mLoader.RegisterObject(k, std::make_shared<AudioClip>(k));
@@ -145,6 +148,12 @@ protected:
 
     const RecordingPlayer& Music() const {
         return static_cast<const RecordingPlayer&>(mMgr->MusicPlayer());
+    }
+    const RecordingPlayer& LevelMusic() const {
+        return static_cast<const RecordingPlayer&>(mMgr->LevelMusicPlayer());
+    }
+    const RecordingPlayer& Effects() const {
+        return static_cast<const RecordingPlayer&>(mMgr->SoundPlayer());
     }
     std::vector<std::string>& Timeline() { return mDevice.timeline; }
 
@@ -199,26 +208,26 @@ TEST_F(SoundMgrTest, MusicToggledWhileLoadingStartsAtTheLatestChoice) {
 }
 
 TEST_F(SoundMgrTest, EveryNamedSoundPlaysItsClip) {
-    using Op = void (SoundMgr::*)();
+    using Op = void (*)(SoundMgr&);
     const struct {
         Op op;
         const char* clip;
     } cases[] = {
-        {&SoundMgr::PlayBtnSound, "btn"},
-        {&SoundMgr::PlaySelectorAppearSound, "selectorAppear"},
-        {&SoundMgr::PlayFrozenBroken, "frozenBroken"},
-        {&SoundMgr::PlayBoardBroken, "boardBroken"},
-        {&SoundMgr::PlayDropHeap, "dropHeap"},
-        {&SoundMgr::PlayUnlockGrid, "unlockNewGrid"},
-        {&SoundMgr::PlaySelectHeap, "selectHeap"},
-        {&SoundMgr::PlayWin, "win"},
-        {&SoundMgr::PlayBoom, "boom"},
-        {&SoundMgr::PlayBoomFly, "boomFly"},
-        {&SoundMgr::PlayCaidai, "caidai"},
+        {[](SoundMgr& m) { m.PlayBtnSound(); }, "btn"},
+        {[](SoundMgr& m) { m.PlaySelectorAppearSound(); }, "selectorAppear"},
+        {[](SoundMgr& m) { m.PlayFrozenBroken(); }, "frozenBroken"},
+        {[](SoundMgr& m) { m.PlayBoardBroken(); }, "boardBroken"},
+        {[](SoundMgr& m) { m.PlayDropHeap(); }, "dropHeap"},
+        {[](SoundMgr& m) { m.PlayUnlockGrid(); }, "unlockNewGrid"},
+        {[](SoundMgr& m) { m.PlaySelectHeap(); }, "selectHeap"},
+        {[](SoundMgr& m) { m.PlayWin(); }, "win"},
+        {[](SoundMgr& m) { m.PlayBoom(); }, "boom"},
+        {[](SoundMgr& m) { m.PlayBoomFly(); }, "boomFly"},
+        {[](SoundMgr& m) { m.PlayCaidai(); }, "caidai"},
     };
     std::vector<std::string> expected;
     for (const auto& c : cases) {
-        (mMgr.get()->*c.op)();
+        c.op(*mMgr);
         expected.push_back(c.clip);
     }
     EXPECT_TRUE(Timeline().empty());  // each clip arrives on the next frame
@@ -256,9 +265,10 @@ TEST_F(SoundMgrTest, SettingIsReadWhenTheSoundIsAskedForNotWhenItArrives) {
 TEST_F(SoundMgrTest, ClearSeriesRepeatsTheLastSoundAndVibratesBeforeEach) {
     WarmEffects();
     mMgr->PlayHexItemDismissByCount(10);
-    ASSERT_EQ(mHost.delays.size(), 10u);
+    // The music's duck first, then the ten sounds.
+    ASSERT_EQ(mHost.delays.size(), 11u);
     for (int i = 0; i < 10; ++i)
-        EXPECT_DOUBLE_EQ(mHost.delays[static_cast<std::size_t>(i)], i * 0.05);
+        EXPECT_DOUBLE_EQ(mHost.delays[static_cast<std::size_t>(i) + 1], i * 0.05);
 
     mHost.Advance(0.0);
     EXPECT_EQ(Timeline(), (std::vector<std::string>{"vibrate", "d0"}));
@@ -302,6 +312,84 @@ TEST_F(SoundMgrTest, CallbacksAfterTheManagerIsGoneDoNothing) {
     mHost.Advance(1.0);
     mLoader.Pump();
     EXPECT_TRUE(Timeline().empty());
+}
+
+TEST_F(SoundMgrTest, EachSceneHasItsTrackAndAChangeCrossfadesFromTheTop) {
+    mMgr->InitSoundMgr();
+    mMgr->PlayBGM();
+    mLoader.Pump();
+    ASSERT_NE(LevelMusic().Clip(), nullptr);
+    EXPECT_EQ(LevelMusic().Clip()->Name(), "bgmLevel");
+    EXPECT_TRUE(LevelMusic().IsPlaying()) << "both tracks play; one is heard";
+    EXPECT_EQ(Music().Volume(), 1.0f);
+    EXPECT_EQ(LevelMusic().Volume(), 0.0f);
+
+    mMgr->PlayMusicFor(MusicScene::Level);
+    EXPECT_EQ(Music().Volume(), 0.0f);
+    EXPECT_EQ(LevelMusic().Volume(), 1.0f);
+    EXPECT_DOUBLE_EQ(LevelMusic().Inner().LastFadeSeconds(), SoundMgr::kCrossfadeSeconds);
+    EXPECT_DOUBLE_EQ(Music().Inner().LastFadeSeconds(), SoundMgr::kCrossfadeSeconds);
+    EXPECT_EQ(LevelMusic().Inner().PlayCount(), 2u) << "the level's track starts from its top";
+    mMgr->PlayMusicFor(MusicScene::Level);  // the next level: the track goes on
+    EXPECT_EQ(LevelMusic().Inner().PlayCount(), 2u);
+    EXPECT_TRUE(Music().IsPlaying()) << "made inaudible, never stopped";
+
+    mMgr->ToggleMusic(false);
+    EXPECT_EQ(LevelMusic().Volume(), 0.0f);
+    mMgr->PlayMusicFor(MusicScene::Home);
+    EXPECT_EQ(Music().Volume(), 0.0f) << "the setting still rules";
+    mMgr->ToggleMusic(true);
+    EXPECT_EQ(Music().Volume(), 1.0f);
+    EXPECT_EQ(LevelMusic().Volume(), 0.0f);
+}
+
+TEST_F(SoundMgrTest, ClearsAndTheWinDuckTheMusicForAMoment) {
+    WarmEffects();
+    mMgr->InitSoundMgr();
+    mMgr->PlayBGM();
+    mLoader.Pump();
+    mMgr->PlayHexItemDismissByCount(10);
+    EXPECT_TRUE(mMgr->MusicDucked());
+    EXPECT_EQ(Music().Volume(), SoundMgr::kDuckGain);
+    EXPECT_DOUBLE_EQ(Music().Inner().LastFadeSeconds(), SoundMgr::kDuckAttackSeconds);
+    // A second clear while ducked holds the duck longer.
+    mHost.Advance(0.8);
+    mMgr->PlayHexItemDismissByCount(2);
+    mHost.Advance(0.5);
+    EXPECT_EQ(Music().Volume(), SoundMgr::kDuckGain);
+    mHost.Advance(0.4);
+    EXPECT_FALSE(mMgr->MusicDucked());
+    EXPECT_EQ(Music().Volume(), 1.0f);
+    EXPECT_DOUBLE_EQ(Music().Inner().LastFadeSeconds(), SoundMgr::kDuckReleaseSeconds);
+
+    mMgr->PlayWin();
+    EXPECT_EQ(Music().Volume(), SoundMgr::kDuckGain);
+    mHost.Advance(SoundMgr::kDuckHoldWinSeconds + 0.01);
+    EXPECT_EQ(Music().Volume(), 1.0f);
+
+    // With the music off a duck changes nothing; with effects off nothing ducks.
+    mMgr->ToggleMusic(false);
+    mMgr->PlayWin();
+    EXPECT_EQ(Music().Volume(), 0.0f);
+    mHost.Advance(5.0);
+    mMgr->ToggleMusic(true);
+    mHost.soundOn = false;
+    mMgr->PlayHexItemDismissByCount(5);
+    EXPECT_FALSE(mMgr->MusicDucked());
+    EXPECT_EQ(Music().Volume(), 1.0f);
+}
+
+TEST_F(SoundMgrTest, EffectsOnTheBoardArePlacedAtTheirPan) {
+    WarmEffects();
+    mMgr->PlayDropHeap(-0.4f);
+    mLoader.Pump();
+    EXPECT_EQ(Effects().Inner().LastPan(), -0.4f);
+    mMgr->PlayHexItemAccByCount(2, 0.3f);
+    mHost.Advance(0.1);
+    EXPECT_EQ(Timeline().back(), "a1");
+    EXPECT_EQ(Effects().Inner().LastPan(), 0.3f);
+    mMgr->PlayBtnSound();
+    EXPECT_EQ(Effects().Inner().LastPan(), 0.0f) << "interface sounds stay in the centre";
 }
 
 TEST_F(SoundMgrTest, WrongAssetKindIsIgnored) {
