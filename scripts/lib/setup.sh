@@ -8,7 +8,7 @@ HEX_PACKAGES=(
   g++ clang clang-format-14 cmake ninja-build pkg-config make
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libglm-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libglm-dev
   fontconfig libfontconfig-dev fonts-wqy-microhei libgettextpo-dev gettext
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libclang-rt-14-dev
