@@ -208,8 +208,9 @@ TEST(LevelDesign, StripsAreTurnedNearerSquare) {
     EXPECT_EQ(b.data.inits[0].y, built[8].y);
 
     // The small outline is square enough: built as drawn (DrawingBecomesCellsInReadingOrder).
-    ASSERT_TRUE(Build(Curve(kSmallShape, "shape small\nscore 100\nlocks 0.5\ncolours R G\nprobs "
-                                          "0:100/0"),
+    ASSERT_TRUE(Build(Curve(kSmallShape,
+                            "shape small\nscore 100\nlocks 0.5\ncolours R G\nprobs "
+                            "0:100/0"),
                       1, b, error));
     EXPECT_EQ(b.data.grounds[1].x, -1);
     EXPECT_EQ(b.data.grounds[1].y, 2);

@@ -18,9 +18,10 @@ struct BuiltLevel {
 
 // Builds level `level` (1..kMaxLevel). Cells and starting heaps follow the drawing in reading
 // order; an outline wider than kMaxOutlineAspect is turned by sixths of a circle to the turn
-// nearest square (the cells keep their order, marks and neighbours); generated heaps are drawn from the colours of the first row with a generator seeded by
-// the level and the block's salt, so the same description always gives the same files.
-// False with one line in `error` for a design the game cannot play.
+// nearest square (the cells keep their order, marks and neighbours); generated heaps are drawn from
+// the colours of the first row with a generator seeded by the level and the block's salt, so the
+// same description always gives the same files. False with one line in `error` for a design the
+// game cannot play.
 bool BuildLevel(const CurveDesign& design, int level, BuiltLevel& out, std::string& error);
 
 // The board-width limit of the camera: the widest board it fits, in world units.
