@@ -43,9 +43,11 @@ void HexLevel::UpdateCamera(float w, bool init) {
         if (init) {
             ComposeStartView(*camera, area);
         } else if (mHasLayout) {
-            // A turned board may need a wider view to stay clear of the display and the row.
+            // A turned board may need a wider view to stay clear of the display and the row;
+            // one that needs none (turned back) gets the start view again.
             const float ppu = FitTurnedBoardNow(*camera);
-            size = ppu > 0.0f ? area.screen.y / (2.0f * ppu) : 0.0f;
+            size =
+                ppu > 0.0f ? std::max(area.screen.y / (2.0f * ppu), camera->mInitOrthSize) : 0.0f;
         }
     }
     // The first size is the floor; later ones may only widen the view.
@@ -87,7 +89,9 @@ float HexLevel::FitTurnedBoardNow(GameCameraController& camera) const {
     BoardSilhouette s;
     bool any = false;
     ForEachGround([&](HexGround& ground) {
-        const glm::vec3 d = ground.GetNode().Position() - centre;
+        // Measured in the board's plane, as the start layout is.
+        glm::vec3 d = ground.GetNode().Position() - centre;
+        d.y = 0.0f;
         const float x = glm::dot(d, right), y = glm::dot(d, up);
         const float reachY = kVerticalRadius * composition::kSinPitch;
         s.left = std::max(s.left, 0.5f - x);

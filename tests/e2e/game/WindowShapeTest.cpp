@@ -11,6 +11,7 @@
 #include "engine/gfx/PlayArea.h"
 #include "engine/ui/Canvas.h"
 #include "runtime/BoardComposition.h"
+#include "runtime/GameCameraController.h"
 #include "runtime/HexGround.h"
 
 namespace hex::e2e {
@@ -99,6 +100,25 @@ TEST_P(WindowShape, LevelFitsThePlayAreaRightSideUp) {
     EXPECT_NEAR(bottom, layout->boardBottom, 0.06f * layout->pixelsPerUnit);
     for (const glm::vec3& slot : Game()->GetSelectorWorldPositions())
         EXPECT_NEAR(Screen(slot).y, layout->trayY, 1.0f);
+    // A turn widens the view as far as the turned board needs to stay in the free area above
+    // the row; turned back, the board gets the start view again.
+    GameCameraController* camera = Level()->gameCameraController();
+    const float start = camera->OrthographicSize();
+    const Node* pivot = Level()->RotateAdapterNode();
+    auto turn = [&](float degrees) {
+        Level()->GroundParent()->RotateAround(pivot->Position(), {0, 1, 0}, degrees);
+        Level()->UpdateCamera(Level()->GetMapWorldWidth());
+    };
+    turn(30.0f);
+    EXPECT_GE(camera->OrthographicSize(), start);
+    Level()->ForEachGround([&](HexGround& ground) {
+        const glm::vec2 p = Screen(ground.GetNode().Position());
+        EXPECT_TRUE(p.x >= free.left && p.x <= free.right && p.y >= free.top &&
+                    p.y <= layout->boardBottom + 1.0f)
+            << "turned cell at " << p.x << "," << p.y;
+    });
+    turn(-30.0f);
+    EXPECT_NEAR(camera->OrthographicSize(), start, 1e-4f);
     // Right side up and not mirrored: a later column is further right, a later row further
     // down the screen.
     const glm::vec2 origin = CellScreen({0, 0});
