@@ -383,6 +383,14 @@ bool HexInfoLayer::GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out
     const float width = rt.Size().x;
     if (width <= 0.0f || max.x <= min.x || max.y <= min.y) return false;
     const float scale = (max.x - min.x) / width;
+    // The blocks may be out of the way for a prop just now: measure them where they rest.
+    auto restShift = [&](NodeHandle block, glm::vec2 rest) {
+        Node* node = block.Get();
+        if (node == nullptr || !_firstInitPos) return 0.0f;
+        return (RectTransform::Of(*node).AnchoredPosition().y - rest.y) * scale;
+    };
+    const float topShift = restShift(m_rtPackTop, _initPackTopPos);
+    const float barShift = restShift(m_rtPropParent, _initPropParentPos);
     // The top block as this level shows it: the buttons and the title, the score target, and
     // the row of board and ice counters below it (the row's padding clears the score block).
     float top = std::max(ScreenBottomOf(m_btnPause.Get()), ScreenBottomOf(m_btnSkin.Get()));
@@ -402,11 +410,12 @@ bool HexInfoLayer::GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out
             top = std::max(top, tmin.y + (padding + rowHeight) * scale);
         }
     }
+    top += topShift;
     float bottom = max.y;
     if (Node* bar = m_rtPropParent.Get()) {
         glm::vec2 bmin, bmax;
         RectTransform::Of(*bar).ScreenBounds(bmin, bmax);
-        bottom = bmin.y;
+        bottom = bmin.y + barShift;
     }
     const float margin = kFreeAreaMargin * scale;
     out.left = min.x + margin;

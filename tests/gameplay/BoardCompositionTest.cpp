@@ -61,6 +61,15 @@ TEST_F(BoardCompositionTest, FreeAreaStartsUnderTheTargetRows) {
     EXPECT_NEAR(score.bottom, barMin.y - 14.0f * 0.75f, 0.01f);
     EXPECT_FLOAT_EQ(both.bottom, score.bottom);
     EXPECT_NEAR(score.right - score.left, 540.0f - 2 * 14.0f * 0.75f, 0.01f);
+
+    // While a prop is in use the blocks are out of the way; the area stays where they rest.
+    mInfo->MoveOutScreen();
+    h.StepSeconds(1.0);
+    RectTransform::Of(*bar).ScreenBounds(barMin, barMax);
+    ASSERT_GT(barMin.y, score.bottom + 100.0f);
+    const BoardFreeArea out = Area({30, 0, 2});
+    EXPECT_NEAR(out.top, both.top, 0.01f);
+    EXPECT_NEAR(out.bottom, both.bottom, 0.01f);
 }
 
 TEST_F(BoardCompositionTest, EveryShippedLevelFillsTheFreeAreaClearOfDisplayAndRow) {
