@@ -809,6 +809,15 @@ glm::vec3 HexGame::GetPackBoomWorldPosition() {
     return info != nullptr ? info->GetBoomWorldPos() : glm::vec3(0.0f);
 }
 
+bool HexGame::GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out) {
+    HexInfoLayer* info = mInfoLayer.Get();
+    return info != nullptr && info->GetBoardFreeArea(target, out);
+}
+
+void HexGame::PlaceSelectorRow(float screenY) {
+    if (HexInfoLayer* info = mInfoLayer.Get()) info->PlaceSelectorRow(screenY);
+}
+
 void HexGame::UpdateTargetInfo() {
     if (HexInfoLayer* info = mInfoLayer.Get()) info->UpdateTargetInfo();
 }

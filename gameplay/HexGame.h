@@ -188,6 +188,8 @@ public:
     std::array<glm::vec3, 3> GetSelectorWorldPositions() override;
     glm::vec3 GetSelectorFromWorldPosition() override;
     glm::vec3 GetPackBoomWorldPosition() override;
+    bool GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out) override;
+    void PlaceSelectorRow(float screenY) override;
     void UpdateTargetInfo() override;
     void PlayEffect1(const glm::vec3& worldPosition) override;
     void PlayEffect2(const glm::vec3& worldPosition) override;

@@ -1,8 +1,10 @@
 #include "gameplay/HexInfoLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/gfx/GfxDevice.h"
 #include "engine/random/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -11,6 +13,7 @@
 #include "engine/tween/Bezier.h"
 #include "engine/tween/TweenMgr.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -22,6 +25,7 @@
 #include "gameplay/PropItem.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
 #include "level/HexLevelModel.h"
+#include "runtime/BoardComposition.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
 #include "runtime/Rainbow.h"
@@ -215,6 +219,13 @@ RectTransform& HexInfoLayer::RT() const {
 void HexInfoLayer::Start() {
     if (DebugInfoLayer* debug = mDebugInfoLayer.Get())
         debug->GetNode().SetActive(DontDestroy::sDebug);
+    PlacePackTop();
+}
+
+void HexInfoLayer::PlacePackTop() {
+    // Once: later the block only slides out of the way and back.
+    if (mPackTopPlaced) return;
+    mPackTopPlaced = true;
     if (Node* top = m_rtPackTop.Get())
         RectTransform::Of(*top).SetAnchoredPosition(
             DontDestroy::sPlayerInfo.isLiuHaiPing ? glm::vec2(0.0f, -65.0f) : glm::vec2(0.0f));
@@ -344,6 +355,96 @@ glm::vec3 HexInfoLayer::GetSelectorFromWorldPos() const {
 }
 glm::vec3 HexInfoLayer::GetBoomWorldPos() const {
     return WorldBehind(m_rtBoomPos, 4.0f);
+}
+
+// ---- The board's free area ---------------------------------------------------------------------
+
+namespace {
+
+// Canvas units kept clear between the board and the display's blocks, and from the sides.
+constexpr float kFreeAreaMargin = 14.0f;
+
+float ScreenBottomOf(const Node* node) {
+    if (node == nullptr || !node->ActiveSelf()) return 0.0f;
+    glm::vec2 min, max;
+    RectTransform::Of(const_cast<Node&>(*node)).ScreenBounds(min, max);
+    return max.y;
+}
+
+}  // namespace
+
+bool HexInfoLayer::GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out) {
+    // The level asks while it loads, before the display's first frame and layout pass.
+    PlacePackTop();
+    RectTransform& rt = RT();
+    if (Canvas* canvas = rt.RootCanvas()) canvas->UpdateLayout();
+    glm::vec2 min, max;
+    rt.ScreenBounds(min, max);
+    const float width = rt.Size().x;
+    if (width <= 0.0f || max.x <= min.x || max.y <= min.y) return false;
+    const float scale = (max.x - min.x) / width;
+    // The blocks may be out of the way for a prop just now: measure them where they rest.
+    auto restShift = [&](NodeHandle block, glm::vec2 rest) {
+        Node* node = block.Get();
+        if (node == nullptr || !_firstInitPos) return 0.0f;
+        return (RectTransform::Of(*node).AnchoredPosition().y - rest.y) * scale;
+    };
+    const float topShift = restShift(m_rtPackTop, _initPackTopPos);
+    const float barShift = restShift(m_rtPropParent, _initPropParentPos);
+    // The top block as this level shows it: the buttons and the title, the score target, and
+    // the row of board and ice counters below it (the row's padding clears the score block).
+    float top = std::max(ScreenBottomOf(m_btnPause.Get()), ScreenBottomOf(m_btnSkin.Get()));
+    if (m_lbLevel.Get() != nullptr) {
+        Node* ribbon = m_lbLevel.Get()->GetNode().Parent();
+        top = std::max(top, ScreenBottomOf(ribbon));
+    }
+    if (LevelTargetComp* targets = mLevelTargetComp.Get()) {
+        if (target.score > 0) top = std::max(top, ScreenBottomOf(targets->m_target_obj.Get()));
+        if (target.board > 0 || target.frozen > 0) {
+            glm::vec2 tmin, tmax;
+            RectTransform::Of(targets->GetNode()).ScreenBounds(tmin, tmax);
+            float rowHeight = 62.0f;
+            if (Node* row = targets->m_group_checkbox.Get())
+                rowHeight = RectTransform::Of(*row).Size().y;
+            const float padding = LevelTargetComp::m_horlayout_topnum[target.score > 0 ? 1 : 0];
+            top = std::max(top, tmin.y + (padding + rowHeight) * scale);
+        }
+    }
+    top += topShift;
+    float bottom = max.y;
+    if (Node* bar = m_rtPropParent.Get()) {
+        glm::vec2 bmin, bmax;
+        RectTransform::Of(*bar).ScreenBounds(bmin, bmax);
+        bottom = bmin.y + barShift;
+    }
+    const float margin = kFreeAreaMargin * scale;
+    out.left = min.x + margin;
+    out.right = max.x - margin;
+    out.top = top + margin;
+    out.bottom = bottom - margin;
+    out.screen = glm::vec2(ScreenSize());
+    out.canvasScale = scale;
+    return out.bottom > out.top && out.right > out.left;
+}
+
+void HexInfoLayer::PlaceSelectorRow(float screenY) {
+    if (Canvas* canvas = RT().RootCanvas()) canvas->UpdateLayout();
+    auto place = [&](NodeHandle handle) {
+        Node* node = handle.Get();
+        if (node == nullptr) return;
+        RectTransform& rect = RectTransform::Of(*node);
+        glm::vec2 min, max;
+        RT().ScreenBounds(min, max);
+        const float scale = RT().Size().x > 0.0f ? (max.x - min.x) / RT().Size().x : 1.0f;
+        if (scale <= 0.0f) return;
+        // Canvas y grows upwards, the screen's downwards.
+        const float miss = rect.ScreenCenter().y - screenY;
+        glm::vec2 at = rect.AnchoredPosition();
+        at.y += miss / scale;
+        rect.SetAnchoredPosition(at);
+    };
+    for (NodeHandle anchor : rtPosArr) place(anchor);
+    place(rtSelectorFrom);
 }
 
 glm::vec3 HexInfoLayer::GetHammerUIWorldPos() const {

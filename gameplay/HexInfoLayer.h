@@ -22,6 +22,8 @@ namespace hex {
 
 class DangerBreathe;
 class HexGame;
+struct BoardFreeArea;
+struct TargetInfo;
 class Image;
 class LayoutGroup;
 class RectTransform;
@@ -119,6 +121,12 @@ public:
     glm::vec3 GetWorldPos(int index) const;
     glm::vec3 GetSelectorFromWorldPos() const;
     glm::vec3 GetBoomWorldPos() const;
+    // The part of the screen (pixels) the board may take for a level with these targets:
+    // below the top block as it shows them and above the prop bar, across the play area, less
+    // a margin. False before the display is laid out on a screen.
+    bool GetBoardFreeArea(const TargetInfo& target, BoardFreeArea& out);
+    // Moves the selector row's places (and the point new heaps come in from) to a screen height.
+    void PlaceSelectorRow(float screenY);
     glm::vec3 GetHammerUIWorldPos() const;
     glm::vec3 GetMoverUIWorldPos() const;
     glm::vec3 GetRefresherUIWorldPos() const;
@@ -148,6 +156,8 @@ protected:
 
 private:
     void FollowBanner();
+    void PlacePackTop();
+    bool mPackTopPlaced = false;
     float mBottomLift = 0.0f;
     int mShownAppear = -1;
     int mShownPaths = -1;

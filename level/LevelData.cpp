@@ -208,4 +208,8 @@ LevelBounds CalculateLevelBounds(const LevelData& level) {
     return b;
 }
 
+float OutlineAspect(const LevelBounds& b) {
+    return (b.width + 1) / (b.depth + 2 * kCellPitchZCol);
+}
+
 }  // namespace hex

@@ -110,6 +110,10 @@ struct LevelBounds {
 // All zero for a level without cells.
 LevelBounds CalculateLevelBounds(const LevelData& level);
 
+// Width : depth of a board's outline in the board's plane: the cell centres' extent plus each
+// hexagon's reach (half a cell across, half the row pitch up and down).
+float OutlineAspect(const LevelBounds& b);
+
 // Centre of cell (row, column) in the board's plane.
 constexpr float kCellPitchX = 0.75f;
 constexpr float kCellPitchZRow = 0.8660254f;

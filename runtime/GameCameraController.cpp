@@ -38,6 +38,16 @@ void GameCameraController::InitGameCamera(const glm::vec3& centre, const TargetI
     self.SetPosition(focus.Position() - self.Forward() * kDistance);
 }
 
+glm::vec3 GameCameraController::FocusPosition() {
+    return Focus().Position();
+}
+
+void GameCameraController::PlaceFocus(const glm::vec3& focus) {
+    Focus().SetPosition(focus);
+    Node& self = GetNode();
+    self.SetPosition(focus - self.Forward() * kDistance);
+}
+
 void GameCameraController::LateUpdate() {
     if (mPlacedAspect <= 0.0f || !mOnAspectChanged) return;
     if (std::fabs(ScreenAspect() - mPlacedAspect) < 1e-4f) return;

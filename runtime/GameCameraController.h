@@ -34,6 +34,9 @@ public:
     // With init the size becomes the level's starting size; otherwise it is applied only when it
     // is not below that.
     void UpdateOrthogonal(float newSize, bool init);
+    // Moves the focus (and the camera with it, same pitch and distance).
+    void PlaceFocus(const glm::vec3& focus);
+    glm::vec3 FocusPosition();
 
     // The camera's orthographic size (the camera component's when there is one).
     float OrthographicSize() const;

@@ -36,6 +36,7 @@
 #include "level/ILevelStepPresenter.h"
 #include "level/LevelEvents.h"
 #include "level/LevelScheduler.h"
+#include "runtime/BoardComposition.h"
 #include "runtime/HexGround.h"
 #include "runtime/HexHeap.h"
 #include "runtime/HexSelector.h"
@@ -162,6 +163,9 @@ public:
     // On a screen wider than 9:16, the smallest orthographic size that shows a board `w` wide as
     // wide as a 9:16 screen does (0 up to 9:16, where the fits themselves hold the board).
     static float BoardFitSize(float w, float aspect);
+    // The screen layout of the board and the selector row from the last start fit with a
+    // display (null without one: the camera then keeps the plain fit by width).
+    const BoardLayout* GetBoardLayout() const { return mHasLayout ? &mBoardLayout : nullptr; }
     float GetMapWorldWidth() const;
     glm::vec3 GetHexGroundWorldPosition(int rowIndex, int colIndex) const;
     glm::vec3 TransformWorldPosToGroundLocalPos(const glm::vec3& worldPosition) const;
@@ -170,6 +174,11 @@ public:
     GameCameraController* gameCameraController();
     // The layout position of a cell under the board root (height 0).
     static glm::vec3 CellLocalPosition(int rowIndex, int colIndex);
+    // The start view with a display: the layout's size, the focus moved so that the board
+    // centre lands where the layout puts it, the selector row placed under the board.
+    void ComposeStartView(GameCameraController& camera, const BoardFreeArea& area);
+    // The pixels per unit at which the turned board stays in the free area, or 0.
+    float FitTurnedBoardNow(GameCameraController& camera) const;
 
     // ---- Revive, win, bomb, background ----
     bool CanDebugRevive() const { return mModel->CanDebugRevive(); }
@@ -200,6 +209,9 @@ public:
     glm::vec3 mInitSelectorFromWorldPos{0.0f};
     glm::vec3 mInitPackBoomWorldPos{0.0f};
     glm::vec3 mInitCenterWorldPos{0.0f};
+    BoardLayout mBoardLayout;
+    BoardFreeArea mBoardFreeArea;
+    bool mHasLayout = false;
 
     // ---- ILevelObserver / ILevelScheduler / ILevelStepPresenter (the model calls these) ----
     void OnLevelEvent(const LevelEvent& event) override;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gfx/GfxDevice.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "level/LevelData.h"
 #include "runtime/GameCameraController.h"
@@ -27,12 +29,84 @@ void HexLevel::UpdateCamera(float w, bool init) {
     // view below the board, so it never goes under the size that shows the board as wide as a
     // 9:16 screen does.
     const float aspect = GameCameraController::ScreenAspect();
-    const float size = std::max(GameCameraController::Remap(aspect, 0.5625f, 0.45f, wide, tall),
-                                BoardFitSize(w, aspect));
+    float size = std::max(GameCameraController::Remap(aspect, 0.5625f, 0.45f, wide, tall),
+                          BoardFitSize(w, aspect));
+    GameCameraController* camera = gameCameraController();
+    // With the in-game display around it the board takes the free area between the display and
+    // the prop bar, by width and by height, with the selector row right under it.
+    BoardFreeArea area;
+    const bool display = camera && mHost && mHost->GetBoardFreeArea(GetTargetInfo(), area);
+    if (init) mHasLayout = false;
+    if (display) {
+        const glm::ivec2 screen = ScreenSize();
+        area.screen = glm::vec2(screen);
+        if (init) {
+            ComposeStartView(*camera, area);
+        } else if (mHasLayout) {
+            // A turned board may need a wider view to stay clear of the display and the row;
+            // one that needs none (turned back) gets the start view again.
+            const float ppu = FitTurnedBoardNow(*camera);
+            size =
+                ppu > 0.0f ? std::max(area.screen.y / (2.0f * ppu), camera->mInitOrthSize) : 0.0f;
+        }
+    }
     // The first size is the floor; later ones may only widen the view.
-    if (GameCameraController* camera = gameCameraController()) camera->UpdateOrthogonal(size, init);
+    if (camera && !(init && mHasLayout)) camera->UpdateOrthogonal(size, init);
     // The count labels face the camera again.
     RefreshLabelRotations();
+}
+
+void HexLevel::ComposeStartView(GameCameraController& camera, const BoardFreeArea& area) {
+    BoardLayout layout;
+    const LevelBounds b = CalculateLevelBounds(mModel->GetLevelData());
+    if (!ComposeBoard(area, SilhouetteOf(b), layout)) return;
+    camera.UpdateOrthogonal(layout.orthographicSize, true);
+    // The focus moves in the board's plane until the board centre projects where the layout
+    // puts it.
+    if (const Camera* view = camera.GetCamera()) {
+        const glm::vec3 seen = view->WorldToScreenPoint(mInitCenterWorldPos);
+        const glm::vec2 miss = layout.boardCentre - glm::vec2(seen);
+        const glm::vec3 up = camera.GetNode().Up();
+        glm::vec3 focus = camera.FocusPosition();
+        focus.x -= miss.x / layout.pixelsPerUnit;
+        if (std::fabs(up.z) > 1e-3f) focus.z += miss.y / (up.z * layout.pixelsPerUnit);
+        camera.PlaceFocus(focus);
+    }
+    mBoardLayout = layout;
+    mBoardFreeArea = area;
+    mHasLayout = true;
+    mHost->PlaceSelectorRow(layout.trayY);
+}
+
+float HexLevel::FitTurnedBoardNow(GameCameraController& camera) const {
+    const Camera* view = camera.GetCamera();
+    const Node* adapter = m_tRoatateAdapter.Get();
+    if (!view || !adapter || !mInited) return 0.0f;
+    // The turned board about its pivot, in the camera's right and up directions.
+    const glm::vec3 centre = adapter->Position();
+    const glm::vec3 right = camera.GetNode().Right();
+    const glm::vec3 up = camera.GetNode().Up();
+    BoardSilhouette s;
+    bool any = false;
+    ForEachGround([&](HexGround& ground) {
+        // Measured in the board's plane, as the start layout is.
+        glm::vec3 d = ground.GetNode().Position() - centre;
+        d.y = 0.0f;
+        const float x = glm::dot(d, right), y = glm::dot(d, up);
+        const float reachY = kVerticalRadius * composition::kSinPitch;
+        s.left = std::max(s.left, 0.5f - x);
+        s.right = std::max(s.right, x + 0.5f);
+        s.up = std::max(s.up, y + reachY + composition::kHeapAllowance * composition::kCosPitch);
+        s.down = std::max(s.down, reachY - y);
+        any = true;
+    });
+    if (!any) return 0.0f;
+    // Where the pivot sits from the screen centre, in world units (y up).
+    const glm::vec3 focus =
+        camera.GetNode().Position() + camera.GetNode().Forward() * GameCameraController::kDistance;
+    const glm::vec2 offset{glm::dot(centre - focus, right), glm::dot(centre - focus, up)};
+    const float band = mBoardLayout.trayTop - composition::kTrayGap * mBoardFreeArea.canvasScale;
+    return FitTurnedBoard(mBoardFreeArea, band, s, offset);
 }
 
 float HexLevel::BoardFitSize(float w, float aspect) {

@@ -10,6 +10,7 @@
 
 #include "board/RulesState.h"
 #include "level/GameArchieveData.h"
+#include "runtime/BoardComposition.h"
 
 namespace hex {
 
@@ -69,6 +70,12 @@ public:
     virtual std::array<glm::vec3, 3> GetSelectorWorldPositions() = 0;
     virtual glm::vec3 GetSelectorFromWorldPosition() = 0;
     virtual glm::vec3 GetPackBoomWorldPosition() = 0;
+    // The free area of the screen the board may take for a level with these targets (the
+    // display shows one or two target rows), in screen pixels; false without a display (the
+    // camera then keeps its plain fit). The selector row's resting places move to a screen
+    // height (pixels, y down) with PlaceSelectorRow; the world positions above follow them.
+    virtual bool GetBoardFreeArea(const TargetInfo&, BoardFreeArea&) { return false; }
+    virtual void PlaceSelectorRow(float) {}
     virtual void UpdateTargetInfo() = 0;                           // refresh the target counts
     virtual void PlayEffect1(const glm::vec3& worldPosition) = 0;  // the burst of a clear
     virtual void PlayEffect2(const glm::vec3& worldPosition) = 0;  // the unlock of a cell

@@ -19,6 +19,8 @@ namespace hex::contenttest {
 namespace {
 
 constexpr float kMaxBoardWidth = 6.75f;
+// No strips: an outline wider than this leaves most of a portrait screen empty.
+constexpr float kMaxOutlineAspect = 1.6f;
 
 std::string Where(int level) {
     return "level " + std::to_string(level);
@@ -53,6 +55,7 @@ TEST(ContentFiles, EveryLevelIsPlayableAsBuilt) {
             }
         }
         EXPECT_LE(CalculateLevelBounds(d).width, kMaxBoardWidth + 1e-4f);
+        EXPECT_LE(OutlineAspect(CalculateLevelBounds(d)), kMaxOutlineAspect + 1e-4f);
 
         std::set<std::pair<int, int>> occupied;
         for (const InitItem& h : d.inits) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,73 @@ TEST(LevelDesign, PerLevelNumbersAndShapesInTurn) {
     }
 }
 
+// Eleven columns, twelve drawing rows: deep enough to stay as drawn, too wide for the camera.
+std::string WideBlock() {
+    std::string rows;
+    for (int t = 0; t < 12; ++t) rows += t % 2 == 0 ? ". . . . . .\n" : " . . . . .\n";
+    return rows;
+}
+
+// A strip is built turned nearer square: the same cells in the same order with the same marks,
+// every neighbour still a neighbour, the first column 0; an outline square enough stays as drawn.
+TEST(LevelDesign, StripsAreTurnedNearerSquare) {
+    const char* strip =
+        "shape strip\n"
+        ". . . 2 . . .\n"
+        " . o . . S .\n"
+        "V . . . . . .\n"
+        "end\n";
+    const std::string block = "shape strip\nscore 100\nlocks 0.5\ncolours R G\nprobs 0:100/0";
+    BuiltLevel b;
+    std::string error;
+    ASSERT_TRUE(Build(Curve(strip, block), 1, b, error)) << error;
+    // As drawn: row t // 2 - c // 2, column c, in reading order.
+    std::vector<GroundData> drawn;
+    const char* rows[] = {". . . 2 . . .", " . o . . S .", "V . . . . . ."};
+    for (int t = 0; t < 3; ++t)
+        for (int c = 0; rows[t][c] != '\0'; ++c)
+            if (rows[t][c] != ' ') drawn.push_back({t / 2 - c / 2, c, 1, 1});
+    LevelData asDrawn;
+    asDrawn.grounds = drawn;
+    ASSERT_GT(OutlineAspect(CalculateLevelBounds(asDrawn)), 5.0f);
+
+    const std::vector<GroundData>& built = b.data.grounds;
+    ASSERT_EQ(built.size(), drawn.size());
+    const float aspect = OutlineAspect(CalculateLevelBounds(b.data));
+    EXPECT_LE(aspect, kMaxOutlineAspect);
+    EXPECT_GT(aspect, 1.0f / kMaxOutlineAspect);
+    auto neighbours = [](const GroundData& a, const GroundData& c) {
+        const int dr = c.x - a.x, dc = c.y - a.y;
+        return (dr == 0 && std::abs(dc) == 1) || (dc == 0 && std::abs(dr) == 1) ||
+               (dr == 1 && dc == -1) || (dr == -1 && dc == 1);
+    };
+    int minColumn = built[0].y;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        minColumn = std::min(minColumn, built[i].y);
+        for (std::size_t j = i + 1; j < built.size(); ++j)
+            EXPECT_EQ(neighbours(built[i], built[j]), neighbours(drawn[i], drawn[j]))
+                << "cells " << i << " and " << j;
+    }
+    EXPECT_EQ(minColumn, 0);
+    // The marks travel with their cells: the board, the lock, the video cell and the heap. As
+    // drawn the strip is 9 wide, more than the camera takes; turned it fits.
+    EXPECT_EQ(built[3].type, 4);
+    EXPECT_EQ(built[3].value, 2);
+    EXPECT_EQ(built[11].type, 3);
+    EXPECT_EQ(built[13].type, 2);
+    ASSERT_EQ(b.data.inits.size(), 1u);
+    EXPECT_EQ(b.data.inits[0].x, built[8].x);
+    EXPECT_EQ(b.data.inits[0].y, built[8].y);
+
+    // The small outline is square enough: built as drawn (DrawingBecomesCellsInReadingOrder).
+    ASSERT_TRUE(Build(Curve(kSmallShape,
+                            "shape small\nscore 100\nlocks 0.5\ncolours R G\nprobs "
+                            "0:100/0"),
+                      1, b, error));
+    EXPECT_EQ(b.data.grounds[1].x, -1);
+    EXPECT_EQ(b.data.grounds[1].y, 2);
+}
+
 TEST(LevelDesign, RefusesDesignsTheGameCannotPlay) {
     const std::string ok = "shape small\nscore 100\nlocks 0.5\ncolours R G\nprobs 0:100/0";
     struct Case {
@@ -162,7 +230,7 @@ TEST(LevelDesign, RefusesDesignsTheGameCannotPlay) {
         {"unknown mark", Curve("shape s\n?\nend\n", "shape s\nscore 10\ncolours R\nprobs 0:100/0"),
          "unknown mark '?'"},
         {"wider than the camera",
-         Curve("shape s\n. . . . . .\nend\n", "shape s\nscore 10\ncolours R\nprobs 0:100/0"),
+         Curve("shape s\n" + WideBlock() + "end\n", "shape s\nscore 10\ncolours R\nprobs 0:100/0"),
          "the camera fits"},
         {"undefined heap",
          Curve("shape s\nq\nend\n", "shape s\nscore 10\ncolours R\nprobs 0:100/0"), "heap 'q'"},

@@ -32,6 +32,44 @@ struct DrawnCell {
     char mark;
 };
 
+float DrawnAspect(const std::vector<DrawnCell>& drawn) {
+    LevelData d;
+    for (const DrawnCell& c : drawn) d.grounds.push_back({c.cell.x, c.cell.y, 1, 1});
+    return OutlineAspect(CalculateLevelBounds(d));
+}
+
+// The outline turned by `turns` sixths of a circle about cell (0, 0), then moved so that its
+// first column and row are 0. Neighbours stay neighbours: the board plays as drawn.
+std::vector<DrawnCell> Turned(const std::vector<DrawnCell>& drawn, int turns) {
+    std::vector<DrawnCell> out = drawn;
+    for (DrawnCell& d : out)
+        for (int t = 0; t < turns; ++t) d.cell = {d.cell.x + d.cell.y, -d.cell.x};
+    int minRow = out.front().cell.x, minColumn = out.front().cell.y;
+    for (const DrawnCell& d : out) {
+        minRow = std::min(minRow, d.cell.x);
+        minColumn = std::min(minColumn, d.cell.y);
+    }
+    for (DrawnCell& d : out) d.cell = {d.cell.x - minRow, d.cell.y - minColumn};
+    return out;
+}
+
+// A strip cannot fill a portrait screen: an outline wider than kMaxOutlineAspect is turned to
+// the sixth of a circle that brings it nearest to square.
+void PreferPortraitOutline(std::vector<DrawnCell>& drawn) {
+    if (DrawnAspect(drawn) <= kMaxOutlineAspect) return;
+    std::vector<DrawnCell> best = drawn;
+    float bestDistance = std::fabs(std::log(DrawnAspect(drawn)));
+    for (int turns = 1; turns < 3; ++turns) {
+        std::vector<DrawnCell> turned = Turned(drawn, turns);
+        const float distance = std::fabs(std::log(DrawnAspect(turned)));
+        if (distance < bestDistance - 1e-4f) {
+            bestDistance = distance;
+            best = std::move(turned);
+        }
+    }
+    drawn = std::move(best);
+}
+
 }  // namespace
 
 bool BuildLevel(const CurveDesign& design, int level, BuiltLevel& out, std::string& error) {
@@ -67,6 +105,7 @@ bool BuildLevel(const CurveDesign& design, int level, BuiltLevel& out, std::stri
         error = where + "shape \"" + shape.name + "\" has no cells";
         return false;
     }
+    PreferPortraitOutline(drawn);
 
     // Step 2. Colour tables; the generated starting heaps use the colours of the first row.
     ColorItemConfig& colours = built.colours;

@@ -436,8 +436,10 @@ TEST_F(RenderedPropFlow, TheBannerShownAfterTheDialogsAdvertKeepsClearOfThePropB
     RectTransform::Of(*bar).ScreenBounds(liftedMin, liftedMax);
     EXPECT_NEAR(liftedMax.y, bannerTop, 1.0f);
     EXPECT_NEAR(liftedMax.y - liftedMin.y, barMax.y - barMin.y, 1.0f);
-    // The selector row moved up by as much: the heaps keep their distance from the bar.
-    EXPECT_NEAR(slotY - HeapScreen(0).y, barMax.y - liftedMax.y, 2.0f);
+    // The board and the selector row under it made room: the row moved up and its heaps stand
+    // clear above the lifted bar.
+    EXPECT_LT(HeapScreen(0).y, slotY - 1.0f);
+    EXPECT_LT(HeapScreen(0).y, liftedMin.y);
     // Its buttons still take presses.
     ASSERT_TRUE(OpenDialog("Prop_Mover"));
     EXPECT_EQ(Dialog()->mPropType, PropType::Mover);

@@ -3,12 +3,15 @@
 // bands beside it are painted; a drop made by a drag still lands. A window resized in the middle
 // of a level keeps the board in view and the offered heaps in their slots.
 
+#include <algorithm>
 #include <string>
 
 #include "GameTestBed.h"
 #include "engine/gfx/GfxDevice.h"
 #include "engine/gfx/PlayArea.h"
 #include "engine/ui/Canvas.h"
+#include "runtime/BoardComposition.h"
+#include "runtime/GameCameraController.h"
 #include "runtime/HexGround.h"
 
 namespace hex::e2e {
@@ -73,6 +76,49 @@ TEST_P(WindowShape, LevelFitsThePlayAreaRightSideUp) {
         ++cells;
     });
     EXPECT_GT(cells, 10);
+    // The board takes the free area as its layout says: every cell below the display's target
+    // rows, inside the sides and above the selector row's heaps, which stand on the layout's row.
+    const BoardLayout* layout = Level()->GetBoardLayout();
+    ASSERT_NE(layout, nullptr);
+    BoardFreeArea free;
+    ASSERT_TRUE(Game()->GetBoardFreeArea(Level()->GetTargetInfo(), free));
+    float top = 1e9f, bottom = -1e9f;
+    Level()->ForEachGround([&](HexGround& ground) {
+        const glm::vec3 c = ground.GetNode().Position();
+        for (const glm::vec3 d : {glm::vec3(0.5f, 0, 0), glm::vec3(-0.5f, 0, 0),
+                                  glm::vec3(0, 0, 0.4330127f), glm::vec3(0, 0, -0.4330127f)}) {
+            const glm::vec2 p = Screen(c + d);
+            EXPECT_GE(p.x, free.left - 0.5f);
+            EXPECT_LE(p.x, free.right + 0.5f);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+    });
+    EXPECT_GE(top, free.top);
+    EXPECT_LT(bottom, layout->trayTop);
+    // (The cells sit 0.05 below the board's plane, which the layout measures.)
+    EXPECT_NEAR(bottom, layout->boardBottom, 0.06f * layout->pixelsPerUnit);
+    for (const glm::vec3& slot : Game()->GetSelectorWorldPositions())
+        EXPECT_NEAR(Screen(slot).y, layout->trayY, 1.0f);
+    // A turn widens the view as far as the turned board needs to stay in the free area above
+    // the row; turned back, the board gets the start view again.
+    GameCameraController* camera = Level()->gameCameraController();
+    const float start = camera->OrthographicSize();
+    const Node* pivot = Level()->RotateAdapterNode();
+    auto turn = [&](float degrees) {
+        Level()->GroundParent()->RotateAround(pivot->Position(), {0, 1, 0}, degrees);
+        Level()->UpdateCamera(Level()->GetMapWorldWidth());
+    };
+    turn(30.0f);
+    EXPECT_GE(camera->OrthographicSize(), start);
+    Level()->ForEachGround([&](HexGround& ground) {
+        const glm::vec2 p = Screen(ground.GetNode().Position());
+        EXPECT_TRUE(p.x >= free.left && p.x <= free.right && p.y >= free.top &&
+                    p.y <= layout->boardBottom + 1.0f)
+            << "turned cell at " << p.x << "," << p.y;
+    });
+    turn(-30.0f);
+    EXPECT_NEAR(camera->OrthographicSize(), start, 1e-4f);
     // Right side up and not mirrored: a later column is further right, a later row further
     // down the screen.
     const glm::vec2 origin = CellScreen({0, 0});
