@@ -25,6 +25,12 @@ BoardData* RubbishMgr::CopyFrom(const BoardData& board) {
     return copy;
 }
 
+BoardData* RubbishMgr::ShareFrom(const BoardData& board) {
+    BoardData* copy = CreateBoardData();
+    copy->ShareFrom(board);
+    return copy;
+}
+
 HeapData* RubbishMgr::CreateHeapData() {
     if (!mQuerying) return mHeapDatas.Get();
     RubbishContainer& c = mContainer;
@@ -58,8 +64,7 @@ BoardData* RubbishMgr::CreateBoardData() {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
     }
-    // A search's boards are copies: records for every cell of the level with room for its
-    // tiles, made once (again only when a larger level takes this state over).
+    // A search's boards are copies: their records get room for the level's tall heaps.
     board->ReserveRecords(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
     board->level = mLevel;
     board->mWindowInUse = true;
@@ -80,13 +85,16 @@ void RubbishMgr::Put(BoardData* board) {
 void RubbishMgr::Recycle(BoardData* board) {
     RubbishContainer& c = mContainer;
     assert(mQuerying && board->mWindowOwned && board->mWindowInUse);
-    // Records the board took from the window go back too; its own copy records stay with it.
-    for (HeapData* record : board->datas) {
-        if (!record->mWindowInUse) continue;
-        record->Reset();
-        record->mWindowInUse = false;
-        c.freeHeapDatas.push_back(record);
-    }
+    if (board->mPinned) return;
+    // Records a board filled by hand took from the window go back too; its own copy records
+    // stay with it. A copy-on-write copy holds no window records of its own.
+    if (!board->IsCopyOnWrite())
+        for (HeapData* record : board->datas) {
+            if (!record->mWindowInUse) continue;
+            record->Reset();
+            record->mWindowInUse = false;
+            c.freeHeapDatas.push_back(record);
+        }
     board->Clear();
     board->mWindowInUse = false;
     c.freeBoards.push_back(board);
@@ -110,6 +118,7 @@ void RubbishMgr::End() {
     for (BoardData* board : c.takenBoards) {
         if (!board->mWindowInUse) continue;
         board->Clear();
+        board->mPinned = false;
         board->mWindowInUse = false;
         c.freeBoards.push_back(board);
     }
