@@ -21,7 +21,6 @@ std::uint8_t RunByte(int run) {
 
 void BoardData::BuildIndex() {
     const HexIndexCache& cache = level->IndexCache();
-    mCellHeaps.assign(cache.CellCount(), nullptr);
     mSummary.assign(cache.CellCount(), CellSummary{});
     mSlotCells.clear();
     mTall = 0;
@@ -34,8 +33,9 @@ void BoardData::BuildIndex() {
         }
         mSlotCells.push_back(static_cast<std::uint16_t>(cell));
         // At most one record per cell; the first one listed is the cell's heap.
-        if (mCellHeaps[static_cast<std::size_t>(cell)]) continue;
-        mCellHeaps[static_cast<std::size_t>(cell)] = h;
+        CellSummary& s = mSummary[static_cast<std::size_t>(cell)];
+        if (s.slot != kNoSlot) continue;
+        s.slot = static_cast<std::uint16_t>(mSlotCells.size() - 1);
         Summarise(cell, *h);
     }
     mIndexed = true;
@@ -45,7 +45,7 @@ void BoardData::BuildIndex() {
 void BoardData::Summarise(int cell, const HeapData& heap) {
     CellSummary& s = mSummary[static_cast<std::size_t>(cell)];
     if (heap.values.empty()) {
-        s = CellSummary{};
+        s.top = s.run = 0;
         return;
     }
     s.top = static_cast<std::uint8_t>(TopKey(heap.topValue()) |
@@ -57,19 +57,15 @@ HeapData* BoardData::GetHeapData(int rowIndex, int columnIndex) const {
     if (level) {
         EnsureIndexed();
         const int cell = level->IndexCache().CellIndex(rowIndex, columnIndex);
-        if (cell >= 0) return mCellHeaps[static_cast<std::size_t>(cell)];
+        if (cell >= 0) {
+            const std::uint16_t slot = mSummary[static_cast<std::size_t>(cell)].slot;
+            return slot == kNoSlot ? nullptr : datas[slot];
+        }
     }
     // A position outside the level's cells (or a board of no level) is looked for in the list.
     for (HeapData* h : datas)
         if (h->rowIndex == rowIndex && h->columnIndex == columnIndex) return h;
     return nullptr;
-}
-
-std::size_t BoardData::SlotOf(int cell) const {
-    const auto it =
-        std::find(mSlotCells.begin(), mSlotCells.end(), static_cast<std::uint16_t>(cell));
-    assert(it != mSlotCells.end());
-    return static_cast<std::size_t>(it - mSlotCells.begin());
 }
 
 HeapData* BoardData::NewOwnRecord() {
@@ -85,8 +81,6 @@ HeapData* BoardData::NewOwnRecord() {
 
 void BoardData::Replace(std::size_t slot, HeapData* record) {
     datas[slot] = record;
-    const std::uint16_t cell = mSlotCells[slot];
-    if (cell != kNoCell) mCellHeaps[cell] = record;
 }
 
 HeapData* BoardData::Writable(std::size_t slot) {
@@ -98,14 +92,35 @@ HeapData* BoardData::Writable(std::size_t slot) {
     return clone;
 }
 
+HeapData* BoardData::Truncated(std::size_t slot, int keep) {
+    HeapData* record = datas[slot];
+    const auto n = static_cast<std::size_t>(keep);
+    if (!mCopyOnWrite || record->mOwner == this) {
+        record->values.resize(n);
+        return record;
+    }
+    // Clone only the tiles that stay.
+    HeapData* clone = NewOwnRecord();
+    clone->rowIndex = record->rowIndex;
+    clone->columnIndex = record->columnIndex;
+    clone->frozenRestCount = record->frozenRestCount;
+    clone->values.resize(n);
+    for (std::size_t i = 0; i < n; ++i) clone->values[i] = record->values[i];
+    Replace(slot, clone);
+    return clone;
+}
+
 void BoardData::EraseSlot(std::size_t slot) {
     const std::uint16_t cell = mSlotCells[slot];
-    if (cell != kNoCell) {
-        mCellHeaps[cell] = nullptr;
-        mSummary[cell] = CellSummary{};
-    }
+    if (cell != kNoCell) mSummary[cell] = CellSummary{};
     datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(slot));
     mSlotCells.erase(mSlotCells.begin() + static_cast<std::ptrdiff_t>(slot));
+    // The records after it moved down one slot.
+    for (std::size_t i = slot; i < mSlotCells.size(); ++i) {
+        const std::uint16_t moved = mSlotCells[i];
+        if (moved != kNoCell && mSummary[moved].slot == i + 1)
+            mSummary[moved].slot = static_cast<std::uint16_t>(i);
+    }
     mIndexedSize = datas.size();
 }
 
@@ -155,11 +170,11 @@ void BoardData::Shift(Vector2Int from, Vector2Int to, bool& cleared) {
         return;
     }
     cleared = false;
-    HeapData* source = mCellHeaps[static_cast<std::size_t>(sc)];
-    HeapData* target = mCellHeaps[static_cast<std::size_t>(tc)];
-    assert(source && target && source != target);
     CellSummary& ss = mSummary[static_cast<std::size_t>(sc)];
     CellSummary& ts = mSummary[static_cast<std::size_t>(tc)];
+    assert(ss.slot != kNoSlot && ts.slot != kNoSlot && sc != tc);
+    HeapData* source = datas[ss.slot];
+    HeapData* target = datas[ts.slot];
 
     const int size = static_cast<int>(source->values.size());
     const int run = ss.run < kSaturatedRun ? ss.run : source->GetTopCount();
@@ -182,7 +197,7 @@ void BoardData::Shift(Vector2Int from, Vector2Int to, bool& cleared) {
         for (int i = 0; i < run; ++i)
             out[n + static_cast<std::size_t>(i)] =
                 source->values[static_cast<std::size_t>(begin + i)];
-        Replace(SlotOf(tc), clone);
+        Replace(ts.slot, clone);
         target = clone;
     } else {
         target->values.insert(target->values.end(), source->values.begin() + begin,
@@ -195,24 +210,11 @@ void BoardData::Shift(Vector2Int from, Vector2Int to, bool& cleared) {
 
     // The source keeps what lies under the run, or leaves the board.
     if (begin == 0) {
-        EraseSlot(SlotOf(sc));
+        EraseSlot(ss.slot);
         cleared = true;
         return;
     }
-    if (mCopyOnWrite && source->mOwner != this) {
-        HeapData* clone = NewOwnRecord();
-        clone->rowIndex = source->rowIndex;
-        clone->columnIndex = source->columnIndex;
-        clone->frozenRestCount = source->frozenRestCount;
-        clone->values.resize(static_cast<std::size_t>(begin));
-        for (int i = 0; i < begin; ++i)
-            clone->values[static_cast<std::size_t>(i)] =
-                source->values[static_cast<std::size_t>(i)];
-        Replace(SlotOf(sc), clone);
-        source = clone;
-    } else {
-        source->values.resize(static_cast<std::size_t>(begin));
-    }
+    source = Truncated(ss.slot, begin);
     const int newSourceRun = source->GetTopCount();
     ss.top = static_cast<std::uint8_t>(TopKey(source->topValue()) | (ss.top & kFrozenBit));
     ss.run = RunByte(newSourceRun);
@@ -250,18 +252,20 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
         const auto slot = static_cast<std::size_t>(i);
         const std::uint16_t cell = mSlotCells[slot];
         if (cell != kNoCell && mSummary[cell].run < kDismissThreshold) continue;
-        if (datas[slot]->values.size() < static_cast<std::size_t>(kDismissThreshold)) continue;
-        if (datas[slot]->GetTopCount() < kDismissThreshold) continue;
+        const HeapData* shared = datas[slot];
+        const int size = static_cast<int>(shared->values.size());
+        if (size < kDismissThreshold) continue;
+        const int cleared = shared->GetTopCount();
+        if (cleared < kDismissThreshold) continue;
 
-        HeapData* heap = Writable(slot);
-        const Vector2Int pos = heap->Pos();
-        const int cleared = heap->Dismiss();
+        const Vector2Int pos = shared->Pos();
         --mTall;
         hasDismissPosList = true;
         dismissPosList.push_back(pos);
-        if (heap->values.empty()) {
-            EraseSlot(slot);
+        if (cleared == size) {
+            EraseSlot(slot);  // the whole heap goes (a shared one is not cloned for that)
         } else {
+            HeapData* heap = Truncated(slot, size - cleared);
             checkedIndexList.push_back(pos);
             if (cell != kNoCell) {
                 Summarise(cell, *heap);
@@ -274,9 +278,9 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
         // Every frozen neighbour of the clearing heap loses one hit, in neighbour order.
         for (const Vector2Int& n : cache.GetValidAroundIndexsFromCache(pos.x, pos.y)) {
             const int ncell = cache.CellIndex(n);
-            HeapData* frozen = mCellHeaps[static_cast<std::size_t>(ncell)];
-            if (!frozen || frozen->frozenRestCount <= 0) continue;
-            frozen = Writable(SlotOf(ncell));
+            const std::uint16_t nslot = mSummary[static_cast<std::size_t>(ncell)].slot;
+            if (nslot == kNoSlot || datas[nslot]->frozenRestCount <= 0) continue;
+            HeapData* frozen = Writable(nslot);
             frozen->frozenRestCount -= 1;
             if (frozen->frozenRestCount == 0)
                 mSummary[static_cast<std::size_t>(ncell)].top &=
@@ -328,7 +332,6 @@ void BoardData::ShareFrom(const BoardData& other) {
     level = other.level;
     datas.assign(other.datas.begin(), other.datas.end());
     mSlotCells.assign(other.mSlotCells.begin(), other.mSlotCells.end());
-    mCellHeaps.assign(other.mCellHeaps.begin(), other.mCellHeaps.end());
     mSummary.assign(other.mSummary.begin(), other.mSummary.end());
     mTall = other.mTall;
     mIndexed = true;

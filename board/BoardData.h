@@ -124,14 +124,18 @@ public:
     // source until its first write.
     friend bool operator==(const BoardData& a, const BoardData& b) { return a.datas == b.datas; }
 
-    // Cell summary: the top colour (kOtherTop for a colour outside 1..126) with kFrozenBit when
-    // the heap has ice, 0 for a cell without a heap; and the top-run length, saturated at 255.
+    // The cell table, per cell number: the slot of the cell's record in `datas` (kNoSlot when
+    // the cell holds no heap) and its summary: the top colour (kOtherTop for a colour outside
+    // 1..126) with kFrozenBit when the heap has ice, 0 for a cell without a heap; and the
+    // top-run length, saturated at 255.
     static constexpr std::uint8_t kFrozenBit = 0x80;
     static constexpr std::uint8_t kOtherTop = 0x7f;
     static constexpr std::uint16_t kNoCell = 0xffff;  // a record on a position that is no cell
+    static constexpr std::uint16_t kNoSlot = 0xffff;
     struct CellSummary {
         std::uint8_t top = 0;
         std::uint8_t run = 0;
+        std::uint16_t slot = kNoSlot;
     };
     static std::uint8_t TopKey(std::int32_t value) {
         return value >= 1 && value < kOtherTop ? static_cast<std::uint8_t>(value) : kOtherTop;
@@ -147,10 +151,12 @@ private:
     // The record of slot `slot` of `datas`, made writable: cloned into the board's own storage
     // first when the board is a copy-on-write copy and the record is not its own.
     HeapData* Writable(std::size_t slot);
+    // The record of slot `slot` with only its first `keep` tiles, cloned first like Writable().
+    HeapData* Truncated(std::size_t slot, int keep);
     HeapData* NewOwnRecord();
     void Replace(std::size_t slot, HeapData* record);
     void EraseSlot(std::size_t slot);
-    std::size_t SlotOf(int cell) const;
+    std::size_t SlotOf(int cell) const { return mSummary[static_cast<std::size_t>(cell)].slot; }
     void Summarise(int cell, const HeapData& heap);
     // The reference behaviour for boards whose heaps stand outside the level's cells.
     void ShiftByScan(Vector2Int from, Vector2Int to, bool& cleared);
@@ -163,10 +169,9 @@ private:
     std::size_t mRecordRoom = 0;  // tiles every one of them has room for
     bool mCopyOnWrite = false;
 
-    // The cell table: per cell number, its record and summary; per slot of `datas`, the cell.
+    // The cell table: per cell number, its slot and summary; per slot of `datas`, the cell.
     bool mIndexed = false;
     std::size_t mIndexedSize = 0;
-    std::vector<HeapData*> mCellHeaps;
     std::vector<CellSummary> mSummary;
     std::vector<std::uint16_t> mSlotCells;
     int mTall = 0;
