@@ -345,11 +345,7 @@ void BoardData::ShareFrom(const BoardData& other) {
     dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
 }
 
-void BoardData::ReserveRecords(std::size_t heaps, std::size_t tiles) {
-    const std::size_t cells = std::max<std::size_t>(heaps, 1);
-    const std::size_t room =
-        std::max(HeapData::kInitialCapacity, (kTallHeapFactor * tiles + cells - 1) / cells);
-    if (room <= mRecordRoom) return;
+void BoardData::GrowRoom(std::size_t room) {
     mRecordRoom = room;
     for (HeapData& record : mOwnRecords) record.values.reserve(mRecordRoom);
 }

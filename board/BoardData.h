@@ -99,8 +99,19 @@ public:
     // room for heaps of up to kTallHeapFactor times the level's average height (`tiles` over
     // `heaps`, the level's tile and cell counts; tiles 0 when unknown), and at least
     // HeapData::kInitialCapacity tiles, so copies do not grow tile buffers later.
-    void ReserveRecords(std::size_t heaps, std::size_t tiles = 0);
+    void ReserveRecords(std::size_t heaps, std::size_t tiles = 0) {
+        ReserveRoom(RecordRoom(heaps, tiles));
+    }
     static constexpr std::size_t kTallHeapFactor = 4;
+    // The room ReserveRecords() gives for those counts.
+    static std::size_t RecordRoom(std::size_t heaps, std::size_t tiles) {
+        const std::size_t cells = heaps > 0 ? heaps : 1;
+        const std::size_t room = (kTallHeapFactor * tiles + cells - 1) / cells;
+        return room > HeapData::kInitialCapacity ? room : HeapData::kInitialCapacity;
+    }
+    void ReserveRoom(std::size_t room) {
+        if (room > mRecordRoom) GrowRoom(room);
+    }
 
     // Rebuilds the cell table and summary from `datas` and the records.
     void IndexCells() { BuildIndex(); }
@@ -148,6 +159,7 @@ public:
 
 private:
     void BuildIndex();
+    void GrowRoom(std::size_t room);
     // The record of slot `slot` of `datas`, made writable: cloned into the board's own storage
     // first when the board is a copy-on-write copy and the record is not its own.
     HeapData* Writable(std::size_t slot);

@@ -65,7 +65,7 @@ BoardData* RubbishMgr::CreateBoardData() {
         c.freeBoards.pop_back();
     }
     // A search's boards are copies: their records get room for the level's tall heaps.
-    board->ReserveRecords(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
+    board->ReserveRoom(mRecordRoom);
     board->level = mLevel;
     board->mWindowInUse = true;
     c.takenBoards.push_back(board);
@@ -103,6 +103,8 @@ void RubbishMgr::Recycle(BoardData* board) {
 void RubbishMgr::Begin() {
     assert(!mQuerying && "query windows do not nest: End() the running search first");
     mQuerying = true;
+    // The level stays while the window is open: the room its tall heaps need is worked out once.
+    mRecordRoom = BoardData::RecordRoom(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
 }
 
 void RubbishMgr::End() {
