@@ -19,7 +19,7 @@ std::uint8_t RunByte(int run) {
 
 // --- The cell table -----------------------------------------------------------------------------
 
-void BoardData::BuildIndex() {
+void BoardData::BuildIndex() const {
     const HexIndexCache& cache = level->IndexCache();
     mSummary.assign(cache.CellCount(), CellSummary{});
     mSlotCells.clear();
@@ -42,7 +42,7 @@ void BoardData::BuildIndex() {
     mIndexedSize = datas.size();
 }
 
-void BoardData::Summarise(int cell, const HeapData& heap) {
+void BoardData::Summarise(int cell, const HeapData& heap) const {
     CellSummary& s = mSummary[static_cast<std::size_t>(cell)];
     if (heap.values.empty()) {
         s.top = s.run = 0;
@@ -162,6 +162,10 @@ void BoardData::DoShift(BoardData& result, const HeapData& from, const HeapData&
 }
 
 void BoardData::Shift(Vector2Int from, Vector2Int to, bool& cleared) {
+    if (!level) {
+        ShiftByScan(from, to, cleared);
+        return;
+    }
     EnsureIndexed();
     const HexIndexCache& cache = level->IndexCache();
     const int sc = cache.CellIndex(from), tc = cache.CellIndex(to);
@@ -239,7 +243,7 @@ void BoardData::ShiftByScan(Vector2Int from, Vector2Int to, bool& cleared) {
         datas.erase(datas.begin() + static_cast<std::ptrdiff_t>(sourceSlot));
         cleared = true;
     }
-    BuildIndex();
+    if (level) BuildIndex();
 }
 
 int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {

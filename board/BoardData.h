@@ -154,11 +154,12 @@ public:
     // The table as the search's step generation reads it (after EnsureIndexed()).
     const CellSummary* Summary() const { return mSummary.data(); }
     void EnsureIndexed() const {
-        if (!mIndexed || mIndexedSize != datas.size()) const_cast<BoardData*>(this)->BuildIndex();
+        if (level && (!mIndexed || mIndexedSize != datas.size()))
+            BuildIndex();
     }
 
 private:
-    void BuildIndex();
+    void BuildIndex() const;
     void GrowRoom(std::size_t room);
     // The record of slot `slot` of `datas`, made writable: cloned into the board's own storage
     // first when the board is a copy-on-write copy and the record is not its own.
@@ -169,7 +170,7 @@ private:
     void Replace(std::size_t slot, HeapData* record);
     void EraseSlot(std::size_t slot);
     std::size_t SlotOf(int cell) const { return mSummary[static_cast<std::size_t>(cell)].slot; }
-    void Summarise(int cell, const HeapData& heap);
+    void Summarise(int cell, const HeapData& heap) const;
     // The reference behaviour for boards whose heaps stand outside the level's cells.
     void ShiftByScan(Vector2Int from, Vector2Int to, bool& cleared);
 
@@ -181,12 +182,13 @@ private:
     std::size_t mRecordRoom = 0;  // tiles every one of them has room for
     bool mCopyOnWrite = false;
 
-    // The cell table: per cell number, its slot and summary; per slot of `datas`, the cell.
-    bool mIndexed = false;
-    std::size_t mIndexedSize = 0;
-    std::vector<CellSummary> mSummary;
-    std::vector<std::uint16_t> mSlotCells;
-    int mTall = 0;
+    // The cell table: per cell number, its slot and summary; per slot of `datas`, the cell. A
+    // cache of `datas` and the records, so a read may build it.
+    mutable bool mIndexed = false;
+    mutable std::size_t mIndexedSize = 0;
+    mutable std::vector<CellSummary> mSummary;
+    mutable std::vector<std::uint16_t> mSlotCells;
+    mutable int mTall = 0;
 };
 
 }  // namespace hex

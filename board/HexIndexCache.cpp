@@ -34,7 +34,7 @@ void HexIndexCache::CreateIndexCache(std::span<const Vector2Int> cells) {
             static_cast<std::int32_t>(mCells.size());
         mCells.push_back(p);
     }
-    if (mCells.size() > kMaxCells) RaiseGameError("a level has at most 65536 cells");
+    if (mCells.size() > kMaxCells) RaiseGameError("a level has at most 65535 cells");
     mAround.resize(mCells.size());
     for (std::size_t i = 0; i < mCells.size(); ++i) {
         Around& a = mAround[i];

@@ -27,8 +27,8 @@ public:
     static void GetAroundIndexs(int rowIndex, int colIndex, std::vector<Vector2Int>& result);
 
     // Rebuilds the cache for the given cells (positions; duplicates are ignored). A level has at
-    // most kMaxCells cells (every position a step can name).
-    static constexpr std::size_t kMaxCells = 256 * 256;
+    // most kMaxCells cells (a board numbers its cells and heaps in 16 bits).
+    static constexpr std::size_t kMaxCells = 0xffff;
     void CreateIndexCache(std::span<const Vector2Int> cells);
 
     bool IsCell(int rowIndex, int colIndex) const { return CellIndex(rowIndex, colIndex) >= 0; }
