@@ -154,8 +154,7 @@ public:
     // The table as the search's step generation reads it (after EnsureIndexed()).
     const CellSummary* Summary() const { return mSummary.data(); }
     void EnsureIndexed() const {
-        if (level && (!mIndexed || mIndexedSize != datas.size()))
-            BuildIndex();
+        if (level && (!mIndexed || mIndexedSize != datas.size())) BuildIndex();
     }
 
 private:

@@ -167,6 +167,32 @@ TEST(RubbishMgr, CopyFromIsDeepAndKeepsOrderAndClearList) {
     records.End();
 }
 
+// Step generation reads the cell summary; a colour the summary cannot hold is compared on the
+// records. Either way: matching unfrozen neighbours only, both directions, neighbour first.
+TEST(BoardData, DoCheckMatchesTopColoursTheSummaryHoldsAndTheOnesItDoesNot) {
+    struct Case {
+        int top, same, frozenSame, other;
+    } cases[] = {{3, 3, 3, 4},        {126, 126, 126, 125}, {127, 127, 127, 126},
+                 {200, 200, 200, 72}, {0, 0, 0, 127},       {-5, -5, -5, 251}};
+    for (const Case& c : cases) {
+        TestLevel level;
+        level.Cells(TestLevel::Hexagon(1)).Build();
+        level.Heap(0, 0, {1, c.top})
+            .Heap(-1, 0, {c.same})
+            .Heap(1, 0, {c.frozenSame}, 2)
+            .Heap(0, 1, {c.other})
+            .Heap(-1, 1, {2, c.same});
+        Snapshot s(level);
+        StepSet set;
+        HexAlg::DoCheck(s.board, {0, 0}, set);
+        std::vector<StepInfo> steps(set.begin(), set.end());
+        EXPECT_EQ(steps,
+                  (std::vector<StepInfo>{StepInfo({-1, 0}, {0, 0}), StepInfo({0, 0}, {-1, 0}),
+                                         StepInfo({-1, 1}, {0, 0}), StepInfo({0, 0}, {-1, 1})}))
+            << "top " << c.top;
+    }
+}
+
 // --- Copies that share -------------------------------------------------------------------------
 
 // What a board holds, record by record in order: position, ice and tiles.
