@@ -23,6 +23,7 @@ void BoardData::BuildIndex() const {
     const HexIndexCache& cache = level->IndexCache();
     mSummary.assign(cache.CellCount(), CellSummary{});
     mSlotCells.clear();
+    mSlotCells.reserve(cache.CellCount());  // once per board: a board never holds more
     mTall = 0;
     for (HeapData* h : datas) {
         const int cell = cache.CellIndex(h->rowIndex, h->columnIndex);
@@ -301,16 +302,7 @@ int BoardData::DoDismiss(std::vector<Vector2Int>& checkedIndexList) {
 void BoardData::CopyFrom(const BoardData& other) {
     level = other.level;
     const std::size_t n = other.datas.size();
-    if (mOwnRecords.size() < n) {
-        // Nothing points into the storage of a board that is being copied into.
-        mOwnRecords.reserve(n);
-        while (mOwnRecords.size() < n) {
-            HeapData& record = mOwnRecords.emplace_back();
-            record.values.reserve(std::max(mRecordRoom, HeapData::kInitialCapacity));
-            record.mOwner = this;
-            record.mWindowOwned = true;  // never goes to the record pool
-        }
-    }
+    if (mOwnRecords.size() < n) GrowRecords(n);
     datas.clear();
     for (std::size_t i = 0; i < n; ++i) {
         HeapData& record = mOwnRecords[i];
@@ -347,6 +339,20 @@ void BoardData::ShareFrom(const BoardData& other) {
     if (dismissPosList.capacity() < clears + kClearRoom)
         dismissPosList.reserve(2 * clears + kClearRoom);
     dismissPosList.assign(other.dismissPosList.begin(), other.dismissPosList.end());
+}
+
+void BoardData::GrowRecords(std::size_t cells) {
+    // Nothing points into the storage of a board that is being made ready for a copy.
+    datas.reserve(cells);
+    mSlotCells.reserve(cells);
+    mSummary.reserve(cells);
+    mOwnRecords.reserve(cells);
+    while (mOwnRecords.size() < cells) {
+        HeapData& record = mOwnRecords.emplace_back();
+        record.values.reserve(std::max(mRecordRoom, HeapData::kInitialCapacity));
+        record.mOwner = this;
+        record.mWindowOwned = true;  // never goes to the record pool
+    }
 }
 
 void BoardData::GrowRoom(std::size_t room) {

@@ -112,6 +112,13 @@ public:
     void ReserveRoom(std::size_t room) {
         if (room > mRecordRoom) GrowRoom(room);
     }
+    // Makes room for copies of boards of a level of `cells` cells: the lists and the cell table,
+    // and one own record per cell with room for `room` tiles, so neither kind of copy allocates
+    // afterwards (a copy holds at most one record per cell, and clones each record at most once).
+    void ReserveFor(std::size_t cells, std::size_t room) {
+        ReserveRoom(room);
+        if (mOwnRecords.size() < cells) GrowRecords(cells);
+    }
 
     // Rebuilds the cell table and summary from `datas` and the records.
     void IndexCells() { BuildIndex(); }
@@ -160,6 +167,7 @@ public:
 private:
     void BuildIndex() const;
     void GrowRoom(std::size_t room);
+    void GrowRecords(std::size_t cells);
     // The record of slot `slot` of `datas`, made writable: cloned into the board's own storage
     // first when the board is a copy-on-write copy and the record is not its own.
     HeapData* Writable(std::size_t slot);

@@ -64,8 +64,9 @@ BoardData* RubbishMgr::CreateBoardData() {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
     }
-    // A search's boards are copies: their records get room for the level's tall heaps.
-    board->ReserveRoom(mRecordRoom);
+    // A search's boards are copies: room for a record per cell, each with room for the level's
+    // tall heaps, made once (again only when a larger level takes this state over).
+    board->ReserveFor(mCellCount, mRecordRoom);
     board->level = mLevel;
     board->mWindowInUse = true;
     c.takenBoards.push_back(board);
@@ -104,7 +105,8 @@ void RubbishMgr::Begin() {
     assert(!mQuerying && "query windows do not nest: End() the running search first");
     mQuerying = true;
     // The level stays while the window is open: the room its tall heaps need is worked out once.
-    mRecordRoom = BoardData::RecordRoom(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
+    mCellCount = mLevel->IndexCache().CellCount();
+    mRecordRoom = BoardData::RecordRoom(mCellCount, mLevel->TileCount());
 }
 
 void RubbishMgr::End() {

@@ -80,6 +80,7 @@ private:
     BoundedPool<BoardData> mBoards{kBoardDataPoolSize};
     RubbishContainer mContainer;
     bool mQuerying = false;
+    std::size_t mCellCount = 0;   // cells of the open window's level
     std::size_t mRecordRoom = 0;  // tiles a record of the open window's boards has room for
 };
 
