@@ -1,6 +1,7 @@
-// The merge query on crowded and sparse boards, and the board copy the search makes per
-// explored step. Counters: `allocs` (heap allocations per iteration after warm-up) and, for the
-// queries, `steps` (explored steps per query).
+// The merge query on crowded and sparse boards; the plain deep copy of a board (the reference a
+// step's cost is held against) and what a search step copies now (the shared copy and the two
+// heaps the step writes). Counters: `allocs` (heap allocations per iteration after warm-up) and,
+// for the queries, `steps` (explored steps per query) and `paths` (recorded paths).
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "board/RubbishMgr.h"
 #include "board/RulesState.h"
 #include "board/SlotOrderedMap.h"
+#include "board/StepSet.h"
 
 namespace {
 
@@ -165,11 +167,46 @@ void BM_BoardCopy_full37(benchmark::State& state) {
     for (HeapData* h : board.datas) records.Put(h);
 }
 
+// One explored step's board work: a copy that shares the source's records and cell table, the
+// first start step played on it (cloning its source and target), the copy given back.
+void BM_BoardCopyStep_full37(benchmark::State& state) {
+    auto cells = Hexagon(3);
+    BenchLevel level(cells);
+    Fill(level, cells, cells.size());
+    RubbishMgr& records = level.Rules().records;
+    BoardData board(&level);
+    level.GetHeapDataListNoAlloc(board.datas);
+    StepSet set;
+    for (const Vector2Int& cell : cells) HexAlg::DoCheck(board, cell, set);
+    if (set.Empty()) {
+        state.SkipWithError("no step on the board");
+        return;
+    }
+    const StepInfo step = *set.begin();
+    records.Begin();
+    bool cleared = false;
+    BoardData* warm = records.ShareFrom(board);
+    warm->Shift(step.from(), step.to(), cleared);
+    records.Recycle(warm);
+    const std::uint64_t before = hexbench::AllocCount();
+    for (auto _ : state) {
+        BoardData* copy = records.ShareFrom(board);
+        copy->Shift(step.from(), step.to(), cleared);
+        benchmark::DoNotOptimize(copy);
+        records.Recycle(copy);
+    }
+    state.counters["allocs"] = static_cast<double>(hexbench::AllocCount() - before) /
+                               static_cast<double>(state.iterations());
+    records.End();
+    for (HeapData* h : board.datas) records.Put(h);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Query_full37)->Name("BM_Query/full37")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Query_sparse)->Name("BM_Query/sparse")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Query_full61)->Name("BM_Query/full61")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardCopy_full37)->Name("BM_BoardCopy/full37")->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_BoardCopyStep_full37)->Name("BM_BoardCopyStep/full37")->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

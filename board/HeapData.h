@@ -8,6 +8,8 @@
 
 namespace hex {
 
+class BoardData;
+
 // The clear rule: a top run of this many equal tiles or more clears.
 inline constexpr int kDismissThreshold = 10;
 
@@ -77,6 +79,9 @@ public:
         for (std::size_t i = 0; i < n; ++i) values[i] = other.values[i];
     }
 
+    // The board whose own storage holds this record (a board's copy writes its own records in
+    // place and clones every other record it writes); null for records of the pools.
+    const BoardData* mOwner = nullptr;
     // Set on records owned by the query window's container (see RubbishMgr).
     bool mWindowOwned = false;
     bool mWindowInUse = false;

@@ -24,17 +24,7 @@ HexAlg::~HexAlg() {
 }
 
 void HexAlg::DoCheck(const BoardData& board, Vector2Int checkedIndex, StepSet& result) {
-    const HeapData* heap = board.GetHeapData(checkedIndex);
-    // A cell on the re-check list whose heap cleared away later in the same check offers nothing.
-    if (!heap) return;
-    const int value = heap->topValue();
-    for (const Vector2Int& n :
-         board.level->IndexCache().GetValidAroundIndexsFromCache(checkedIndex.x, checkedIndex.y)) {
-        const HeapData* h = board.GetHeapData(n.x, n.y);
-        if (!h || h->frozenRestCount != 0 || h->topValue() != value) continue;
-        result.Add(StepInfo(n, checkedIndex));
-        result.Add(StepInfo(checkedIndex, n));
-    }
+    CheckCell(board, checkedIndex, [&result](const StepInfo& step) { result.Add(step); });
 }
 
 void HexAlg::CalculateNextStep(StepSet& result, const BoardData& board, Vector2Int from,

@@ -8,6 +8,8 @@
 #include "board/BoardData.h"
 #include "board/DropList.h"
 #include "board/FinalPathInfo.h"
+#include "board/HexIndexCache.h"
+#include "board/IHexLevel.h"
 #include "board/ObjCache.h"
 #include "board/StepSet.h"
 
@@ -65,6 +67,9 @@ public:
     // with the same top colour: for each such neighbour N, in neighbour order, first N -> cell,
     // then cell -> N. A cell without a heap offers nothing. The cell's own ice is not tested.
     static void DoCheck(const BoardData& board, Vector2Int checkedIndex, StepSet& result);
+    // The same steps, in the same order, handed to `sink` one by one (no duplicates among them).
+    template <class Sink>
+    static void CheckCell(const BoardData& board, Vector2Int checkedIndex, Sink&& sink);
     // After a step: the source's steps unless it emptied, then the target's.
     static void CalculateNextStep(StepSet& result, const BoardData& board, Vector2Int from,
                                   Vector2Int to, bool cleared);
@@ -135,5 +140,38 @@ private:
     std::vector<HeapData*> mJudgeSnapshot;
     BoardData mJudgeBoard;
 };
+
+template <class Sink>
+void HexAlg::CheckCell(const BoardData& board, Vector2Int checkedIndex, Sink&& sink) {
+    board.EnsureIndexed();
+    const HexIndexCache& cache = board.level->IndexCache();
+    const int cell = cache.CellIndex(checkedIndex);
+    const BoardData::CellSummary* summary = board.Summary();
+    const std::uint8_t top =
+        cell >= 0 ? static_cast<std::uint8_t>(summary[cell].top & ~BoardData::kFrozenBit) : 0;
+    if (cell >= 0 && top == 0) return;  // no heap here
+    if (cell >= 0 && top != BoardData::kOtherTop) {
+        // The summary says it all: a neighbour matches when it shows the same colour without ice.
+        const HexIndexCache::AroundCells around = cache.AroundOf(cell);
+        for (int i = 0; i < around.count; ++i) {
+            if (summary[around.cells[i]].top != top) continue;
+            sink(StepInfo(around.positions[i], checkedIndex));
+            sink(StepInfo(checkedIndex, around.positions[i]));
+        }
+        return;
+    }
+    // A colour the summary does not hold, or a position outside the level: ask the records.
+    const HeapData* heap = board.GetHeapData(checkedIndex);
+    // A cell on the re-check list whose heap cleared away later in the same check offers nothing.
+    if (!heap) return;
+    const int value = heap->topValue();
+    for (const Vector2Int& n :
+         cache.GetValidAroundIndexsFromCache(checkedIndex.x, checkedIndex.y)) {
+        const HeapData* h = board.GetHeapData(n.x, n.y);
+        if (!h || h->frozenRestCount != 0 || h->topValue() != value) continue;
+        sink(StepInfo(n, checkedIndex));
+        sink(StepInfo(checkedIndex, n));
+    }
+}
 
 }  // namespace hex

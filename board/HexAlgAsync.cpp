@@ -18,8 +18,28 @@ void HexAlgAsync::Push(const StepInfoList* list, const BoardData* board) {
     f.copy = nullptr;
 }
 
+namespace {
+
+void AssertNoDuplicates([[maybe_unused]] const StepInfoList& steps) {
+#ifndef NDEBUG
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        for (std::size_t j = i + 1; j < steps.size(); ++j)
+            assert(!(steps[i] == steps[j]) && "steps after a step never repeat");
+#endif
+}
+
+}  // namespace
+
 // Records the path ending on `board`; true when the search must now wait one frame.
 bool HexAlgAsync::RecordPath(BoardData* board) {
+    // The final board shares records with the copies below it on the stack (each shares from
+    // the one under it): pin them all so they outlive their invocations. A pinned copy's own
+    // sources are pinned already, so the walk stops at the first one.
+    for (std::size_t d = mDepth; d-- > 0;) {
+        BoardData* copy = mFrames[d].copy;
+        if (!copy || copy->mPinned) break;
+        copy->mPinned = true;
+    }
     StepInfoList* steps = mRules.lists.GetStepInfoList();
     // A short list makes room for the longest path so far (the path's own capacity): lists are
     // reused for any path, so each grows once instead of at every new high.
@@ -56,19 +76,19 @@ bool HexAlgAsync::Run() {
                 }
                 ++mExplored;
                 const StepInfo step = (*f.list)[f.index];
-                // Play the step on a copy.
-                f.copy = mRules.records.CopyFrom(*f.board);
-                f.copyRecorded = false;
-                const HeapData* source = f.board->GetHeapData(step.from());
-                const HeapData* target = f.board->GetHeapData(step.to());
+                // Play the step on a copy that shares every heap the step does not write.
+                f.copy = mRules.records.ShareFrom(*f.board);
                 bool cleared = false;
-                BoardData::DoShift(*f.copy, *source, *target, cleared);
+                f.copy->Shift(step.from(), step.to(), cleared);
 
-                // Steps from the two heaps just used.
-                set.Clear();
-                HexAlg::CalculateNextStep(set, *f.copy, step.from(), step.to(), cleared);
+                // Steps from the two heaps just used. They hold no duplicates: the source now
+                // shows another colour than the target, so no step of the one is a step of the
+                // other, and each lists every neighbour once.
                 f.next.clear();
-                set.CopyTo(f.next);
+                const auto add = [&f](const StepInfo& s) { f.next.push_back(s); };
+                if (!cleared) HexAlg::CheckCell(*f.copy, step.from(), add);
+                HexAlg::CheckCell(*f.copy, step.to(), add);
+                AssertNoDuplicates(f.next);
 
                 // Merges come before clears: go deeper while the two heaps offer steps.
                 if (!f.next.empty()) {
@@ -89,7 +109,6 @@ bool HexAlgAsync::Run() {
                 for (const Vector2Int& cell : f.checked) HexAlg::DoCheck(*f.copy, cell, set);
                 if (set.Empty()) {
                     f.phase = Phase::FinishStep;
-                    f.copyRecorded = true;
                     if (RecordPath(f.copy)) return false;
                     break;
                 }
@@ -109,8 +128,9 @@ bool HexAlgAsync::Run() {
                 break;
 
             case Phase::FinishStep:
-                // A copy that is no path's final board is not needed any more.
-                if (!f.copyRecorded) mRules.records.Recycle(f.copy);
+                // A copy that no recorded path's final board shares from is not needed any
+                // more (the window keeps pinned ones).
+                mRules.records.Recycle(f.copy);
                 f.copy = nullptr;
                 mCurPath->RemoveLast();
                 ++f.index;

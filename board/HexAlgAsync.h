@@ -65,8 +65,7 @@ private:
         const BoardData* board = nullptr;
         std::size_t index = 0;
         Phase phase = Phase::Enter;
-        BoardData* copy = nullptr;  // the board after the current step
-        bool copyRecorded = false;  // the copy became a path's final board
+        BoardData* copy = nullptr;  // the board after the current step (shares from `board`)
         StepInfoList next;          // steps from the two heaps just used
         StepInfoList recheck;       // steps from the cells a clear reported
         Vector2IntList checked;     // cells a clear reported

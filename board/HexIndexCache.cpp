@@ -34,12 +34,16 @@ void HexIndexCache::CreateIndexCache(std::span<const Vector2Int> cells) {
             static_cast<std::int32_t>(mCells.size());
         mCells.push_back(p);
     }
+    if (mCells.size() > kMaxCells) RaiseGameError("a level has at most 65535 cells");
     mAround.resize(mCells.size());
     for (std::size_t i = 0; i < mCells.size(); ++i) {
         Around& a = mAround[i];
         for (const Vector2Int& d : kAroundOffsets) {
             Vector2Int n{mCells[i].x + d.x, mCells[i].y + d.y};
-            if (IsCell(n.x, n.y)) a.cells[a.count++] = n;
+            const int index = CellIndex(n.x, n.y);
+            if (index < 0) continue;
+            a.index[a.count] = static_cast<std::uint16_t>(index);
+            a.cells[a.count++] = n;
         }
     }
 }

@@ -26,10 +26,32 @@ public:
     // Clears `result` and fills it with the six neighbours in rule order, valid or not.
     static void GetAroundIndexs(int rowIndex, int colIndex, std::vector<Vector2Int>& result);
 
-    // Rebuilds the cache for the given cells (positions; duplicates are ignored).
+    // Rebuilds the cache for the given cells (positions; duplicates are ignored). A level has at
+    // most kMaxCells cells (a board numbers its cells and heaps in 16 bits).
+    static constexpr std::size_t kMaxCells = 0xffff;
     void CreateIndexCache(std::span<const Vector2Int> cells);
 
     bool IsCell(int rowIndex, int colIndex) const { return CellIndex(rowIndex, colIndex) >= 0; }
+    // Dense number of a cell (its place in Cells()), -1 for a position that is not a cell. Boards
+    // index their per-cell tables with it.
+    int CellIndex(int rowIndex, int colIndex) const {
+        int r = rowIndex - mMinRow, c = colIndex - mMinCol;
+        if (r < 0 || c < 0 || r >= mRows || c >= mCols) return -1;
+        return mGrid[static_cast<std::size_t>(r * mCols + c)];
+    }
+    int CellIndex(Vector2Int pos) const { return CellIndex(pos.x, pos.y); }
+    std::size_t CellCount() const { return mCells.size(); }
+    // The valid neighbours of cell number `cell` as cell numbers, in rule order, with their
+    // positions at the same places in `positions`.
+    struct AroundCells {
+        const std::uint16_t* cells;
+        const Vector2Int* positions;
+        int count;
+    };
+    AroundCells AroundOf(int cell) const {
+        const Around& a = mAround[static_cast<std::size_t>(cell)];
+        return {a.index.data(), a.cells.data(), a.count};
+    }
     // The valid neighbours of a cell of the level. Asking for a position that is not a cell is a
     // programming error (logged, throws GameError).
     std::span<const Vector2Int> GetValidAroundIndexsFromCache(int rowIndex, int columnIndex) const;
@@ -39,14 +61,9 @@ public:
 private:
     struct Around {
         std::array<Vector2Int, kAroundCount> cells;
+        std::array<std::uint16_t, kAroundCount> index;  // cell numbers of `cells`
         std::uint8_t count = 0;
     };
-
-    int CellIndex(int rowIndex, int colIndex) const {
-        int r = rowIndex - mMinRow, c = colIndex - mMinCol;
-        if (r < 0 || c < 0 || r >= mRows || c >= mCols) return -1;
-        return mGrid[static_cast<std::size_t>(r * mCols + c)];
-    }
 
     std::vector<Vector2Int> mCells;
     std::vector<Around> mAround;      // parallel to mCells

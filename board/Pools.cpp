@@ -25,6 +25,12 @@ BoardData* RubbishMgr::CopyFrom(const BoardData& board) {
     return copy;
 }
 
+BoardData* RubbishMgr::ShareFrom(const BoardData& board) {
+    BoardData* copy = CreateBoardData();
+    copy->ShareFrom(board);
+    return copy;
+}
+
 HeapData* RubbishMgr::CreateHeapData() {
     if (!mQuerying) return mHeapDatas.Get();
     RubbishContainer& c = mContainer;
@@ -58,9 +64,9 @@ BoardData* RubbishMgr::CreateBoardData() {
         board = c.freeBoards.back();
         c.freeBoards.pop_back();
     }
-    // A search's boards are copies: records for every cell of the level with room for its
-    // tiles, made once (again only when a larger level takes this state over).
-    board->ReserveRecords(mLevel->IndexCache().Cells().size(), mLevel->TileCount());
+    // A search's boards are copies: room for a record per cell, each with room for the level's
+    // tall heaps, made once (again only when a larger level takes this state over).
+    board->ReserveFor(mCellCount, mRecordRoom);
     board->level = mLevel;
     board->mWindowInUse = true;
     c.takenBoards.push_back(board);
@@ -80,13 +86,16 @@ void RubbishMgr::Put(BoardData* board) {
 void RubbishMgr::Recycle(BoardData* board) {
     RubbishContainer& c = mContainer;
     assert(mQuerying && board->mWindowOwned && board->mWindowInUse);
-    // Records the board took from the window go back too; its own copy records stay with it.
-    for (HeapData* record : board->datas) {
-        if (!record->mWindowInUse) continue;
-        record->Reset();
-        record->mWindowInUse = false;
-        c.freeHeapDatas.push_back(record);
-    }
+    if (board->mPinned) return;
+    // Records a board filled by hand took from the window go back too; its own copy records
+    // stay with it. A copy-on-write copy holds no window records of its own.
+    if (!board->IsCopyOnWrite())
+        for (HeapData* record : board->datas) {
+            if (!record->mWindowInUse) continue;
+            record->Reset();
+            record->mWindowInUse = false;
+            c.freeHeapDatas.push_back(record);
+        }
     board->Clear();
     board->mWindowInUse = false;
     c.freeBoards.push_back(board);
@@ -95,6 +104,9 @@ void RubbishMgr::Recycle(BoardData* board) {
 void RubbishMgr::Begin() {
     assert(!mQuerying && "query windows do not nest: End() the running search first");
     mQuerying = true;
+    // The level stays while the window is open: the room its tall heaps need is worked out once.
+    mCellCount = mLevel->IndexCache().CellCount();
+    mRecordRoom = BoardData::RecordRoom(mCellCount, mLevel->TileCount());
 }
 
 void RubbishMgr::End() {
@@ -110,6 +122,7 @@ void RubbishMgr::End() {
     for (BoardData* board : c.takenBoards) {
         if (!board->mWindowInUse) continue;
         board->Clear();
+        board->mPinned = false;
         board->mWindowInUse = false;
         c.freeBoards.push_back(board);
     }

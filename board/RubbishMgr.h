@@ -54,11 +54,17 @@ public:
     // A deep copy of `board`: one fresh record per source record, same order, tiles copied; the
     // clear list is copied when the source has one.
     BoardData* CopyFrom(const BoardData& board);
+    // A copy-on-write copy of `board` (BoardData::ShareFrom): the copy a search step makes. It
+    // shares `board`'s records, so `board` must stay in use while the copy is.
+    BoardData* ShareFrom(const BoardData& board);
     // Returns an object made outside a window. Objects of a window are left to its End().
     void Put(HeapData* record);
     void Put(BoardData* board);
     // Inside a window: gives a board copy and its records back before End() (the search does
-    // this for copies that did not become a path's final board).
+    // this for copies that did not become a path's final board). A pinned board stays until
+    // End(): a recorded path's final board may share its records. A copy-on-write copy gives
+    // back only the records it cloned (its own storage); the records it shares belong to the
+    // boards it shares them from.
     void Recycle(BoardData* board);
 
     void Begin();
@@ -74,6 +80,8 @@ private:
     BoundedPool<BoardData> mBoards{kBoardDataPoolSize};
     RubbishContainer mContainer;
     bool mQuerying = false;
+    std::size_t mCellCount = 0;   // cells of the open window's level
+    std::size_t mRecordRoom = 0;  // tiles a record of the open window's boards has room for
 };
 
 }  // namespace hex

@@ -5,6 +5,7 @@
 #include "TestLevel.h"
 #include "board/HexAlg.h"
 #include "board/HexAlgAsync.h"
+#include "board/StepSet.h"
 
 namespace hex {
 namespace {
@@ -134,6 +135,55 @@ TEST_F(HexAlgSearch, NoUnfrozenHeapGoesStraightToTheClearPass) {
     EXPECT_EQ(level.clearPasses, 1);
     EXPECT_EQ(level.checkGameCalls, 1);
     EXPECT_TRUE(level.runs.empty());
+}
+
+// Final boards share records with the copies the search made on the way (and with the start
+// snapshot); copies nobody shares from are reused at once. Replaying each recorded path on a
+// board written in place must give its final board exactly, for every path, while the window
+// is open, also after the search waited frames.
+TEST_F(HexAlgSearch, EveryFinalBoardIsItsPathReplayedOnTheStart) {
+    TestLevel level;
+    level.Cells(TestLevel::Hexagon(3)).Build();
+    int i = 0;
+    for (auto p : TestLevel::Hexagon(3)) {
+        // Two colours, a few tall runs and some ice: paths with clears and thaws.
+        std::vector<int> tiles{1 + (i * 7) % 2, 1 + (i * 3 + 1) % 3};
+        if (i % 5 == 0) tiles.insert(tiles.end(), 6, tiles.back());
+        level.Heap(p.x, p.y, tiles, i % 9 == 4 ? 1 : 0);
+        ++i;
+    }
+    int checkedPaths = 0, withClears = 0;
+    level.onDoRun = [&](std::span<const StepInfo>) {
+        RulesState& rules = level.Rules();
+        for (const FinalPathInfo& path : level.Alg().mFinalPathList) {
+            BoardData replay(&level);
+            level.GetHeapDataListNoAlloc(replay.datas);  // window records, freed by End()
+            for (const StepInfo& step : *path.steps) {
+                bool cleared = false;
+                replay.Shift(step.from(), step.to(), cleared);
+                StepSet next;
+                HexAlg::CalculateNextStep(next, replay, step.from(), step.to(), cleared);
+                std::vector<Vector2Int> checked;
+                if (next.Empty()) {
+                    EXPECT_EQ(replay.DoDismiss(checked), step.totalDismissCount);
+                }
+            }
+            const BoardData& final = *path.finalBoard;
+            ASSERT_EQ(final.datas.size(), replay.datas.size()) << checkedPaths;
+            for (std::size_t k = 0; k < replay.datas.size(); ++k)
+                ASSERT_EQ(*final.datas[k], *replay.datas[k]) << checkedPaths << " heap " << k;
+            EXPECT_EQ(final.dismissPosList, replay.dismissPosList);
+            withClears += final.hasDismissPosList;
+            ++checkedPaths;
+        }
+        EXPECT_TRUE(rules.records.IsQuerying());
+    };
+    level.QueryAll();
+    int frames = 0;
+    while (!level.nextFrame.empty()) level.Frame(), ++frames;
+    EXPECT_GT(frames, 0);
+    EXPECT_GT(checkedPaths, HexAlgAsync::kDefaultLimit);
+    EXPECT_GT(withClears, 0);
 }
 
 }  // namespace

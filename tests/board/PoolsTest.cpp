@@ -110,5 +110,45 @@ TEST_F(Pools, SearchCopiesHaveRoomForTheTallHeapsOfTheLevel) {
     records.End();
 }
 
+// A shared copy gives back only its own clones when recycled: the records it shares stay with
+// the boards they belong to. A pinned copy (a recorded path's final board may share from it)
+// stays in use until the window closes.
+TEST_F(Pools, RecycleLeavesSharedRecordsAndPinnedCopiesAlone) {
+    level.Cells(test::TestLevel::Hexagon(1)).Build();
+    records.Begin();
+    BoardData* parent = records.CreateBoardData();
+    HeapData* a = records.CreateHeapData();
+    HeapData* b = records.CreateHeapData();
+    a->rowIndex = 0, a->columnIndex = 0, a->values = {1, 2};
+    b->rowIndex = 0, b->columnIndex = 1, b->values = {2};
+    parent->datas = {a, b};
+
+    BoardData* child = records.ShareFrom(*parent);
+    bool cleared = false;
+    child->Shift({0, 1}, {0, 0}, cleared);
+    ASSERT_TRUE(cleared);
+    records.Recycle(child);
+    EXPECT_EQ(a->values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(b->values, (std::vector<int>{2}));
+    HeapData* fresh = records.CreateHeapData();
+    EXPECT_NE(fresh, a);
+    EXPECT_NE(fresh, b);
+
+    BoardData* pinned = records.ShareFrom(*parent);
+    EXPECT_EQ(pinned, child);  // the recycled copy is reused
+    pinned->Shift({0, 1}, {0, 0}, cleared);
+    pinned->mPinned = true;
+    records.Recycle(pinned);
+    BoardData* other = records.ShareFrom(*parent);
+    EXPECT_NE(other, pinned);
+    EXPECT_EQ(pinned->GetHeapData(0, 0)->values, (std::vector<int>{1, 2, 2}));
+    records.End();
+    EXPECT_FALSE(pinned->mPinned);
+    records.Begin();
+    BoardData* again = records.CreateBoardData();
+    EXPECT_TRUE(again == pinned || again == other);
+    records.End();
+}
+
 }  // namespace
 }  // namespace hex
