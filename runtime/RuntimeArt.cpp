@@ -70,7 +70,6 @@ std::shared_ptr<Texture> Paint(int w, int h, const std::function<glm::vec4(glm::
     return std::make_shared<Texture>(std::move(image), true);
 }
 
-
 float Hash(glm::vec2 p) {
     const float h = std::sin(glm::dot(p, glm::vec2(127.1f, 311.7f))) * 43758.5453f;
     return h - std::floor(h);
@@ -88,8 +87,8 @@ float Noise(glm::vec2 p) {
 // Hexagon "radius" of q for a hexagon with a corner on +x: 1 on the outline, less inside.
 float HexRadius(glm::vec2 q) {
     constexpr float kC = 0.8660254f;
-    return std::max({std::fabs(q.y),
-                     std::fabs(kC * q.x + 0.5f * q.y), std::fabs(kC * q.x - 0.5f * q.y)}) /
+    return std::max({std::fabs(q.y), std::fabs(kC * q.x + 0.5f * q.y),
+                     std::fabs(kC * q.x - 0.5f * q.y)}) /
            kC;
 }
 
@@ -154,8 +153,8 @@ std::shared_ptr<Mesh> WithSideBand(const Mesh& prism) {
     if (const auto& top = prism.GetTopFace()) {
         for (int t = top->firstTriangle; t < top->firstTriangle + top->triangleCount; ++t)
             for (int k = 0; k < 3; ++k)
-                onCap[static_cast<std::size_t>(prism.Indices()[static_cast<std::size_t>(t * 3 + k)])] =
-                    true;
+                onCap[static_cast<std::size_t>(
+                    prism.Indices()[static_cast<std::size_t>(t * 3 + k)])] = true;
     }
     for (std::size_t i = 0; i < uvs.size(); ++i)
         if (!onCap[i]) uvs[i] = {std::clamp(uvs[i].x, 0.05f, 0.95f), kSideBandV};
@@ -241,14 +240,15 @@ std::shared_ptr<Texture> CellTexture() {
             const glm::vec2 q = TopPoint(p, 128.0f);
             const float h = HexRadius(q);
             // Warm stone: a little mottled, lighter towards the light (upper left).
-            const float mottle = 0.035f * (Noise(q * 5.0f) - 0.5f) + 0.02f * (Noise(q * 13.0f) - 0.5f);
+            const float mottle =
+                0.035f * (Noise(q * 5.0f) - 0.5f) + 0.02f * (Noise(q * 13.0f) - 0.5f);
             const float lit = 0.03f * glm::dot(q, glm::normalize(glm::vec2(-0.6f, 0.8f)));
-            glm::vec3 c = glm::vec3(0.95f, 0.91f, 0.84f) * (1.0f + mottle + lit);
+            glm::vec3 c = glm::vec3(0.97f, 0.9f, 0.79f) * (1.0f + mottle + lit);
             // The recessed face darkens towards its edge, under the rim.
             constexpr float faceEdge = 0.37f / kCellRadius;
             c *= 1.0f - 0.09f * Smooth(faceEdge - 0.2f, faceEdge, h);
             // The rim is the brightest part; a thin light line along its outer edge.
-            if (h > faceEdge) c = glm::vec3(1.0f, 0.97f, 0.92f) * (1.0f + 0.5f * mottle);
+            if (h > faceEdge) c = glm::vec3(1.0f, 0.95f, 0.87f) * (1.0f + 0.5f * mottle);
             c = glm::mix(c, glm::vec3(1.0f), 0.35f * Smooth(0.93f, 0.97f, h));
             return glm::vec4(glm::min(c, glm::vec3(1.0f)), 1.0f);
         });
@@ -274,7 +274,8 @@ std::shared_ptr<Mesh> BoardSlab(int layer) {
 
 float BoardRadius(int layer) {
     // Each board a little smaller than the one below, so every edge of the stack shows.
-    return kBoardBaseRadius - 0.022f * static_cast<float>(std::clamp(layer, 0, kMaxBoardLayers - 1));
+    return kBoardBaseRadius -
+           0.022f * static_cast<float>(std::clamp(layer, 0, kMaxBoardLayers - 1));
 }
 
 std::shared_ptr<Texture> BoardTexture(int tone) {
@@ -316,15 +317,15 @@ std::shared_ptr<Texture> BoardTexture(int tone) {
             for (float side : {-1.0f, 1.0f}) {
                 const glm::vec2 nail{side * (halfLen - 0.2f), py};
                 const float d = glm::length(q - nail) * 64.0f;  // pixels
-                const glm::vec3 head =
-                    glm::mix(glm::vec3(0.42f, 0.42f, 0.45f), glm::vec3(0.85f, 0.85f, 0.88f),
-                             Smooth(3.5f, 0.0f, glm::length(q - nail - glm::vec2(-0.015f, 0.015f)) * 64.0f));
+                const glm::vec3 head = glm::mix(
+                    glm::vec3(0.42f, 0.42f, 0.45f), glm::vec3(0.85f, 0.85f, 0.88f),
+                    Smooth(3.5f, 0.0f, glm::length(q - nail - glm::vec2(-0.015f, 0.015f)) * 64.0f));
                 c = glm::mix(c, wood * 0.4f, 1.0f - Smooth(4.0f, 5.2f, d));
                 c = glm::mix(c, head, 1.0f - Smooth(3.0f, 4.0f, d));
             }
             // A clear edge: a dark border with a lit line just inside.
-            c = glm::mix(c, glm::min(wood * 1.25f, glm::vec3(1.0f)), 0.55f * Smooth(0.84f, 0.88f, h) *
-                                                                        (1.0f - Smooth(0.89f, 0.91f, h)));
+            c = glm::mix(c, glm::min(wood * 1.25f, glm::vec3(1.0f)),
+                         0.55f * Smooth(0.84f, 0.88f, h) * (1.0f - Smooth(0.89f, 0.91f, h)));
             c = glm::mix(c, edgeWood, Smooth(0.9f, 0.93f, h));
             return glm::vec4(c, 1.0f);
         });
@@ -336,7 +337,8 @@ std::shared_ptr<Texture> PlankTexture() {
     return Once(slot, [] {
         return Paint(64, 16, [](glm::vec2 p) {
             const glm::vec3 wood{0.76f, 0.51f, 0.29f};
-            const float grain = std::sin((p.y / 16.0f * 5.0f + 2.0f * Noise({p.x / 12.0f, 1.0f})) * 6.283f);
+            const float grain =
+                std::sin((p.y / 16.0f * 5.0f + 2.0f * Noise({p.x / 12.0f, 1.0f})) * 6.283f);
             glm::vec3 c = wood * (0.94f + 0.07f * grain);
             for (float x : {6.0f, 58.0f}) {
                 const float d = glm::length(p - glm::vec2(x, 8.0f));
@@ -367,14 +369,17 @@ std::shared_ptr<Mesh> IceBlock() {
         std::vector<bool> done(uvs.size(), false);
         const auto& top = prism->GetTopFace();
         for (int t = 0; t < prism->TriangleCount(); ++t) {
-            const bool cap = top && t >= top->firstTriangle &&
-                             t < top->firstTriangle + top->triangleCount;
+            const bool cap =
+                top && t >= top->firstTriangle && t < top->firstTriangle + top->triangleCount;
             float minU = 1.0f;
             for (int k = 0; k < 3; ++k)
-                minU = std::min(minU, uvs[static_cast<std::size_t>(indices[static_cast<std::size_t>(t * 3 + k)])].x);
+                minU = std::min(
+                    minU,
+                    uvs[static_cast<std::size_t>(indices[static_cast<std::size_t>(t * 3 + k)])].x);
             const float side = std::round(minU * 6.0f);
             for (int k = 0; k < 3; ++k) {
-                const std::size_t v = static_cast<std::size_t>(indices[static_cast<std::size_t>(t * 3 + k)]);
+                const std::size_t v =
+                    static_cast<std::size_t>(indices[static_cast<std::size_t>(t * 3 + k)]);
                 if (done[v]) continue;
                 done[v] = true;
                 glm::vec2& uv = uvs[v];
@@ -412,7 +417,8 @@ std::shared_ptr<Texture> IceTexture(int layersLeft) {
                 float angle = 1.2f + 0.8f * (Hash(cell + 2.2f) - 0.5f);
                 const int steps = 4 + static_cast<int>(4.0f * Hash(cell + 9.7f));
                 for (int k = 0; k < steps; ++k) {
-                    angle += 0.9f * (Hash(cell + glm::vec2(static_cast<float>(k) * 1.7f, 3.0f)) - 0.5f);
+                    angle +=
+                        0.9f * (Hash(cell + glm::vec2(static_cast<float>(k) * 1.7f, 3.0f)) - 0.5f);
                     const glm::vec2 next = at + glm::vec2(std::cos(angle), std::sin(angle)) * 12.0f;
                     segments.emplace_back(at, next);
                     at = next;
@@ -434,8 +440,15 @@ std::shared_ptr<Texture> IceTexture(int layersLeft) {
                                    0.45f * rim + 0.25f * streak + 0.15f * frost);
             float a = 0.34f + 0.4f * rim + 0.12f * streak + 0.1f * frost;
             if (p.x >= 192.0f) {  // the cap: a thin frosted window
-                const float h = HexRadius(TopPoint({(p.x - 192.0f) * 2.0f, p.y}, 128.0f));
-                a = 0.22f + 0.5f * Smooth(0.75f, 1.0f, h) + 0.08f * frost;
+                const glm::vec2 q = TopPoint({(p.x - 192.0f) * 2.0f, p.y}, 128.0f);
+                const float h = HexRadius(q);
+                // Frost thick round the edge, two glare bands across the middle.
+                const float glare =
+                    std::max(1.0f - Smooth(0.04f, 0.12f, std::fabs(q.x + q.y - 0.35f)),
+                             0.6f * (1.0f - Smooth(0.02f, 0.06f, std::fabs(q.x + q.y + 0.05f))));
+                c = glm::mix(glm::vec3(0.82f, 0.93f, 1.0f), glm::vec3(1.0f),
+                             0.5f * Smooth(0.7f, 1.0f, h) + 0.8f * glare);
+                a = 0.36f + 0.45f * Smooth(0.7f, 1.0f, h) + 0.1f * frost + 0.35f * glare;
             }
             // Sparkles.
             const glm::vec2 cell = glm::floor(p / 9.0f);
@@ -479,6 +492,56 @@ std::shared_ptr<Texture> HintBubble() {
     });
 }
 
+// ---- Background depth ----
+
+std::shared_ptr<Texture> Vignette() {
+    static std::shared_ptr<Texture>* slot = nullptr;
+    return Once(slot, [] {
+        return Paint(64, 64, [](glm::vec2 p) {
+            const glm::vec2 d = (p / 64.0f - glm::vec2(0.5f)) * 2.0f;  // -1..1 over the view
+            const float r = glm::length(d * glm::vec2(0.92f, 0.8f));
+            return glm::vec4(0.1f, 0.03f, 0.02f, 0.62f * Smooth(0.55f, 1.25f, r));
+        });
+    });
+}
+
+std::shared_ptr<Mesh> VignetteFrame() {
+    static std::shared_ptr<Mesh>* slot = nullptr;
+    return OnceMesh(slot, [] {
+        // A unit square round a hole where the vignette is clear anyway: the middle of the view
+        // costs no blending.
+        constexpr float hx = 0.25f, hy = 0.27f;
+        FlatMesh b;
+        const glm::vec3 back{0.0f, 0.0f, -1.0f};
+        auto quad = [&](float x0, float y0, float x1, float y1) {
+            auto uv = [](float x, float y) { return glm::vec2(x + 0.5f, 0.5f - y); };
+            b.Face({{x0, y0, 0.0f}, {x1, y0, 0.0f}, {x1, y1, 0.0f}, {x0, y1, 0.0f}},
+                   {uv(x0, y0), uv(x1, y0), uv(x1, y1), uv(x0, y1)}, back);
+        };
+        quad(-0.5f, hy, 0.5f, 0.5f);    // top
+        quad(-0.5f, -0.5f, 0.5f, -hy);  // bottom
+        quad(-0.5f, -hy, -hx, hy);      // left
+        quad(hx, -hy, 0.5f, hy);        // right
+        return b.Build();
+    });
+}
+
+std::shared_ptr<Texture> Mote() {
+    static std::shared_ptr<Texture>* slot = nullptr;
+    return Once(slot, [] {
+        return Paint(32, 32, [](glm::vec2 p) {
+            const float r = glm::length(p - glm::vec2(16.0f)) / 16.0f;
+            const float a = 1.0f - Smooth(0.0f, 1.0f, r);
+            return glm::vec4(1.0f, 1.0f, 1.0f, a * a);
+        });
+    });
+}
+
+std::shared_ptr<Mesh> UnitQuad() {
+    static std::shared_ptr<Mesh>* slot = nullptr;
+    return OnceMesh(slot, [] { return CreateQuadMesh(glm::vec2(1.0f)); });
+}
+
 std::shared_ptr<Texture> ContactShadow() {
     static std::shared_ptr<Texture>* slot = nullptr;
     return Once(slot, [] {
@@ -498,12 +561,15 @@ std::shared_ptr<Texture> VideoIcon() {
             glm::vec4 out(0.0f);
             // A round play badge: soft shadow, white ring, an orange disc lit from above, a
             // white play triangle a little right of centre (its optical middle).
-            out = Over(out, glm::vec3(0.0f), 0.35f * Cover((glm::length(c - glm::vec2(0, 4)) - 56.0f) / 4.0f));
+            out = Over(out, glm::vec3(0.0f),
+                       0.35f * Cover((glm::length(c - glm::vec2(0, 4)) - 56.0f) / 4.0f));
             out = Over(out, glm::vec3(1.0f, 0.99f, 0.96f), Cover(r - 56.0f));
-            const glm::vec3 disc = glm::mix(glm::vec3(1.0f, 0.62f, 0.2f), glm::vec3(0.93f, 0.36f, 0.12f),
-                                            Smooth(-48.0f, 48.0f, c.y));
+            const glm::vec3 disc =
+                glm::mix(glm::vec3(1.0f, 0.62f, 0.2f), glm::vec3(0.93f, 0.36f, 0.12f),
+                         Smooth(-48.0f, 48.0f, c.y));
             out = Over(out, disc, Cover(r - 48.0f));
-            out = Over(out, glm::vec3(1.0f), 0.18f * Cover(RoundBox(c - glm::vec2(0, -26), {30, 12}, 12)));
+            out = Over(out, glm::vec3(1.0f),
+                       0.18f * Cover(RoundBox(c - glm::vec2(0, -26), {30, 12}, 12)));
             out = Over(out, glm::vec3(1.0f),
                        Cover(Triangle(c, {-14, -24}, {-14, 24}, {26, 0}) - 3.0f));
             return out;

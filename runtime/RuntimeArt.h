@@ -42,6 +42,14 @@ std::shared_ptr<Texture> PlankTexture();
 std::shared_ptr<Mesh> IceBlock();
 std::shared_ptr<Texture> IceTexture(int layersLeft);
 
+// The background's depth: a dark warm vignette over the view (clear in the middle, darkest in
+// the corners), the frame mesh it is drawn on (a unit square in xy facing -z, open in the
+// middle), a soft round mote of light, a unit quad in xy facing -z.
+std::shared_ptr<Texture> Vignette();
+std::shared_ptr<Mesh> VignetteFrame();
+std::shared_ptr<Texture> Mote();
+std::shared_ptr<Mesh> UnitQuad();
+
 // The speech bubble under the video cell's first-sight hint, tail pointing down.
 std::shared_ptr<Texture> HintBubble();
 

@@ -32,6 +32,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "runtime/BoardCrack.h"
+#include "runtime/GameBgAmbience.h"
 #include "runtime/HexBoardComp.h"
 #include "runtime/HexFrozen.h"
 #include "runtime/HexGround.h"
@@ -124,8 +125,8 @@ private:
         for (int v = 1; v <= 8; ++v)
             tileMaterials[static_cast<std::size_t>(v - 1)] =
                 MakeMaterial(V(HexItemTypeExt::GetColor(v)), HexItem::kBoardRenderQueue);
-        plateMaterial = MakeMaterial(V(HexGround::mNormalColor), kPlateQueue, false,
-                                     RuntimeArt::CellTexture());
+        plateMaterial =
+            MakeMaterial(V(HexGround::mNormalColor), kPlateQueue, false, RuntimeArt::CellTexture());
         shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.5f}, kShadowQueue, true,
                                       RuntimeArt::ContactShadow());
         adapterMaterial = MakeMaterial({1.0f, 1.0f, 1.0f, 0.0f}, kPlateQueue, true);
@@ -188,7 +189,7 @@ void BuildHeap(Node& root) {
     shadow.SetLocalScale({1.3f, 1.3f, 1.0f});
     AddMesh(shadow, Art::Get().quad, Art::Get().shadowMaterial);
     Node& label = Child(root, "Count");
-    AddLabel(label, 0.4f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
+    AddLabel(label, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
 }
 
 void BuildBaseTile(Node& root, int value) {
@@ -222,9 +223,8 @@ void BuildSkinTile(Node& root, int value, int skin) {
 // ---- Obstacles ---------------------------------------------------------------------------------
 
 // An icon lying flat on the cell, `iconZ` towards the far side, and a label below it.
-void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon,
-                   float iconSize, float iconZ, NodeHandle& iconOut, NodeHandle& labelOut,
-                   glm::vec4 labelColor) {
+void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon, float iconSize,
+                   float iconZ, NodeHandle& iconOut, NodeHandle& labelOut, glm::vec4 labelColor) {
     Node& iconNode = Child(root, iconName);
     iconNode.SetLocalPosition({0.0f, 0.06f, iconZ});
     iconNode.SetLocalRotation(kFlat);
@@ -242,8 +242,22 @@ void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> ic
 void BuildFlag(Node& root) {
     HexGroundFlag& flag = *root.AddComponent<HexGroundFlag>();
     // The flag's label stays empty: a large badge in the middle of the cell says it all.
-    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), 0.58f, 0.0f, flag.m_tIcon,
-                  flag.m_lbText, {1.0f, 1.0f, 1.0f, 1.0f});
+    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), 0.58f, 0.0f, flag.m_tIcon, flag.m_lbText,
+                  {1.0f, 1.0f, 1.0f, 1.0f});
+    // The first-sight hint: a bubble above the badge, tail pointing at it, drawn over the board.
+    Node& hint = Child(root, "Hint");
+    hint.SetLocalPosition({0.0f, 0.12f, HexGroundFlag::kHintOffset});
+    hint.SetLocalRotation(kFlat);
+    Node& bubble = Child(hint, "Bubble");
+    bubble.SetLocalScale({2.0f, 0.87f, 1.0f});
+    AddMesh(bubble, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kEffectQueue, true, RuntimeArt::HintBubble()));
+    Node& text = Child(hint, "Text");
+    text.SetLocalPosition({0.0f, 0.078f, -0.001f});
+    TextLabel3D& label = AddLabel(text, 0.22f, {0.45f, 0.25f, 0.1f, 1.0f}, kEffectQueue + 1);
+    label.SetOutlineWidth(0.0f);
+    hint.SetActive(false);
+    flag.m_tHint = hint.Handle();
 }
 
 void BuildLocker(Node& root) {
@@ -397,6 +411,7 @@ void BuildGameBg(Node& root) {
     // The level scales it to 10 x 22 and lays it flat; the skin's material is given to it.
     AddMesh(root, Art::Get().quad,
             MakeMaterial(glm::vec4(1.0f), kBgQueue, true, RuntimeArt::Background(0)));
+    root.AddComponent<GameBgAmbience>();
 }
 
 std::shared_ptr<Material> BgMaterial(int index) {

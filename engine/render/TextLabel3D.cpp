@@ -19,8 +19,7 @@ constexpr std::uint8_t kInkThreshold = 40;  // coverage that counts as ink for c
 
 // Copies the coverage of `src` into `dst` (w wide), the bitmap centred at (cx, cy); overlapping
 // lines keep the larger coverage.
-void BlitCoverage(std::vector<std::uint8_t>& dst, int w, int h, const Bitmap& src, int cx,
-                  int cy) {
+void BlitCoverage(std::vector<std::uint8_t>& dst, int w, int h, const Bitmap& src, int cx, int cy) {
     const int x0 = cx - src.width / 2, y0 = cy - src.height / 2;
     for (int y = 0; y < src.height; ++y) {
         const int dy = y0 + y;
@@ -225,8 +224,10 @@ bool TextLabel3D::Rasterize(int pixelSize, float outline) {
     const float h = static_cast<float>(height) * unitsPerPixel;
     const int row = static_cast<int>(mAnchor) / 3;  // 0 upper, 1 middle, 2 lower
     const bool ink = inkX1 >= inkX0;
-    const float inkCx = ink ? 0.5f * static_cast<float>(inkX0 + inkX1 + 1) * unitsPerPixel : w * 0.5f;
-    const float inkCy = ink ? 0.5f * static_cast<float>(inkY0 + inkY1 + 1) * unitsPerPixel : h * 0.5f;
+    const float inkCx =
+        ink ? 0.5f * static_cast<float>(inkX0 + inkX1 + 1) * unitsPerPixel : w * 0.5f;
+    const float inkCy =
+        ink ? 0.5f * static_cast<float>(inkY0 + inkY1 + 1) * unitsPerPixel : h * 0.5f;
     const float left = column == 0 ? 0.0f : column == 1 ? -inkCx : -w;
     const float top = row == 0 ? 0.0f : row == 1 ? inkCy : h;
     const glm::vec3 n{0.0f, 0.0f, -1.0f};
@@ -237,7 +238,8 @@ bool TextLabel3D::Rasterize(int pixelSize, float outline) {
                       {n, n, n, n}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     mQuad.SetTriangles({0, 1, 2, 0, 2, 3});
     mQuadSize = {w, h};
-    mInkCenter = ink ? glm::vec2(left + inkCx, top - inkCy) : glm::vec2(left + w * 0.5f, top - h * 0.5f);
+    mInkCenter =
+        ink ? glm::vec2(left + inkCx, top - inkCy) : glm::vec2(left + w * 0.5f, top - h * 0.5f);
     mPixelSize = pixelSize;
     mRasterOutline = outline;
     mDirty = false;

@@ -348,11 +348,11 @@ TEST_F(RenderersTest, CentredLabelsCentreTheirInkWithAnEvenOutline) {
     EXPECT_NEAR(0.5f * static_cast<float>(w0.y + w1.y + 1), static_cast<float>(anchor.y), 1.0f);
     EXPECT_EQ(w1.x - w0.x + 1, 16);
     EXPECT_EQ(w1.y - w0.y + 1, 20);
-    // The outline is as wide on every side (within its soft pixel).
-    for (int side : {w0.x - a0.x, a1.x - w1.x, w0.y - a0.y, a1.y - w1.y}) {
-        EXPECT_GE(side, 6);
-        EXPECT_LE(side, 7);
-    }
+    // The outline is as wide on every side: 6 px, its last one soft (here under half lit).
+    const int left = w0.x - a0.x;
+    EXPECT_GE(left, 5);
+    EXPECT_LE(left, 6);
+    for (int side : {a1.x - w1.x, w0.y - a0.y, a1.y - w1.y}) EXPECT_EQ(side, left);
     FontBackend::SetCurrent(&font);
 }
 
