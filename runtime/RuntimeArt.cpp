@@ -191,8 +191,9 @@ std::shared_ptr<Mesh> CellPlate() {
     static std::shared_ptr<Mesh>* slot = nullptr;
     return OnceMesh(slot, [] {
         // Radii and heights of the profile, from the outer edge in: a side down to the plate's
-        // bottom, a small chamfer, the flat rim, the inner bevel, the recessed face.
-        constexpr float r = kCellRadius, chamfer = 0.012f, rim = 0.405f, face = 0.37f;
+        // bottom, the flat rim (its lit outer edge is in the texture), the inner bevel, the
+        // recessed face. No bottom: the plate is only ever seen from above.
+        constexpr float r = kCellRadius, rim = 0.405f, face = 0.37f;
         constexpr float top = 0.05f, bottom = -0.05f, recess = 0.014f;
         FlatMesh b;
         std::vector<glm::vec3> corners;
@@ -205,8 +206,7 @@ std::shared_ptr<Mesh> CellPlate() {
         struct Ring {
             float radius, y;
         };
-        const std::array<Ring, 5> rings{Ring{face, top - recess}, Ring{rim, top},
-                                        Ring{r - chamfer, top}, Ring{r, top - chamfer},
+        const std::array<Ring, 4> rings{Ring{face, top - recess}, Ring{rim, top}, Ring{r, top},
                                         Ring{r, bottom}};
         for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
             const bool side = i == rings.size() - 2;

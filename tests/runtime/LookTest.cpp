@@ -23,7 +23,7 @@ protected:
 };
 
 // The level's art as a player sees it. The top face of an uncovered tile shows its colour, the
-// background is the calm blue of skin 0, and a count label has light ink on the top tile.
+// background is the warm amber of skin 0, and a count label has light ink on the top tile.
 TEST_F(LookTest, BoardRendersWithItsLooks) {
     if (!harness.Ok()) GTEST_SKIP() << "no software device or font on this machine";
     Node* cameraNode = harness.GetScene().CreateNode("GameCamera");

@@ -1,6 +1,7 @@
 // Cell kinds and obstacles on screen: ice and wooden boards cracking, video and score cells
 // opening, the highlight, the low-space warning.
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -202,6 +203,32 @@ TEST_F(ObstacleTest, BoardArtStaysInsideItsCell) {
         EXPECT_LT(reach, RuntimeArt::kCellRadius - 0.02f);
         EXPECT_LT(reach, previousReach);
         previousReach = reach;
+    }
+}
+
+// Ice cracks more with every layer it loses: the white crack lines on its sides grow from none
+// (whole) to many (one layer left), each state's cracks those of the state before and more.
+TEST_F(ObstacleTest, IceCracksGrowWithEveryLostLayer) {
+    // Pure white, fully opaque texels on the sides (the cap is the last quarter): the cracks.
+    auto cracks = [](int layersLeft) {
+        const Bitmap& image = RuntimeArt::IceTexture(layersLeft)->Image();
+        std::vector<bool> mask;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width * 3 / 4; ++x) {
+                const Rgba8 p = image.At(x, y);
+                mask.push_back(p.a >= 252 && p.r >= 245 && p.g >= 245 && p.b >= 245);
+            }
+        }
+        return mask;
+    };
+    auto count = [](const std::vector<bool>& m) { return std::count(m.begin(), m.end(), true); };
+    const std::vector<bool> whole = cracks(3), cracked = cracks(2), shattered = cracks(1);
+    EXPECT_EQ(count(whole), 0);
+    EXPECT_GT(count(cracked), 100);
+    EXPECT_GT(count(shattered), count(cracked) * 3 / 2);
+    for (std::size_t i = 0; i < cracked.size(); ++i) {
+        if (!cracked[i]) continue;
+        ASSERT_TRUE(shattered[i]) << "a crack healed at texel " << i;
     }
 }
 
