@@ -45,7 +45,8 @@ void GameBgAmbience::Start() {
         m.speed = 0.006f + 0.004f * Fract(f * 0.7549f);
         m.size = 0.035f + 0.05f * Fract(f * 0.5698f + 0.3f);
         m.phase = f * 1.7f;
-        m.material = UnlitMaterial(RuntimeArt::Mote(), kMoteQueue, glm::vec4(1.0f, 0.93f, 0.78f, 0.0f));
+        m.material =
+            UnlitMaterial(RuntimeArt::Mote(), kMoteQueue, glm::vec4(1.0f, 0.93f, 0.78f, 0.0f));
         Node& node = *scene.CreateNode("BgMote", level);
         node.AddComponent<MeshRenderer>(RuntimeArt::UnitQuad(), m.material);
         m.node = node.Handle();

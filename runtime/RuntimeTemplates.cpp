@@ -304,6 +304,13 @@ void BuildBoards(Node& root) {
         AddMesh(piece, RuntimeArt::BoardSlab(i), WoodMaterial(i));
         boards.m_ObjBoardArr.push_back(piece.Handle());
     }
+    boards.m_boardThickness = RuntimeArt::kBoardThickness;
+    boards.m_firstBoardY = 0.05f + RuntimeArt::kBoardThickness * 0.5f;
+    Node& label = Child(root, "Count");
+    label.SetLocalRotation(kFlat);
+    TextLabel3D& text = AddLabel(label, 0.36f, {1.0f, 0.97f, 0.9f, 1.0f}, kObstacleQueue + 1);
+    text.SetOutlineColor({0.28f, 0.15f, 0.06f, 0.95f});
+    boards.m_lbText = label.Handle();
 }
 
 void BuildBoardCrack(Node& root) {
