@@ -65,11 +65,19 @@ void HexGroundFlag::UpdateTextRotation(const glm::quat& boardRotation) {
 void HexGroundFlag::PlaceHint(const glm::quat& boardRotation) {
     Node* hint = m_tHint.Get();
     if (!hint) return;
-    // Above the badge on screen (+z in the world) however the board is turned, moved sideways
-    // as far as the view's edge asks.
+    // Above the badge on screen (+z in the world) however the board is turned; the bubble and
+    // its text moved sideways as far as the view's edge asks (lying flat, the hint's own x is
+    // the world's), the tail left pointing at the badge.
     hint->SetRotation(kQuadRotation);
-    hint->SetLocalPosition(glm::inverse(boardRotation) * glm::vec3(mHintShiftX, 0.0f, kHintOffset) +
+    hint->SetLocalPosition(glm::inverse(boardRotation) * glm::vec3(0.0f, 0.0f, kHintOffset) +
                            glm::vec3(0.0f, 0.12f, 0.0f));
+    for (const char* part : {"Bubble", "Text"}) {
+        if (Node* n = hint->Find(part)) {
+            glm::vec3 p = n->LocalPosition();
+            p.x = mHintShiftX;
+            n->SetLocalPosition(p);
+        }
+    }
 }
 
 void HexGroundFlag::Start() {

@@ -477,16 +477,28 @@ std::shared_ptr<Texture> IceTexture(int layersLeft) {
 std::shared_ptr<Texture> HintBubble() {
     static std::shared_ptr<Texture>* slot = nullptr;
     return Once(slot, [] {
-        return Paint(256, 112, [](glm::vec2 p) {
+        return Paint(256, 96, [](glm::vec2 p) {
             glm::vec4 out(0.0f);
             const glm::vec2 c = p - glm::vec2(128.0f, 46.0f);
-            // A soft shadow, the bubble with its tail pointing down, an orange border.
+            // A soft shadow, an orange border, the cream bubble.
             const float body = RoundBox(c, {118, 36}, 20);
-            const float tail = Triangle(c, {-14, 30}, {14, 30}, {0, 56});
-            const float shape = std::min(body, tail);
-            out = Over(out, glm::vec3(0.0f), 0.3f * Cover((shape - 3.0f) / 3.0f));
-            out = Over(out, glm::vec3(0.96f, 0.55f, 0.15f), Cover(shape));
-            out = Over(out, glm::vec3(1.0f, 0.98f, 0.93f), Cover(shape + 4.0f));
+            out = Over(out, glm::vec3(0.0f), 0.3f * Cover((body - 3.0f) / 3.0f));
+            out = Over(out, glm::vec3(0.96f, 0.55f, 0.15f), Cover(body));
+            out = Over(out, glm::vec3(1.0f, 0.98f, 0.93f), Cover(body + 4.0f));
+            return out;
+        });
+    });
+}
+
+std::shared_ptr<Texture> HintTail() {
+    static std::shared_ptr<Texture>* slot = nullptr;
+    return Once(slot, [] {
+        return Paint(48, 32, [](glm::vec2 p) {
+            glm::vec4 out(0.0f);
+            const glm::vec2 c = p - glm::vec2(24.0f, 0.0f);
+            const float tail = Triangle(c, {-16, -4}, {16, -4}, {0, 28});
+            out = Over(out, glm::vec3(0.96f, 0.55f, 0.15f), Cover(tail));
+            out = Over(out, glm::vec3(1.0f, 0.98f, 0.93f), Cover(tail + 4.0f));
             return out;
         });
     });

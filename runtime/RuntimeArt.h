@@ -50,8 +50,10 @@ std::shared_ptr<Mesh> VignetteFrame();
 std::shared_ptr<Texture> Mote();
 std::shared_ptr<Mesh> UnitQuad();
 
-// The speech bubble under the video cell's first-sight hint, tail pointing down.
+// The speech bubble of the video cell's first-sight hint, and its tail (pointing down, its top
+// edge meeting the bubble's lower border), drawn apart so the bubble can move aside.
 std::shared_ptr<Texture> HintBubble();
+std::shared_ptr<Texture> HintTail();
 
 // A round, soft-edged shadow: black, opaque in the middle, fading out towards the rim.
 std::shared_ptr<Texture> ContactShadow();

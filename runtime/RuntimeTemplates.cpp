@@ -244,16 +244,22 @@ void BuildFlag(Node& root) {
     // The flag's label stays empty: a large badge in the middle of the cell says it all.
     BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), 0.58f, 0.0f, flag.m_tIcon, flag.m_lbText,
                   {1.0f, 1.0f, 1.0f, 1.0f});
-    // The first-sight hint: a bubble above the badge, tail pointing at it, drawn over the board.
+    // The first-sight hint: a bubble above the badge, its tail pointing at it, drawn over the
+    // board. The bubble and its text may move aside to stay in the view; the tail stays.
     Node& hint = Child(root, "Hint");
     hint.SetLocalPosition({0.0f, 0.12f, HexGroundFlag::kHintOffset});
     hint.SetLocalRotation(kFlat);
     Node& bubble = Child(hint, "Bubble");
-    bubble.SetLocalScale({2.0f, 0.87f, 1.0f});
+    bubble.SetLocalScale({2.0f, 0.75f, 1.0f});
     AddMesh(bubble, Art::Get().quad,
             MakeMaterial(glm::vec4(1.0f), kEffectQueue, true, RuntimeArt::HintBubble()));
+    Node& tail = Child(hint, "Tail");
+    tail.SetLocalPosition({0.0f, -0.37f, -0.001f});
+    tail.SetLocalScale({0.375f, 0.25f, 1.0f});
+    AddMesh(tail, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kEffectQueue + 1, true, RuntimeArt::HintTail()));
     Node& text = Child(hint, "Text");
-    text.SetLocalPosition({0.0f, 0.078f, -0.001f});
+    text.SetLocalPosition({0.0f, 0.01f, -0.002f});
     TextLabel3D& label = AddLabel(text, 0.22f, {0.45f, 0.25f, 0.1f, 1.0f}, kEffectQueue + 1);
     label.SetOutlineWidth(0.0f);
     hint.SetActive(false);
