@@ -301,7 +301,9 @@ std::shared_ptr<Texture> BoardTexture(int tone) {
             const float warp = 2.5f * Noise(glm::vec2(q.x * 1.5f + seed, plank * 7.0f));
             const float grain = std::sin((inPlank * 9.0f + warp) * 3.14159f * 2.0f);
             const float fine = Noise(glm::vec2(q.x * 3.0f, q.y * 40.0f + seed)) - 0.5f;
-            glm::vec3 c = wood * shade * (0.94f + 0.07f * grain + 0.08f * fine);
+            // Dark, thin grain lines over a gently banded plank.
+            glm::vec3 c = wood * shade * (0.97f + 0.04f * grain + 0.08f * fine) *
+                          (1.0f - 0.2f * Smooth(0.75f, 1.0f, grain));
             // A knot on the middle plank.
             const glm::vec2 knot{0.25f - 0.5f * Hash(glm::vec2(seed, 1.0f)), 0.0f};
             const float k = glm::length((q - knot) * glm::vec2(1.0f, 2.2f));
