@@ -191,10 +191,11 @@ std::shared_ptr<Mesh> CellPlate() {
     static std::shared_ptr<Mesh>* slot = nullptr;
     return OnceMesh(slot, [] {
         // Radii and heights of the profile, from the outer edge in: a side down to the plate's
-        // bottom, the flat rim (its lit outer edge is in the texture), the inner bevel, the
-        // recessed face. No bottom: the plate is only ever seen from above.
-        constexpr float r = kCellRadius, rim = 0.405f, face = 0.37f;
-        constexpr float top = 0.05f, bottom = -0.05f, recess = 0.014f;
+        // bottom, the rim sloping in (the light picks out the facets that face it; the texture
+        // adds a bright edge), the recessed face. No bottom: the plate is only ever seen from
+        // above. As few vertices as the old flat plate: the 3D pass pays for every one.
+        constexpr float r = kCellRadius, face = 0.375f;
+        constexpr float top = 0.05f, bottom = -0.05f, recess = 0.024f;
         FlatMesh b;
         std::vector<glm::vec3> corners;
         std::vector<glm::vec2> cornerUvs;
@@ -206,8 +207,7 @@ std::shared_ptr<Mesh> CellPlate() {
         struct Ring {
             float radius, y;
         };
-        const std::array<Ring, 4> rings{Ring{face, top - recess}, Ring{rim, top}, Ring{r, top},
-                                        Ring{r, bottom}};
+        const std::array<Ring, 3> rings{Ring{face, top - recess}, Ring{r, top}, Ring{r, bottom}};
         for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
             const bool side = i == rings.size() - 2;
             for (int k = 0; k < 6; ++k) {
@@ -245,7 +245,7 @@ std::shared_ptr<Texture> CellTexture() {
             const float lit = 0.03f * glm::dot(q, glm::normalize(glm::vec2(-0.6f, 0.8f)));
             glm::vec3 c = glm::vec3(0.97f, 0.9f, 0.79f) * (1.0f + mottle + lit);
             // The recessed face darkens towards its edge, under the rim.
-            constexpr float faceEdge = 0.37f / kCellRadius;
+            constexpr float faceEdge = 0.375f / kCellRadius;
             c *= 1.0f - 0.09f * Smooth(faceEdge - 0.2f, faceEdge, h);
             // The rim is the brightest part; a thin light line along its outer edge.
             if (h > faceEdge) c = glm::vec3(1.0f, 0.95f, 0.87f) * (1.0f + 0.5f * mottle);
