@@ -1,5 +1,9 @@
 #include "runtime/HexGroundFlag.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/gfx/FontBackend.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
@@ -98,8 +102,25 @@ void HexGroundFlag::Start() {
 void HexGroundFlag::ShowHint() {
     Node* hint = m_tHint.Get();
     if (!hint) return;
-    if (Node* text = hint->Find("Text"))
-        looks::SetLabelText(*text, Localization::Translate(kHintText));
+    // The bubble as wide as the text in the player's language asks, never narrower than its
+    // drawn width.
+    float halfWidth = kHintHalfWidth;
+    if (Node* text = hint->Find("Text")) {
+        const std::string shown = Localization::Translate(kHintText);
+        looks::SetLabelText(*text, shown);
+        FontBackend* font = FontBackend::Current();
+        const TextLabel3D* label = text->GetComponent<TextLabel3D>();
+        if (font && label) {
+            constexpr int kMeasurePx = 64;
+            const float width = static_cast<float>(font->MeasureWidth(shown, kMeasurePx)) /
+                                static_cast<float>(kMeasurePx) * label->FontSize();
+            halfWidth = std::max(halfWidth, 0.5f * width + 0.22f);
+        }
+    }
+    if (Node* bubble = hint->Find("Bubble")) {
+        const glm::vec3 scale = bubble->LocalScale();
+        bubble->SetLocalScale({2.0f * halfWidth, scale.y, scale.z});
+    }
     mHintShiftX = 0.0f;
     HexLevel* level = GetNode().GetComponentInParent<HexLevel>();
     GameCameraController* controller = level ? level->gameCameraController() : nullptr;
@@ -109,10 +130,10 @@ void HexGroundFlag::ShowHint() {
         const float centre = camera->GetNode().Position().x;
         const float x = GetNode().Position().x;
         const float margin = 0.1f;
-        if (x - kHintHalfWidth < centre - half + margin)
-            mHintShiftX = (centre - half + margin) - (x - kHintHalfWidth);
-        else if (x + kHintHalfWidth > centre + half - margin)
-            mHintShiftX = (centre + half - margin) - (x + kHintHalfWidth);
+        if (x - halfWidth < centre - half + margin)
+            mHintShiftX = (centre - half + margin) - (x - halfWidth);
+        else if (x + halfWidth > centre + half - margin)
+            mHintShiftX = (centre + half - margin) - (x + halfWidth);
     }
     PlaceHint(GetNode().Rotation());
     hint->SetActive(true);

@@ -15,7 +15,7 @@ class HexGroundFlag : public Component {
 public:
     static constexpr float kLabelOffset = -0.26f;  // the label's distance below the icon
     static constexpr float kHintOffset = 0.7f;     // the hint's distance above the icon
-    static constexpr float kHintHalfWidth = 1.0f;  // half the bubble's width
+    static constexpr float kHintHalfWidth = 1.0f;  // half the bubble's width, at least
     static constexpr const char* kHintText = "看视频解锁此格";
     static constexpr double kHintDelaySeconds = 5.0;  // real time, after the flag appears
                                                       // (past the opening banners)
