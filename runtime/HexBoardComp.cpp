@@ -1,5 +1,7 @@
 #include "runtime/HexBoardComp.h"
 
+#include <string>
+
 #include "engine/log/MyLog.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -7,6 +9,8 @@
 #include "runtime/HexLevel.h"
 #include "runtime/ILevelHost.h"
 #include "runtime/LevelPrefabs.h"
+#include "runtime/RuntimeConstants.h"
+#include "runtime/RuntimeLooks.h"
 
 namespace hex {
 
@@ -14,6 +18,20 @@ void HexBoardComp::UpdateBoard(int restCount) {
     _restCount = restCount;
     for (std::size_t i = 0; i < m_ObjBoardArr.size(); ++i)
         if (Node* piece = m_ObjBoardArr[i].Get()) piece->SetActive(static_cast<int>(i) < restCount);
+    if (Node* label = m_lbText.Get()) {
+        label->SetActive(restCount > 0);
+        looks::SetLabelText(*label, restCount > 0 ? std::to_string(restCount) : "");
+        // Just above the top board.
+        label->SetLocalPosition(
+            {0.0f,
+             m_firstBoardY + m_boardThickness * (static_cast<float>(restCount) - 0.5f) + 0.012f,
+             0.0f});
+    }
+}
+
+void HexBoardComp::LateUpdate() {
+    if (Node* label = m_lbText.Get(); label && label->ActiveSelf())
+        label->SetRotation(kQuadRotation);
 }
 
 void HexBoardComp::PlayCrackAnim(HexLevel& level) {

@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "runtime/BoardCrack.h"
+#include "runtime/GameBgAmbience.h"
 #include "runtime/HexBoardComp.h"
 #include "runtime/HexFrozen.h"
 #include "runtime/HexGround.h"
@@ -82,7 +83,6 @@ struct Art {
     std::shared_ptr<Mesh> plate;     // the cell plate
     std::shared_ptr<Mesh> quad;      // a unit quad in xy facing -z
     std::shared_ptr<Mesh> plank;     // one wooden plank
-    std::shared_ptr<Mesh> ice;       // a unit-height prism spanning y 0..1
     std::shared_ptr<Mesh> bomb;
     std::shared_ptr<Mesh> fuse;
     std::shared_ptr<Mesh> trailHead;  // a small tile for the colour trail
@@ -111,17 +111,9 @@ private:
             glm::scale(glm::mat4(1.0f), HexHeap::sHexItemScale);
         tile->Transform(glm::inverse(child));
         skinTile = SkinArt::WithSideBandUvs(*tile);
-        plate = CreateCellPlateMesh(0.49f, 0.1f);
+        plate = RuntimeArt::CellPlate();
         quad = CreateQuadMesh(glm::vec2(1.0f));
-        plank = CreateBoxMesh({0.84f, 0.04f, 0.25f});
-        HexPrismShape iceShape;
-        iceShape.radius = 0.5f;
-        iceShape.height = 1.0f;
-        iceShape.bevel = 0.03f;
-        iceShape.bevelSteps = 2;
-        ice = CreateHexPrismMesh(iceShape);
-        ice->ClearTopFace();  // see-through: nothing counts as covered by it
-        ice->Transform(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.5f, 0.0f)));
+        plank = CreateBoxMesh({0.8f, 0.04f, 0.24f});
         bomb = RuntimeArt::Sphere(0.26f);
         fuse = CreateBoxMesh({0.06f, 0.16f, 0.06f});
         HexPrismShape head;
@@ -130,7 +122,8 @@ private:
         head.bevel = 0.015f;
         trailHead = CreateHexPrismMesh(head);
         trailHead->ClearTopFace();
-        plateMaterial = MakeMaterial(V(HexGround::mNormalColor), kPlateQueue);
+        plateMaterial =
+            MakeMaterial(V(HexGround::mNormalColor), kPlateQueue, false, RuntimeArt::CellTexture());
         shadowMaterial = MakeMaterial({0.02f, 0.03f, 0.08f, 0.58f}, kShadowQueue, true,
                                       RuntimeArt::ContactShadow());
         adapterMaterial = MakeMaterial({1.0f, 1.0f, 1.0f, 0.0f}, kPlateQueue, true);
@@ -159,7 +152,7 @@ TextLabel3D& AddLabel(Node& node, float fontSize, glm::vec4 color, int queue) {
     TextLabel3D& label = *node.AddComponent<TextLabel3D>();
     label.SetFontSize(fontSize);
     label.SetColor(color);
-    label.SetOutlineWidth(0.16f);
+    label.SetOutlineWidth(0.14f);
     label.SetOutlineColor({0.08f, 0.09f, 0.14f, 0.92f});
     label.GetMaterial().renderQueue = queue;
     return label;
@@ -194,7 +187,7 @@ void BuildHeap(Node& root) {
     shadow.SetLocalScale({HexHeap::ShadowSize(0), HexHeap::ShadowSize(0), 1.0f});
     AddMesh(shadow, Art::Get().quad, Art::Get().shadowMaterial);
     Node& label = Child(root, "Count");
-    AddLabel(label, 0.3f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
+    AddLabel(label, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f}, HexItem::kBoardRenderQueue);
 }
 
 void BuildBaseTile(Node& root, int value) {
@@ -221,51 +214,78 @@ void BuildSkinTile(Node& root, int value, int skin) {
 
 // ---- Obstacles ---------------------------------------------------------------------------------
 
-void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon,
-                   NodeHandle& iconOut, NodeHandle& labelOut, glm::vec4 labelColor) {
+// An icon lying flat on the cell, `iconZ` towards the far side, and a label below it.
+void BuildFlagLike(Node& root, const char* iconName, std::shared_ptr<Texture> icon, float iconSize,
+                   float iconZ, NodeHandle& iconOut, NodeHandle& labelOut, glm::vec4 labelColor) {
     Node& iconNode = Child(root, iconName);
-    iconNode.SetLocalPosition({0.0f, 0.06f, 0.09f});
+    iconNode.SetLocalPosition({0.0f, 0.06f, iconZ});
     iconNode.SetLocalRotation(kFlat);
-    iconNode.SetLocalScale({0.38f, 0.38f, 1.0f});
+    iconNode.SetLocalScale({iconSize, iconSize, 1.0f});
     AddMesh(iconNode, Art::Get().quad,
             MakeMaterial(glm::vec4(1.0f), kObstacleQueue, true, std::move(icon)));
     Node& label = Child(root, "Text");
     label.SetLocalPosition({0.0f, 0.08f, -0.2f});
     label.SetLocalRotation(kFlat);
-    AddLabel(label, 0.24f, labelColor, kObstacleQueue + 1);
+    AddLabel(label, 0.28f, labelColor, kObstacleQueue + 1);
     iconOut = iconNode.Handle();
     labelOut = label.Handle();
 }
 
 void BuildFlag(Node& root) {
     HexGroundFlag& flag = *root.AddComponent<HexGroundFlag>();
-    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), flag.m_tIcon, flag.m_lbText,
+    // The flag's label stays empty: a large badge in the middle of the cell says it all.
+    BuildFlagLike(root, "Icon", RuntimeArt::VideoIcon(), 0.58f, 0.0f, flag.m_tIcon, flag.m_lbText,
                   {1.0f, 1.0f, 1.0f, 1.0f});
+    // The first-sight hint: a bubble above the badge, its tail pointing at it, drawn over the
+    // board. The bubble and its text may move aside to stay in the view; the tail stays.
+    Node& hint = Child(root, "Hint");
+    hint.SetLocalPosition({0.0f, 0.12f, HexGroundFlag::kHintOffset});
+    hint.SetLocalRotation(kFlat);
+    Node& bubble = Child(hint, "Bubble");
+    bubble.SetLocalScale({2.0f, 0.75f, 1.0f});
+    AddMesh(bubble, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kEffectQueue, true, RuntimeArt::HintBubble()));
+    Node& tail = Child(hint, "Tail");
+    tail.SetLocalPosition({0.0f, -0.37f, -0.001f});
+    tail.SetLocalScale({0.375f, 0.25f, 1.0f});
+    AddMesh(tail, Art::Get().quad,
+            MakeMaterial(glm::vec4(1.0f), kEffectQueue + 1, true, RuntimeArt::HintTail()));
+    Node& text = Child(hint, "Text");
+    text.SetLocalPosition({0.0f, 0.01f, -0.002f});
+    TextLabel3D& label = AddLabel(text, 0.22f, {0.45f, 0.25f, 0.1f, 1.0f}, kEffectQueue + 1);
+    label.SetOutlineWidth(0.0f);
+    hint.SetActive(false);
+    flag.m_tHint = hint.Handle();
 }
 
 void BuildLocker(Node& root) {
     HexLocker& lock = *root.AddComponent<HexLocker>();
-    BuildFlagLike(root, "Locker", RuntimeArt::LockIcon(), lock.m_tLocker, lock.m_lbText,
-                  {1.0f, 0.93f, 0.6f, 1.0f});
+    BuildFlagLike(root, "Locker", RuntimeArt::LockIcon(), 0.38f, 0.09f, lock.m_tLocker,
+                  lock.m_lbText, {1.0f, 0.93f, 0.6f, 1.0f});
 }
 
-// Wood in two tones so stacked boards read apart.
+// Three wood tones so stacked boards read apart.
 std::shared_ptr<Material> WoodMaterial(int tone) {
-    static std::array<std::shared_ptr<Material>, 3>* wood =
-        new std::array<std::shared_ptr<Material>, 3>{
-            MakeMaterial({0.71f, 0.48f, 0.27f, 1.0f}, kObstacleQueue),
-            MakeMaterial({0.60f, 0.39f, 0.21f, 1.0f}, kObstacleQueue),
-            MakeMaterial({0.78f, 0.56f, 0.33f, 1.0f}, kObstacleQueue)};
+    static std::array<std::shared_ptr<Material>, 3>* wood = [] {
+        auto* m = new std::array<std::shared_ptr<Material>, 3>();
+        for (int t = 0; t < 3; ++t)
+            (*m)[static_cast<std::size_t>(t)] =
+                MakeMaterial(glm::vec4(1.0f), kObstacleQueue, false, RuntimeArt::BoardTexture(t));
+        return m;
+    }();
     return (*wood)[static_cast<std::size_t>(tone % 3)];
 }
 
-void AddPlanks(Node& piece, int tone, bool colliders) {
+// The loose planks of the breaking-board effect, lying across the board they came from.
+void AddPlanks(Node& piece) {
+    static std::shared_ptr<Material>* plankMaterial = new std::shared_ptr<Material>(
+        MakeMaterial(glm::vec4(1.0f), kObstacleQueue, false, RuntimeArt::PlankTexture()));
     for (int p = 0; p < 3; ++p) {
         Node& plank = Child(piece, "Plank");
-        plank.SetLocalPosition({0.0f, 0.0f, (static_cast<float>(p) - 1.0f) * 0.27f});
-        plank.SetLocalScale({p == 1 ? 1.0f : 0.78f, 1.0f, 1.0f});
-        AddMesh(plank, Art::Get().plank, WoodMaterial(tone + p));
-        if (colliders) plank.AddComponent<BoxCollider>()->size = {0.84f, 0.04f, 0.25f};
+        plank.SetLocalPosition({0.0f, 0.0f, (static_cast<float>(p) - 1.0f) * 0.25f});
+        plank.SetLocalScale({p == 1 ? 1.0f : 0.72f, 1.0f, 1.0f});
+        AddMesh(plank, Art::Get().plank, *plankMaterial);
+        plank.AddComponent<BoxCollider>()->size = {0.8f, 0.04f, 0.24f};
     }
 }
 
@@ -273,31 +293,38 @@ void BuildBoards(Node& root) {
     HexBoardComp& boards = *root.AddComponent<HexBoardComp>();
     for (int i = 0; i < HexBoardComp::kMaxBoards; ++i) {
         Node& piece = Child(root, "Board");
-        // Cell-local: the plate's top is at y 0.05; each board lies crosswise on the one below.
-        piece.SetLocalPosition({0.0f, 0.075f + 0.045f * static_cast<float>(i), 0.0f});
-        piece.SetLocalRotation(glm::angleAxis(glm::radians(60.0f * static_cast<float>(i) + 30.0f),
-                                              glm::vec3(0, 1, 0)));
-        AddPlanks(piece, i, false);
+        // Cell-local: the plate's top is at y 0.05; each board lies on the one below, its planks
+        // turned a sixth of a turn from theirs, and a little smaller so every edge shows.
+        piece.SetLocalPosition(
+            {0.0f, 0.05f + RuntimeArt::kBoardThickness * (static_cast<float>(i) + 0.5f), 0.0f});
+        piece.SetLocalRotation(
+            glm::angleAxis(glm::radians(60.0f * static_cast<float>(i)), glm::vec3(0, 1, 0)));
+        AddMesh(piece, RuntimeArt::BoardSlab(i), WoodMaterial(i));
         boards.m_ObjBoardArr.push_back(piece.Handle());
     }
+    boards.m_boardThickness = RuntimeArt::kBoardThickness;
+    boards.m_firstBoardY = 0.05f + RuntimeArt::kBoardThickness * 0.5f;
+    Node& label = Child(root, "Count");
+    label.SetLocalRotation(kFlat);
+    TextLabel3D& text = AddLabel(label, 0.36f, {1.0f, 0.97f, 0.9f, 1.0f}, kObstacleQueue + 1);
+    text.SetOutlineColor({0.28f, 0.15f, 0.06f, 0.95f});
+    boards.m_lbText = label.Handle();
 }
 
 void BuildBoardCrack(Node& root) {
     root.AddComponent<BoardCrack>();
-    AddPlanks(root, 1, true);
+    AddPlanks(root);
 }
 
 void BuildFrozen(Node& root) {
     HexFrozen& frozen = *root.AddComponent<HexFrozen>();
-    // Thick frost at 3 layers, clearer ice as it cracks.
-    const std::array<glm::vec4, HexFrozen::kLayers> tint{glm::vec4(0.7f, 0.9f, 1.0f, 0.5f),
-                                                         glm::vec4(0.8f, 0.94f, 1.0f, 0.64f),
-                                                         glm::vec4(0.9f, 0.97f, 1.0f, 0.78f)};
+    // State i shows while i + 1 layers are left: whole ice first, more cracks with every loss.
     for (int i = 0; i < HexFrozen::kLayers; ++i) {
         Node& state = Child(root, "Ice");
         state.SetLocalScale(glm::vec3(1.0f + 0.012f * static_cast<float>(i), 1.0f,
                                       1.0f + 0.012f * static_cast<float>(i)));
-        AddMesh(state, Art::Get().ice, MakeMaterial(tint[static_cast<std::size_t>(i)], kIceQueue));
+        AddMesh(state, RuntimeArt::IceBlock(),
+                MakeMaterial(glm::vec4(1.0f), kIceQueue, false, RuntimeArt::IceTexture(i + 1)));
         frozen.m_ObjFrozenArr.push_back(state.Handle());
     }
 }
@@ -389,6 +416,7 @@ void BuildGameBg(Node& root) {
     // The level scales it to 10 x 22 and lays it flat; the skin's material is given to it.
     AddMesh(root, Art::Get().quad,
             MakeMaterial(glm::vec4(1.0f), kBgQueue, true, RuntimeArt::Background(0)));
+    root.AddComponent<GameBgAmbience>();
 }
 
 std::shared_ptr<Material> BgMaterial(int index) {

@@ -625,24 +625,30 @@ Vec3 BackgroundPixel(int index, Vec2 p) {
             c = Mix(c, Rgb(0x7a4a22), 0.6f * Fill(std::fabs(k - 4.0f) - 1.0f, 1.0f));
             return c * (1.04f - 0.14f * v);
         }
-        default: {  // Calm blue with a faint lattice of hexagons.
-            Vec3 c = Gradient(v, Vec3(0.36f, 0.50f, 0.68f), Vec3(0.2f, 0.29f, 0.46f));
+        default: {  // Warm amber: a glow behind the board and a pillowed honeycomb.
+            // The board lies over the middle; the view sees about u 0.16..0.84, v 0.2..0.8.
             const float glow =
                 1.0f -
-                Smooth(0.0f, 0.62f, glm::length((p - Vec2(64.0f, 100.0f)) / Vec2(96.0f, 150.0f)));
-            c += Vec3(0.07f, 0.08f, 0.09f) * glow;
-            const Vec2 q = p / 16.0f;
+                Smooth(0.0f, 0.75f, glm::length((p - Vec2(64.0f, 120.0f)) / Vec2(80.0f, 130.0f)));
+            Vec3 c = Mix(Rgb(0x7a3426), Rgb(0xb8643a), glow);
+            c = Mix(c, Rgb(0xe0a060), 0.35f * glow * glow);
+            // Large honeycomb cells (about two board cells across), each a little lighter in
+            // its middle, so the pattern reads as gently raised tiles far below the board.
+            const Vec2 q = p / 22.0f;
             const Vec2 r{1.0f, 1.7320508f};
             const Vec2 hh = r * 0.5f;
-            auto mod = [](Vec2 a, Vec2 m) { return a - m * glm::floor(a / m); };
+            auto mod = [](Vec2 x, Vec2 m) { return x - m * glm::floor(x / m); };
             const Vec2 a = mod(q, r) - hh;
             const Vec2 b = mod(q - hh, r) - hh;
             const Vec2 g = glm::dot(a, a) < glm::dot(b, b) ? a : b;
             const Vec2 ag = glm::abs(g);
             const float edge =
                 0.5f - std::max(glm::dot(ag, glm::normalize(Vec2(1.0f, 1.7320508f))), ag.x);
-            c += Vec3(0.022f) * (1.0f - Smooth(0.0f, 0.06f, edge));
-            return c;
+            c *= 0.95f + 0.07f * Smooth(0.0f, 0.35f, edge);
+            c = Mix(c, c * 1.18f, 0.4f * (1.0f - Smooth(0.0f, 0.03f, std::fabs(edge - 0.02f))));
+            // Darker towards the far and near ends of the quad, beyond the vignette's reach.
+            c *= 1.0f - 0.35f * Smooth(0.3f, 0.5f, std::fabs(v - 0.5f));
+            return glm::min(c, Vec3(1.0f));
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ class Texture;
 // its look changes, or when the camera's zoom asks for a much sharper or coarser raster.
 //
 // Sizes are in the node's units: `FontSize` is the font's pixel size expressed in world units
-// (about the height of a capital plus descent), the outline width a fraction of it. The
+// (about the height of a capital plus descent), the outline width a fraction of it; the
+// outline is grown evenly around the glyphs, the same width on every side. The
 // material float "_OutlineWidth", when the label's material has it, overrides the outline
 // width (0 turns the outline off). The label's material colour tints the whole label (its alpha
 // fades it); it is unlit and seen from both sides.
@@ -53,6 +55,9 @@ public:
     int RasterCount() const { return mRasterCount; }    // texture redraws so far
     int RasterPixelSize() const { return mPixelSize; }  // font pixel size of the last redraw
     glm::vec2 QuadSize() const { return mQuadSize; }    // local size of the drawn block
+    // Local centre of the drawn ink (the box of visibly covered glyph pixels, outline left out);
+    // the origin for a centred anchor.
+    glm::vec2 InkCenter() const { return mInkCenter; }
 
     void Collect(RenderPass3D& pass) override;
 
@@ -71,7 +76,11 @@ private:
     float mRasterOutline = -1.0f;
     int mRasterCount = 0;
     glm::vec2 mQuadSize{0.0f};
-    std::vector<Bitmap> mGlyphs, mRings;  // per line, kept for their capacity
+    glm::vec2 mInkCenter{0.0f};
+    // Scratch of the last redraw, kept for its capacity.
+    std::vector<Bitmap> mGlyphs;  // per line
+    std::vector<std::uint8_t> mCoverage;
+    std::vector<float> mDistance;
     std::shared_ptr<Texture> mTexture;
     Mesh mQuad;
     Material mDrawMaterial;

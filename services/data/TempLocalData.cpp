@@ -52,6 +52,13 @@ void TempLocalData::HasFinishTutorialHammer(bool value) {
     P::SetBool(kHasFinishTutorialHammer, value);
 }
 
+bool TempLocalData::HasSeenVideoCellHint() {
+    return P::GetBool(kHasSeenVideoCellHint, false);
+}
+void TempLocalData::HasSeenVideoCellHint(bool value) {
+    P::SetBool(kHasSeenVideoCellHint, value);
+}
+
 bool TempLocalData::HasFinishTutorialMover() {
     return P::GetBool(kHasFinishTutorialMover, false);
 }

@@ -21,6 +21,7 @@ public:
     static constexpr const char* kHasFinishTutorialHammer = "HasFinishTutorialHammer";
     static constexpr const char* kHasFinishTutorialMover = "HasFinishTutorialMover";
     static constexpr const char* kHasFinishTutorialRefresher = "HasFinishTutorialRefresher";
+    static constexpr const char* kHasSeenVideoCellHint = "HasSeenVideoCellHint";
     static constexpr const char* kDailyClaimedFreeCoinCount = "DailyClaimedFreeCoinCount";
     static constexpr const char* kLocalNickName = "LocalNickName";
     static constexpr const char* kLocalAvatarUrl = "LocalAvatarUrl";
@@ -51,6 +52,9 @@ public:
     static void HasFinishTutorialMover(bool value);
     static bool HasFinishTutorialRefresher();
     static void HasFinishTutorialRefresher(bool value);
+    // The video cell's hint has been shown (it shows once per player).
+    static bool HasSeenVideoCellHint();
+    static void HasSeenVideoCellHint(bool value);
 
     // Free-coin claims today; the day check sets it back to 0.
     static std::int32_t DailyClaimedFreeCoinCount();

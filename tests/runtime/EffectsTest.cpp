@@ -8,6 +8,8 @@
 #include "RuntimeTestSupport.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Camera.h"
+#include "runtime/GameBgAmbience.h"
 #include "runtime/GameCameraController.h"
 #include "runtime/HexItem.h"
 
@@ -163,6 +165,54 @@ TEST_F(EffectsTest, BackgroundFollowsTheSkin) {
     harness.StepFrames(2);
     EXPECT_EQ(level->GameBg(), bg);
     EXPECT_NE(renderer->DrawMaterial().mainTexture, skin0);
+}
+
+// The background's depth stays in the view whatever the camera does: the vignette covers the
+// view exactly (its centre on the camera's axis, its size the view's), also after a zoom, and
+// the motes drift slowly, never leaving the view.
+TEST_F(EffectsTest, BackgroundVignetteAndMotesFollowTheView) {
+    Boot(Level(HexagonCells(2), {}), false);
+    level->StartTask(level->AsyncInitBg());
+    ASSERT_TRUE(StepUntil([&] { return level->GameBg() != nullptr; }, 1.0));
+    harness.StepFrames(2);
+    GameBgAmbience* ambience = level->GameBg()->GetComponent<GameBgAmbience>();
+    ASSERT_NE(ambience, nullptr);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    auto check = [&] {
+        Node* v = ambience->Vignette();
+        ASSERT_NE(v, nullptr);
+        const glm::vec3 centre = camera->WorldToViewportPoint(v->Position());
+        EXPECT_NEAR(centre.x, 0.5f, 1e-4f);
+        EXPECT_NEAR(centre.y, 0.5f, 1e-4f);
+        EXPECT_NEAR(v->LocalScale().y, 2.0f * camera->orthographicSize * 1.02f, 1e-4f);
+        EXPECT_NEAR(v->LocalScale().x, v->LocalScale().y * camera->Aspect(), 1e-3f);
+        EXPECT_NEAR(glm::dot(v->Rotation() * glm::vec3(0, 0, 1), camera->Forward()), 1.0f, 1e-5f);
+    };
+    check();
+    camera->orthographicSize += 3.0f;  // the win animation's zoom
+    harness.StepFrames(1);
+    check();
+
+    std::vector<Node*> motes;
+    for (std::size_t i = 0; i < level->GetNode().ChildCount(); ++i)
+        if (Node* c = level->GetNode().GetChild(i); c->Name() == "BgMote") motes.push_back(c);
+    ASSERT_EQ(motes.size(), static_cast<std::size_t>(GameBgAmbience::kMotes));
+    std::vector<glm::vec3> before;
+    for (Node* m : motes) before.push_back(camera->WorldToViewportPoint(m->Position()));
+    harness.StepSeconds(1.0);
+    float moved = 0.0f;
+    for (std::size_t i = 0; i < motes.size(); ++i) {
+        const glm::vec3 now = camera->WorldToViewportPoint(motes[i]->Position());
+        EXPECT_GE(now.x, -0.1f);
+        EXPECT_LE(now.x, 1.1f);
+        EXPECT_GE(now.y, -0.1f);
+        EXPECT_LE(now.y, 1.1f);
+        const float step = glm::length(glm::vec2(now - before[i]));
+        if (step < 0.5f) moved = std::max(moved, step);  // a mote coming in again jumps
+    }
+    EXPECT_GT(moved, 0.001f);  // moving,
+    EXPECT_LT(moved, 0.05f);   // and slowly: under a twentieth of the view per second
 }
 
 }  // namespace

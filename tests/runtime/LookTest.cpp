@@ -26,7 +26,7 @@ protected:
 };
 
 // The level's art as a player sees it. The top face of an uncovered tile shows its colour, the
-// background is the calm blue of skin 0, and a count label has light ink on the top tile.
+// background is the warm amber of skin 0, and a count label has light ink on the top tile.
 TEST_F(LookTest, BoardRendersWithItsLooks) {
     if (!harness.Ok()) GTEST_SKIP() << "no software device or font on this machine";
     Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
@@ -60,20 +60,21 @@ TEST_F(LookTest, BoardRendersWithItsLooks) {
     harness.StepFrames(20);
     ASSERT_TRUE(harness.Screenshot(std::string(HEX_BINARY_DIR) + "/runtime_look.png"));
 
-    // The top of the red heap on (3, 3): its top tile's upper face centre, projected.
+    // The top of the red heap on (3, 3): its top tile's upper face beside the count label,
+    // projected.
     HexHeap* red = level->GetHexHeap(3, 3);
     ASSERT_NE(red, nullptr);
     const glm::vec3 topFace =
-        red->GetTopItem()->GetNode().Position() + glm::vec3(0.0f, 0.05f, 0.2f);
+        red->GetTopItem()->GetNode().Position() + glm::vec3(0.3f, 0.05f, 0.0f);
     const glm::vec3 screen = camera->WorldToScreenPoint(topFace);
     const Rgba8 px = harness.PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
     EXPECT_GT(px.r, 150) << int(px.r) << "," << int(px.g) << "," << int(px.b);
     EXPECT_LT(px.g, 90);
     EXPECT_LT(px.b, 90);
-    // The background at the bottom of the screen is a calm blue.
+    // The background at the bottom of the screen is warm.
     const Rgba8 bg = harness.PixelAt(270, 950);
-    EXPECT_GT(bg.b, bg.r);
-    EXPECT_GT(bg.b, 40);
+    EXPECT_GT(bg.r, bg.b + 20);
+    EXPECT_GT(bg.r, 40);
     // Light ink of the label on the yellow/blue heap's top tile (blue 5 is dark).
     HexHeap* blue = level->GetHexHeap(4, 4);
     const glm::vec3 label = camera->WorldToScreenPoint(blue->TextNode()->Position());

@@ -1,13 +1,20 @@
 // Cell kinds and obstacles on screen: ice and wooden boards cracking, video and score cells
 // opening, the highlight, the low-space warning.
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "RuntimeTestSupport.h"
 #include "engine/tween/TweenMgr.h"
 #include "engine/ui/Graphic.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextLabel3D.h"
 #include "engine/render/TrailRenderer.h"
 #include "runtime/BoardCrack.h"
 #include "runtime/BossComing.h"
@@ -16,7 +23,9 @@
 #include "runtime/HexGroundFlag.h"
 #include "runtime/HexLocker.h"
 #include "runtime/Rainbow.h"
+#include "runtime/RuntimeArt.h"
 #include "runtime/RuntimeLooks.h"
+#include "services/data/TempLocalData.h"
 
 namespace hex::test {
 namespace {
@@ -163,6 +172,103 @@ TEST_F(ObstacleTest, BoardCrackPiecesFlyAndVanish) {
     EXPECT_GT(crack.GetChild(2)->Position().z, start[2].z + 0.05f);
     harness.StepSeconds(0.85);
     EXPECT_FALSE(handle.IsAlive());
+}
+
+// Every board of a five-board cell, seen from above, lies inside its own cell's plate: nothing
+// reaches over the gap into a neighbour. Each board is smaller than the one below it, so the
+// edges of the whole stack show.
+TEST_F(ObstacleTest, BoardArtStaysInsideItsCell) {
+    Boot(Level({Cell(0, 0), Cell(0, 1, 4, HexBoardComp::kMaxBoards), Cell(1, 0)}, {}), false);
+    HexGround* cell = level->GetHexGround({0, 1});
+    HexBoardComp* boards = cell->Board();
+    ASSERT_NE(boards, nullptr);
+    ASSERT_EQ(VisibleCount(boards->m_ObjBoardArr), HexBoardComp::kMaxBoards);
+    const glm::mat4 toCell = glm::inverse(cell->GetNode().LocalToWorld());
+    std::vector<MeshRenderer*> meshes;
+    boards->GetNode().GetComponentsInChildren<MeshRenderer>(meshes, false);
+    ASSERT_EQ(meshes.size(), static_cast<std::size_t>(HexBoardComp::kMaxBoards));
+    float previousReach = 1e9f;
+    for (MeshRenderer* mesh : meshes) {
+        const glm::mat4 toCellFrame = toCell * mesh->GetNode().LocalToWorld();
+        float reach = 0.0f;  // the farthest point, in the hexagon's own measure
+        for (const glm::vec3& v : mesh->GetMesh()->Positions()) {
+            const glm::vec3 p = glm::vec3(toCellFrame * glm::vec4(v, 1.0f));
+            // Inside a hexagon of circumradius R with a corner on +x:
+            // max(|z|, |0.866 x +- 0.5 z|) <= 0.866 R.
+            const float h = std::max({std::fabs(p.z), std::fabs(0.8660254f * p.x + 0.5f * p.z),
+                                      std::fabs(0.8660254f * p.x - 0.5f * p.z)}) /
+                            0.8660254f;
+            reach = std::max(reach, h);
+        }
+        EXPECT_LT(reach, RuntimeArt::kCellRadius - 0.02f);
+        EXPECT_LT(reach, previousReach);
+        previousReach = reach;
+    }
+}
+
+// Ice cracks more with every layer it loses: the white crack lines on its sides grow from none
+// (whole) to many (one layer left), each state's cracks those of the state before and more.
+TEST_F(ObstacleTest, IceCracksGrowWithEveryLostLayer) {
+    // Pure white, fully opaque texels on the sides (the cap is the last quarter): the cracks.
+    auto cracks = [](int layersLeft) {
+        const Bitmap& image = RuntimeArt::IceTexture(layersLeft)->Image();
+        std::vector<bool> mask;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width * 3 / 4; ++x) {
+                const Rgba8 p = image.At(x, y);
+                mask.push_back(p.a >= 252 && p.r >= 245 && p.g >= 245 && p.b >= 245);
+            }
+        }
+        return mask;
+    };
+    auto count = [](const std::vector<bool>& m) { return std::count(m.begin(), m.end(), true); };
+    const std::vector<bool> whole = cracks(3), cracked = cracks(2), shattered = cracks(1);
+    EXPECT_EQ(count(whole), 0);
+    EXPECT_GT(count(cracked), 100);
+    EXPECT_GT(count(shattered), count(cracked) * 3 / 2);
+    for (std::size_t i = 0; i < cracked.size(); ++i) {
+        if (!cracked[i]) continue;
+        ASSERT_TRUE(shattered[i]) << "a crack healed at texel " << i;
+    }
+}
+
+// The first video cell a player ever sees shows its hint once, a while after it appears, for a
+// few seconds; later flags, in this level or any other, never show it again.
+TEST_F(ObstacleTest, VideoCellHintShowsOncePerPlayer) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hexgame-hint-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / "prefs.db";
+    {
+        PrefStore store(file);
+        PrefStore* previous = PrefStore::Install(&store);
+        Boot(Level({Cell(0, 0), Cell(0, 1, 2, 0), Cell(1, 0, 2, 0)}, {}), false);
+        harness.StepFrames(1);
+        HexGroundFlag* first = level->GetHexGround({0, 1})->Flag();
+        HexGroundFlag* second = level->GetHexGround({1, 0})->Flag();
+        ASSERT_TRUE(first && second);
+        EXPECT_NE(first->IsHintPlanned(), second->IsHintPlanned());
+        EXPECT_TRUE(TempLocalData::HasSeenVideoCellHint());
+        HexGroundFlag* shown = first->IsHintPlanned() ? first : second;
+        const NodeHandle hint = shown->m_tHint;
+        ASSERT_TRUE(hint.Get());
+        EXPECT_FALSE(hint.Get()->ActiveSelf());
+        harness.StepSeconds(HexGroundFlag::kHintDelaySeconds + 0.05);
+        ASSERT_TRUE(hint.Get() && hint.Get()->ActiveSelf());
+        EXPECT_EQ(looks::GetLabelText(*hint.Get()->Find("Text")), HexGroundFlag::kHintText);
+        harness.StepSeconds(HexGroundFlag::kHintShowSeconds + HexGroundFlag::kHintFadeSeconds +
+                            0.05);
+        EXPECT_FALSE(hint.IsAlive());
+
+        // Another flag later: stays quiet.
+        Node& later = Instantiate(*host->Prefabs().pf_Flag, nullptr);
+        harness.StepSeconds(HexGroundFlag::kHintDelaySeconds + 0.1);
+        HexGroundFlag* again = later.GetComponent<HexGroundFlag>();
+        EXPECT_FALSE(again->IsHintPlanned());
+        EXPECT_FALSE(again->m_tHint.Get()->ActiveSelf());
+        PrefStore::Install(previous);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // A Video cell opens with its flag's animation: the label shakes and empties, the icon fades,

@@ -287,7 +287,7 @@ TEST_F(RenderersTest, LabelOutlineFollowsTheMaterialsOutlineWidth) {
     label->SetOutlineWidth(0.2f);
     label->SetOutlineColor({1, 0, 0, 1});
     Draw();
-    EXPECT_EQ(font.outlineRenders, 1);
+    EXPECT_EQ(label->RasterCount(), 1);
     // 40 px font, 8 px outline: the ring sits just outside the glyph box (24 x 28 px).
     const glm::ivec2 c = ScreenOf({0, 0, 0});
     EXPECT_TRUE(Near(device.Pixel(c.x, c.y), (Rgba8{255, 255, 255, 255})));
@@ -295,12 +295,65 @@ TEST_F(RenderersTest, LabelOutlineFollowsTheMaterialsOutlineWidth) {
     label->GetMaterial().SetFloat(TextLabel3D::kOutlineWidthProperty, 0.0f);
     Draw();
     EXPECT_EQ(label->EffectiveOutlineWidth(), 0.0f);
-    EXPECT_EQ(font.outlineRenders, 1);
+    EXPECT_EQ(label->RasterCount(), 2);
     EXPECT_TRUE(Near(device.Pixel(c.x + 15, c.y), (Rgba8{0, 0, 0, 255})));
     // The material colour fades the whole label.
     label->GetMaterial().color.a = 0.5f;
     Draw();
     EXPECT_TRUE(Near(device.Pixel(c.x, c.y), (Rgba8{128, 128, 128, 255})));
+}
+
+// Ink high in its line, as digits sit above the descender's room: one box 0.4 em wide from
+// 0.1 to 0.6 em down a line of 1.2 em.
+class HighInkFont final : public FontBackend {
+public:
+    int Ascent(int px) override { return px; }
+    int LineHeight(int px) override { return px + px / 5; }
+    int MeasureWidth(std::string_view s, int px) override {
+        return static_cast<int>(s.size()) * (px * 3 / 5);
+    }
+    bool RenderLine(std::string_view s, int px, int, Bitmap& out) override {
+        out.Resize(MeasureWidth(s, px), LineHeight(px));
+        for (int y = px / 10; y < px * 6 / 10; ++y)
+            for (int x = px / 10; x < out.width - px / 10; ++x) out.Set(x, y, {255, 255, 255, 255});
+        return true;
+    }
+};
+
+TEST_F(RenderersTest, CentredLabelsCentreTheirInkWithAnEvenOutline) {
+    HighInkFont highInk;
+    FontBackend::SetCurrent(&highInk);
+    Node* n = h.GetScene().CreateNode("label");
+    n->SetPosition({1.0f, -0.5f, 0.0f});
+    auto* label = n->AddComponent<TextLabel3D>();
+    label->SetText("8");
+    label->SetFontSize(2.0f);  // 40 px: ink 16 x 20 px
+    label->SetColor({1, 1, 1, 1});
+    label->SetOutlineWidth(0.15f);  // 6 px
+    label->SetOutlineColor({1, 0, 0, 1});
+    Draw();
+    EXPECT_NEAR(label->InkCenter().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(label->InkCenter().y, 0.0f, 1e-4f);
+    // The drawn boxes of white (glyph) and of anything lit (glyph and outline) on screen.
+    glm::ivec2 w0{999}, w1{-1}, a0{999}, a1{-1};
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Rgba8 p = device.Pixel(x, y);
+            if (p.r > 128) a0 = glm::min(a0, {x, y}), a1 = glm::max(a1, {x, y});
+            if (p.g > 128) w0 = glm::min(w0, {x, y}), w1 = glm::max(w1, {x, y});
+        }
+    }
+    const glm::ivec2 anchor = ScreenOf({1.0f, -0.5f, 0.0f});
+    EXPECT_NEAR(0.5f * static_cast<float>(w0.x + w1.x + 1), static_cast<float>(anchor.x), 1.0f);
+    EXPECT_NEAR(0.5f * static_cast<float>(w0.y + w1.y + 1), static_cast<float>(anchor.y), 1.0f);
+    EXPECT_EQ(w1.x - w0.x + 1, 16);
+    EXPECT_EQ(w1.y - w0.y + 1, 20);
+    // The outline is as wide on every side: 6 px, its last one soft (here under half lit).
+    const int left = w0.x - a0.x;
+    EXPECT_GE(left, 5);
+    EXPECT_LE(left, 6);
+    for (int side : {a1.x - w1.x, w0.y - a0.y, a1.y - w1.y}) EXPECT_EQ(side, left);
+    FontBackend::SetCurrent(&font);
 }
 
 TEST_F(RenderersTest, LabelsTurnedFlatReadFromAboveAndAnchorTheirBlock) {
