@@ -39,6 +39,7 @@ struct RenderPass3D::Item {
     std::uint64_t sequence;
     const Material* material;
     int firstVertex, vertexCount;
+    int hullVertexCount;  // the leading vertices that outline the object (not its soft edge)
     int firstIndex, indexCount;
     glm::vec4 bounds;    // screen rectangle of the emitted vertices: min x, min y, max x, max y
     const Mesh* solid;   // a closed convex mesh, or nullptr (screen items, open meshes)
@@ -68,6 +69,8 @@ constexpr char kFacingFront = 1;
 constexpr char kFacingByTurn = 2;  // decided per triangle by the turn of its corners
 
 constexpr std::size_t kShadingCacheSize = 32;
+
+constexpr float kSoftEdgeWidth = 1.0f;  // pixels
 
 // Buckets of the covering test's hash: a prism's height is 0.1 on the board, its footprint
 // about 1; the test looks at the buckets a small box around a top centre touches.
@@ -162,7 +165,7 @@ void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
     mInScreenItem = true;
     const int v = static_cast<int>(mVertices.size());
     const int i = static_cast<int>(mIndices.size());
-    mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, i, 0,
+    mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, 0, i, 0,
                       glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), nullptr, glm::mat4(1.0f), false, -1,
                       -1, -1});
 }
@@ -173,6 +176,7 @@ int RenderPass3D::AddScreenVertex(const GfxVertex& vertex) {
     mVertices.push_back(vertex);
     item.bounds = glm::vec4(glm::min(glm::vec2(item.bounds), vertex.position),
                             glm::max(glm::vec2(item.bounds.z, item.bounds.w), vertex.position));
+    item.hullVertexCount = item.vertexCount + 1;
     return item.vertexCount++;
 }
 
@@ -350,6 +354,8 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount),
               kNotProjected);
+    const bool smooth = mEdgeSmoothing && material.blend != BlendMode::Opaque;
+    if (smooth) mTriangleDrawn.assign(static_cast<std::size_t>(mesh.TriangleCount()), 0);
 
     const std::vector<int>& indices = mesh.Indices();
     const std::vector<glm::vec2>& uvs = mesh.Uvs();
@@ -403,9 +409,15 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
             }
             mIndices.push_back(mRemap[cv]);
         }
+        if (smooth) mTriangleDrawn[static_cast<std::size_t>(t)] = 1;
+    }
+    if (static_cast<int>(mIndices.size()) == firstIndex) return;
+    const int hullVertexCount = static_cast<int>(mVertices.size()) - firstVertex;
+    if (smooth && AddSoftEdges(mesh, skipFirst, skipEnd, firstVertex)) {
+        lo -= glm::vec2(2.0f * kSoftEdgeWidth);
+        hi += glm::vec2(2.0f * kSoftEdgeWidth);
     }
     const int indexCount = static_cast<int>(mIndices.size()) - firstIndex;
-    if (indexCount == 0) return;
     // Upright prisms (tiles and cell plates at rest, standing on the board) keep the centre
     // order among themselves; any other closed convex mesh is ordered exactly where it
     // overlaps something.
@@ -420,9 +432,84 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     if (exact) ++mExactItems;
     mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
-                      firstVertex, static_cast<int>(mVertices.size()) - firstVertex, firstIndex,
-                      indexCount, glm::vec4(lo, hi), mesh.IsConvexSolid() ? &mesh : nullptr,
-                      toScreen, exact, -1, -1, -1});
+                      firstVertex, static_cast<int>(mVertices.size()) - firstVertex,
+                      hullVertexCount, firstIndex, indexCount, glm::vec4(lo, hi),
+                      mesh.IsConvexSolid() ? &mesh : nullptr, toScreen, exact, -1, -1, -1});
+}
+
+// Step 3b. Soft edges. Point sampling puts a pixel wholly in or out of a face, so an outline
+// against whatever lies behind steps from one colour to the other. Along every edge where one
+// side of the surface is drawn and the other is not (the object's outline on screen), a strip
+// one pixel wide is added outside, in the drawn face's colour with its opacity falling to zero
+// across the strip: the blend then gives each pixel beside the edge about the share of it the
+// object covers, the same in every device, with nothing extra to set up in any of them. Edges
+// inside the drawn surface get no strip, so faces of one object meet without a seam; strips go
+// outside the object only, so two objects that meet never let the background through. Corners
+// of the strip are mitred, so neighbouring strips meet without a notch or an overlap. Edges
+// that only border the covered top of a prism are left alone: the prism above hides them.
+// Returns whether any strip was added.
+bool RenderPass3D::AddSoftEdges(const Mesh& mesh, int skipFirst, int skipEnd, int firstVertex) {
+    const std::vector<int>& indices = mesh.Indices();
+    const std::vector<int>& group = mesh.PositionGroup();
+    if (group.size() != mesh.Positions().size()) return false;
+    if (mEdgeNormal.size() < group.size()) mEdgeNormal.resize(group.size(), glm::vec2(0.0f));
+    mOutline.clear();
+    for (const Mesh::Edge& e : mesh.Edges()) {
+        const bool drawn0 = mTriangleDrawn[static_cast<std::size_t>(e.t0)] != 0;
+        const bool drawn1 = e.t1 >= 0 && mTriangleDrawn[static_cast<std::size_t>(e.t1)] != 0;
+        if (drawn0 == drawn1) continue;
+        const int hidden = drawn0 ? e.t1 : e.t0;
+        if (hidden >= skipFirst && hidden < skipEnd) continue;
+        const std::size_t t = static_cast<std::size_t>(drawn0 ? e.t0 : e.t1);
+        const std::size_t slot = static_cast<std::size_t>(drawn0 ? e.slot0 : e.slot1);
+        const int ia = indices[3 * t + slot];
+        const int ib = indices[3 * t + (slot + 1) % 3];
+        const int ic = indices[3 * t + (slot + 2) % 3];
+        const glm::vec2 a(mProjected[static_cast<std::size_t>(ia)]);
+        const glm::vec2 b(mProjected[static_cast<std::size_t>(ib)]);
+        const glm::vec2 c(mProjected[static_cast<std::size_t>(ic)]);
+        const glm::vec2 d = b - a;
+        const float length2 = glm::dot(d, d);
+        if (!(length2 > 1e-4f)) continue;
+        glm::vec2 n = glm::vec2(d.y, -d.x) / std::sqrt(length2);
+        if (glm::dot(n, c - a) > 0.0f) n = -n;  // away from the face
+        mOutline.push_back({ia, ib, n});
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ia)])] += n;
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ib)])] += n;
+    }
+    if (mOutline.empty()) return false;
+    // The strip's outer corner: along the mean of the normals met there, as far as keeps the
+    // strip one pixel wide on both edges (limited at sharp corners).
+    auto outer = [&](int v, glm::vec2 n) {
+        const glm::vec2 sum =
+            mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(v)])];
+        const float length = glm::length(sum);
+        const glm::vec2 m = length > 1e-3f ? sum / length : n;
+        const float along = std::max(glm::dot(m, n), 0.5f);
+        return glm::vec2(mProjected[static_cast<std::size_t>(v)]) + m * (kSoftEdgeWidth / along);
+    };
+    for (const OutlineEdge& e : mOutline) {
+        const int innerA = mRemap[static_cast<std::size_t>(e.a)];
+        const int innerB = mRemap[static_cast<std::size_t>(e.b)];
+        GfxVertex va = mVertices[static_cast<std::size_t>(firstVertex + innerA)];
+        GfxVertex vb = mVertices[static_cast<std::size_t>(firstVertex + innerB)];
+        va.position = outer(e.a, e.n);
+        vb.position = outer(e.b, e.n);
+        va.color.a = 0;
+        vb.color.a = 0;
+        const int outerA = static_cast<int>(mVertices.size()) - firstVertex;
+        mVertices.push_back(va);
+        mVertices.push_back(vb);
+        const int outerB = outerA + 1;
+        mIndices.insert(mIndices.end(), {innerA, innerB, outerB, innerA, outerB, outerA});
+    }
+    for (const OutlineEdge& e : mOutline) {
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(e.a)])] =
+            glm::vec2(0.0f);
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(e.b)])] =
+            glm::vec2(0.0f);
+    }
+    return true;
 }
 
 // The lit colours and facings of a mesh's distinct normals for one material colour and one
@@ -709,7 +796,7 @@ void RenderPass3D::Hull(int index, int& first, int& count) {
     Item& item = mItems[static_cast<std::size_t>(index)];
     if (item.hullFirst < 0) {
         mHullScratch.clear();
-        for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v)
+        for (int v = item.firstVertex; v < item.firstVertex + item.hullVertexCount; ++v)
             mHullScratch.push_back(mVertices[static_cast<std::size_t>(v)].position);
         std::sort(mHullScratch.begin(), mHullScratch.end(),
                   [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });

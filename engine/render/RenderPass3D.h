@@ -73,6 +73,10 @@ public:
     // Orders every frame with exact objects by the full topological sort instead of moving
     // each exact object on its own. Both give a correct order; tests check both.
     void ForceTopologicalSort(bool force) { mForceTopological = force; }
+    // Soft outlines on meshes (on by default; see AddSoftEdges). Off gives the hard-edged
+    // picture, pixel for pixel what a depth buffer would show, for tests that compare with one.
+    void SetEdgeSmoothing(bool on) { mEdgeSmoothing = on; }
+    bool EdgeSmoothing() const { return mEdgeSmoothing; }
 
     // ---- Called by renderers from Collect ----
     const CameraView& View() const { return mView; }
@@ -103,6 +107,7 @@ private:
     void Collect(std::span<Renderer* const> renderers);
     void FindCoveredTops();
     void ProjectMesh(const MeshItem& m);
+    bool AddSoftEdges(const Mesh& mesh, int skipFirst, int skipEnd, int firstVertex);
     void SortItems();
     void RefineOrder();
     void RankFromOrder();
@@ -138,10 +143,18 @@ private:
     std::vector<int> mGridStart, mGridFill, mGridItems;
     std::vector<int> mEdgeFrom, mEdgeTo, mEdgeStart, mEdgeList, mInDegree, mReady, mSorted;
     std::vector<char> mPlaced;
+    struct OutlineEdge {
+        int a, b;     // mesh vertices, in the drawn triangle's order
+        glm::vec2 n;  // outward normal on screen
+    };
+    std::vector<char> mTriangleDrawn;    // per mesh triangle: emitted this time
+    std::vector<OutlineEdge> mOutline;   // one mesh's outline edges
+    std::vector<glm::vec2> mEdgeNormal;  // per position group: sum of its outline normals
     std::vector<GfxVertex> mBatchVertices;
     std::vector<int> mBatchIndices;
     bool mInScreenItem = false;
     bool mForceTopological = false;
+    bool mEdgeSmoothing = true;
 };
 
 }  // namespace hex

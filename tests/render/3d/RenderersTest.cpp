@@ -42,6 +42,8 @@ protected:
         node->SetPosition({0, 0, -10});
         camera = node->AddComponent<Camera>();
         camera->orthographicSize = 5.0f;
+        // These cases count and read the faces themselves; soft edges have tests of their own.
+        camera->Pass().SetEdgeSmoothing(false);
     }
     void TearDown() override {
         GfxDevice::SetCurrent(previousDevice);
