@@ -17,7 +17,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SoftwareQuadGuard.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -30,6 +29,7 @@ struct RenderPass3D::MeshItem {
     int sortingOrder;
     std::uint64_t sequence;
     bool topCovered;
+    bool onTwin;  // stands on a prism of the same mesh and material colour (a run of a heap)
 };
 
 struct RenderPass3D::Item {
@@ -71,6 +71,7 @@ constexpr char kFacingByTurn = 2;  // decided per triangle by the turn of its co
 constexpr std::size_t kShadingCacheSize = 32;
 
 constexpr float kSoftEdgeWidth = 1.0f;  // pixels
+constexpr float kAxisSlack = 0.05f;     // pixels across an edge's length that count as straight
 
 // Buckets of the covering test's hash: a prism's height is 0.1 on the board, its footprint
 // about 1; the test looks at the buckets a small box around a top centre touches.
@@ -156,7 +157,7 @@ void RenderPass3D::AddMesh(const Mesh& mesh, const Material& material,
                            const glm::mat4& localToWorld, int sortingOrder,
                            std::uint64_t sequence) {
     if (mesh.TriangleCount() == 0) return;
-    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false});
+    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false, false});
 }
 
 void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
@@ -302,6 +303,12 @@ void RenderPass3D::FindCoveredTops() {
                             if (off > kTurnTolerance) continue;
                         }
                         covered = true;
+                        MeshItem& top = mMeshItems[static_cast<std::size_t>(upper.meshItem)];
+                        const MeshItem& under =
+                            mMeshItems[static_cast<std::size_t>(lower.meshItem)];
+                        top.onTwin = top.mesh == under.mesh &&
+                                     top.material->color == under.material->color &&
+                                     top.material->mainTexture == under.material->mainTexture;
                     }
                 }
             }
@@ -370,10 +377,13 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     const int triangles = mesh.TriangleCount();
     const float nearClip = mView.nearClip, farClip = mView.farClip;
     glm::vec2 lo(1e30f), hi(-1e30f);
+    // The view is orthographic: projecting is affine.
+    const glm::mat3 toScreenLinear(toScreen);
+    const glm::vec3 toScreenOffset(toScreen[3]);
     auto project = [&](int v) -> const glm::vec3& {
         const std::size_t i = static_cast<std::size_t>(v);
         if (mRemap[i] == kNotProjected) {
-            mProjected[i] = glm::vec3(toScreen * glm::vec4(positions[i], 1.0f));
+            mProjected[i] = toScreenLinear * positions[i] + toScreenOffset;
             mRemap[i] = kNoVertex;
         }
         return mProjected[i];
@@ -413,7 +423,7 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     if (static_cast<int>(mIndices.size()) == firstIndex) return;
     const int hullVertexCount = static_cast<int>(mVertices.size()) - firstVertex;
-    if (smooth && AddSoftEdges(mesh, skipFirst, skipEnd, firstVertex)) {
+    if (smooth && AddSoftEdges(mesh, m.topCovered, m.onTwin, firstVertex)) {
         lo -= glm::vec2(2.0f * kSoftEdgeWidth);
         hi += glm::vec2(2.0f * kSoftEdgeWidth);
     }
@@ -445,35 +455,54 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
 // object covers, the same in every device, with nothing extra to set up in any of them. Edges
 // inside the drawn surface get no strip, so faces of one object meet without a seam; strips go
 // outside the object only, so two objects that meet never let the background through. Corners
-// of the strip are mitred, so neighbouring strips meet without a notch or an overlap. Edges
-// that only border the covered top of a prism are left alone: the prism above hides them.
-// Returns whether any strip was added.
-bool RenderPass3D::AddSoftEdges(const Mesh& mesh, int skipFirst, int skipEnd, int firstVertex) {
+// of the strip are mitred, so neighbouring strips meet without a notch or an overlap. Left
+// alone: edges in the upper half of a prism another prism stands on (that one hides them), in
+// the lower half of a prism standing on its twin (one colour meets itself there) and edges
+// along a pixel axis (upright sides of a board seen without roll: straight lines show no
+// steps). Returns whether any strip was added.
+bool RenderPass3D::AddSoftEdges(const Mesh& mesh, bool topCovered, bool onTwin, int firstVertex) {
     const std::vector<int>& indices = mesh.Indices();
     const std::vector<int>& group = mesh.PositionGroup();
-    if (group.size() != mesh.Positions().size()) return false;
+    const std::vector<glm::vec3>& positions = mesh.Positions();
+    if (group.size() != positions.size()) return false;
+    // A prism under another hides its upper half behind it; one standing on its twin meets it
+    // in one colour along its lower half. Edges wholly in such a half need no strip.
+    glm::vec3 axis(0.0f);
+    float middle = 0.0f;
+    if ((topCovered || onTwin) && mesh.GetTopFace()) {
+        const Mesh::TopFace& top = *mesh.GetTopFace();
+        axis = top.topCenter - top.bottomCenter;
+        middle = glm::dot(axis, (top.topCenter + top.bottomCenter) * 0.5f);
+    }
+    const bool halves = glm::dot(axis, axis) > 0.0f;
+    auto hiddenHalf = [&](int v) {
+        const float along = glm::dot(axis, positions[static_cast<std::size_t>(v)]);
+        return along > middle ? topCovered : onTwin;
+    };
     if (mEdgeNormal.size() < group.size()) mEdgeNormal.resize(group.size(), glm::vec2(0.0f));
     mOutline.clear();
     for (const Mesh::Edge& e : mesh.Edges()) {
         const bool drawn0 = mTriangleDrawn[static_cast<std::size_t>(e.t0)] != 0;
         const bool drawn1 = e.t1 >= 0 && mTriangleDrawn[static_cast<std::size_t>(e.t1)] != 0;
         if (drawn0 == drawn1) continue;
-        const int hidden = drawn0 ? e.t1 : e.t0;
-        if (hidden >= skipFirst && hidden < skipEnd) continue;
         const std::size_t t = static_cast<std::size_t>(drawn0 ? e.t0 : e.t1);
         const std::size_t slot = static_cast<std::size_t>(drawn0 ? e.slot0 : e.slot1);
         const int ia = indices[3 * t + slot];
         const int ib = indices[3 * t + (slot + 1) % 3];
         const int ic = indices[3 * t + (slot + 2) % 3];
+        if (halves && hiddenHalf(ia) && hiddenHalf(ib)) continue;
         const glm::vec2 a(mProjected[static_cast<std::size_t>(ia)]);
         const glm::vec2 b(mProjected[static_cast<std::size_t>(ib)]);
         const glm::vec2 c(mProjected[static_cast<std::size_t>(ic)]);
         const glm::vec2 d = b - a;
+        // An edge along a pixel axis shows no steps: it needs no strip (and a rectangle on
+        // pixel bounds keeps its crisp border).
+        if (!(std::fabs(d.x) >= kAxisSlack && std::fabs(d.y) >= kAxisSlack)) continue;
         const float length2 = glm::dot(d, d);
-        if (!(length2 > 1e-4f)) continue;
         glm::vec2 n = glm::vec2(d.y, -d.x) / std::sqrt(length2);
         if (glm::dot(n, c - a) > 0.0f) n = -n;  // away from the face
         mOutline.push_back({ia, ib, n});
+        ++mStats.softEdges;
         mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ia)])] += n;
         mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ib)])] += n;
     }
@@ -890,13 +919,15 @@ void RenderPass3D::Emit(GfxDevice& device) {
         const auto first = mVertices.begin() + item.firstVertex;
         mBatchVertices.insert(mBatchVertices.end(), first, first + item.vertexCount);
         const int* local = mIndices.data() + item.firstIndex;
-        for (int i = 0; i < item.indexCount; ++i) mBatchIndices.push_back(base + local[i]);
+        const std::size_t at = mBatchIndices.size();
+        mBatchIndices.resize(at + static_cast<std::size_t>(item.indexCount));
+        int* out = mBatchIndices.data() + at;
+        for (int i = 0; i < item.indexCount; ++i) out[i] = base + local[i];
     }
     if (!mBatchIndices.empty()) Flush(device, batchTexture, batchBlend);
 }
 
 void RenderPass3D::Flush(GfxDevice& device, TextureId texture, BlendMode blend) {
-    BreakScreenRectangles(mBatchVertices, mBatchIndices);
     device.DrawTriangles(texture, mBatchVertices, mBatchIndices, blend);
     mStats.triangles += static_cast<int>(mBatchIndices.size() / 3);
     ++mStats.batches;

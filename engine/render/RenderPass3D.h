@@ -58,6 +58,7 @@ public:
         int culled = 0;            // objects wholly off screen or outside the clip planes
         int exactObjects = 0;      // objects ordered exactly (not upright prisms)
         int topologicalSorts = 0;  // frames whose order needed the full topological sort
+        int softEdges = 0;         // outline edges given a soft strip
     };
 
     RenderPass3D();
@@ -107,7 +108,7 @@ private:
     void Collect(std::span<Renderer* const> renderers);
     void FindCoveredTops();
     void ProjectMesh(const MeshItem& m);
-    bool AddSoftEdges(const Mesh& mesh, int skipFirst, int skipEnd, int firstVertex);
+    bool AddSoftEdges(const Mesh& mesh, bool topCovered, bool onTwin, int firstVertex);
     void SortItems();
     void RefineOrder();
     void RankFromOrder();

@@ -83,8 +83,10 @@ protected:
 // Along a slanted outline every row has a pixel between the object's colour and the
 // background's, on both sides of the object; with soft edges off the step is hard.
 TEST_P(SoftEdges, OutlinesOfATileHaveIntermediatePixels) {
+    // Tilted and rolled, so that no outline edge runs along a pixel axis.
     tilt = 60.0f;
-    camera->GetNode().SetRotation(glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0)));
+    camera->GetNode().SetRotation(glm::angleAxis(glm::radians(tilt), glm::vec3(1, 0, 0)) *
+                                  glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1)));
     camera->GetNode().SetPosition(-camera->GetNode().Forward() * 10.0f);
     const Rgba8 face = Show(CreateHexPrismMesh(), {0.95f, 0.2f, 0.1f, 1.0f}, 7.0f);
     auto between = [&](Rgba8 p) {
@@ -135,6 +137,23 @@ TEST_P(SoftEdges, EdgesInsideOneFaceLeaveNoSeam) {
         }
     EXPECT_GT(inside, 4000);
     EXPECT_EQ(off, 0);
+}
+
+// Straight lines along the pixel axes show no steps: a square seen square-on keeps a hard
+// border, one pixel in or out.
+TEST_P(SoftEdges, EdgesAlongThePixelAxesStayCrisp) {
+    const Rgba8 face = Show(LooseTriangleSquare(1.0f, 2), {0.9f, 0.9f, 0.2f, 1.0f}, 0.0f);
+    int inked = 0, between = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const Rgba8 p = Pixel(x, y);
+            if (SoftEdgeNear(p, face, 2))
+                ++inked;
+            else if (!SoftEdgeNear(p, kSoftEdgeBackground, 2))
+                ++between;
+        }
+    EXPECT_EQ(inked, 80 * 80);
+    EXPECT_EQ(between, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, SoftEdges,
