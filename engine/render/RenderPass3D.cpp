@@ -413,9 +413,12 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
                 const glm::vec2 p(mProjected[cv]);
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
-                mVertices.push_back(
-                    {p, groupColors[group[cv]],
-                     uvs[cv] * material.mainTextureScale + material.mainTextureOffset});
+                // Written field by field in place: a vertex built aside and copied in is read
+                // back before its parts have landed, which stalls the copy.
+                GfxVertex& out = mVertices.emplace_back();
+                out.position = p;
+                out.color = groupColors[group[cv]];
+                out.uv = uvs[cv] * material.mainTextureScale + material.mainTextureOffset;
             }
             mIndices.push_back(mRemap[cv]);
         }
@@ -520,16 +523,17 @@ bool RenderPass3D::AddSoftEdges(const Mesh& mesh, bool topCovered, bool onTwin, 
     for (const OutlineEdge& e : mOutline) {
         const int innerA = mRemap[static_cast<std::size_t>(e.a)];
         const int innerB = mRemap[static_cast<std::size_t>(e.b)];
-        GfxVertex va = mVertices[static_cast<std::size_t>(firstVertex + innerA)];
-        GfxVertex vb = mVertices[static_cast<std::size_t>(firstVertex + innerB)];
-        va.position = outer(e.a, e.n);
-        vb.position = outer(e.b, e.n);
-        va.color.a = 0;
-        vb.color.a = 0;
         const int outerA = static_cast<int>(mVertices.size()) - firstVertex;
-        mVertices.push_back(va);
-        mVertices.push_back(vb);
         const int outerB = outerA + 1;
+        mVertices.resize(mVertices.size() + 2);
+        GfxVertex* out = mVertices.data() + firstVertex + outerA;
+        for (int k = 0; k < 2; ++k) {
+            const GfxVertex& inner =
+                mVertices[static_cast<std::size_t>(firstVertex + (k == 0 ? innerA : innerB))];
+            out[k].position = outer(k == 0 ? e.a : e.b, e.n);
+            out[k].color = {inner.color.r, inner.color.g, inner.color.b, 0};
+            out[k].uv = inner.uv;
+        }
         mIndices.insert(mIndices.end(), {innerA, innerB, outerB, innerA, outerB, outerA});
     }
     for (const OutlineEdge& e : mOutline) {
