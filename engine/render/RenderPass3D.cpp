@@ -119,6 +119,10 @@ void RenderPass3D::Draw(const CameraView& view, GfxDevice& device) {
 void RenderPass3D::Draw(const CameraView& view, std::span<Renderer* const> renderers,
                         GfxDevice& device) {
     mView = view;
+    {
+        const glm::vec2 up(view.worldToScreen * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+        mUprightIsVertical = std::fabs(up.x) * 1000.0f <= std::fabs(up.y);
+    }
     mStats = {};
     mMeshItems.clear();
     mItems.clear();
@@ -361,7 +365,16 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount),
               kNotProjected);
-    const bool smooth = mEdgeSmoothing && material.blend != BlendMode::Opaque;
+    // A prism in the middle of a run of one colour, upright under a camera that shows upright
+    // lines upright, has no edge left to soften (see AddSoftEdges): its loop is skipped.
+    bool upright = false;
+    if (const auto& face = mesh.GetTopFace()) {
+        const glm::vec3 up = linear * (face->topCenter - face->bottomCenter);
+        const float len = glm::length(up);
+        upright = len > 0.0f && up.y / len > 0.99999f;
+    }
+    const bool smooth = mEdgeSmoothing && material.blend != BlendMode::Opaque &&
+                        !(upright && m.topCovered && m.onTwin && mUprightIsVertical);
     if (smooth) mTriangleDrawn.assign(static_cast<std::size_t>(mesh.TriangleCount()), 0);
 
     const std::vector<int>& indices = mesh.Indices();
@@ -434,15 +447,7 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     // Upright prisms (tiles and cell plates at rest, standing on the board) keep the centre
     // order among themselves; any other closed convex mesh is ordered exactly where it
     // overlaps something.
-    bool exact = false;
-    if (mesh.IsConvexSolid()) {
-        exact = true;
-        if (const auto& face = mesh.GetTopFace()) {
-            const glm::vec3 up = linear * (face->topCenter - face->bottomCenter);
-            const float len = glm::length(up);
-            exact = !(len > 0.0f && up.y / len > 0.99999f);
-        }
-    }
+    const bool exact = mesh.IsConvexSolid() && !upright;
     if (exact) ++mExactItems;
     mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
                       firstVertex, static_cast<int>(mVertices.size()) - firstVertex,

@@ -156,6 +156,7 @@ private:
     bool mInScreenItem = false;
     bool mForceTopological = false;
     bool mEdgeSmoothing = true;
+    bool mUprightIsVertical = false;  // world up is straight up or down on screen
 };
 
 }  // namespace hex
