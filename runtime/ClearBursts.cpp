@@ -106,6 +106,7 @@ void ClearBursts::Build() {
         m.unlit = true;
         m.blend = blend;
         m.mainTexture = ParticleBurst::SpriteTexture(settings.shape);
+        burst.Reserve(settings.capacity);
         handle = node->Handle();
     };
     make(mChips, "ClearChips", ChipSettings(), BlendMode::Alpha);
@@ -113,17 +114,24 @@ void ClearBursts::Build() {
     make(mFlashes, "ClearFlashes", FlashSettings(), BlendMode::Additive);
 }
 
+namespace {
+// The burst on `handle`'s node, kept on the level's layer (which a template may set late).
+ParticleBurst* BurstOn(const NodeHandle& handle, const Node& level) {
+    Node* n = handle.Get();
+    if (n == nullptr) return nullptr;
+    n->SetLayer(level.Layer());
+    return n->GetComponent<ParticleBurst>();
+}
+}  // namespace
+
 ParticleBurst* ClearBursts::Chips() const {
-    Node* n = mChips.Get();
-    return n ? n->GetComponent<ParticleBurst>() : nullptr;
+    return BurstOn(mChips, GetNode());
 }
 ParticleBurst* ClearBursts::Sparks() const {
-    Node* n = mSparks.Get();
-    return n ? n->GetComponent<ParticleBurst>() : nullptr;
+    return BurstOn(mSparks, GetNode());
 }
 ParticleBurst* ClearBursts::Flashes() const {
-    Node* n = mFlashes.Get();
-    return n ? n->GetComponent<ParticleBurst>() : nullptr;
+    return BurstOn(mFlashes, GetNode());
 }
 
 void ClearBursts::TilePop(int value, const glm::vec3& position, bool plenty) {

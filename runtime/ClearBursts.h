@@ -20,7 +20,8 @@ public:
     static constexpr int kChipsPerTile = 5;
     static constexpr int kChipsPerTileAtWin = 2;  // every tile of the board breaks at once
 
-    // The level node's bursts, made on the first call.
+    // The level node's bursts, made on the first call (the level makes them as it wakes, so
+    // that its first clear allocates nothing).
     static ClearBursts& Of(Node& level);
 
     // A tile of colour `value` leaving at `position` (world); `plenty` throws the full count.

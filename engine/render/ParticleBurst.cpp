@@ -148,6 +148,13 @@ void ParticleBurst::Play() {
     Emit(GetNode().Position(), settings.count);
 }
 
+void ParticleBurst::Reserve(int pieces) {
+    const auto n = static_cast<std::size_t>(std::max(0, pieces));
+    mPieces.reserve(n);
+    mScreen.reserve(n);
+    mOrder.reserve(n);
+}
+
 void ParticleBurst::Emit(const glm::vec3& origin, int count, const glm::vec4& tint) {
     const Settings& s = settings;
     if (!mSeeded) {

@@ -61,6 +61,8 @@ public:
     // Throws `count` pieces from `origin` (world space), their palette colours times `tint`,
     // without reseeding: many emissions share one burst (and one draw).
     void Emit(const glm::vec3& origin, int count, const glm::vec4& tint = glm::vec4(1.0f));
+    // Makes room for `pieces` at once (a burst that must not allocate once play starts).
+    void Reserve(int pieces);
     // The texture a sprite shape is drawn with (nullptr for Quad and Hexagon); made once.
     static std::shared_ptr<Texture> SpriteTexture(Shape shape);
     void Stop();  // removes every piece at once
