@@ -36,7 +36,9 @@ struct CameraView {
 // culls back faces, shades each face with the fixed light, leaves out the top face of every
 // prism that another prism stands on, sorts whole objects back to front (render queue first,
 // then sorting order, then the depth of the object's centre) and hands the result to the device
-// as 2D triangles, one draw per run of equal texture and blending. Upright prisms on the board
+// as 2D triangles, one draw per run of equal texture and blending. The outlines of meshes get a
+// soft strip one pixel wide that fades out (anti-aliasing that every device draws alike; see
+// AddSoftEdges); screen-space items keep their own edges. Upright prisms on the board
 // are drawn right by their centre depth; a closed convex object that is not one (a tile turning
 // over an edge, a box) is ordered exactly against everything it overlaps on screen.
 //
