@@ -9,6 +9,7 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "level/HexLevelModel.h"
+#include "runtime/ClearBursts.h"
 #include "runtime/HexFrozen.h"
 #include "runtime/HexItem.h"
 #include "runtime/HexLevel.h"
@@ -39,6 +40,7 @@ struct DismissState {
     Ref<HexLevel> level;
     int value = 0;
     bool trail = false;  // the lowest tile of a cleared run: the colour trail starts from it
+    bool won = false;    // broken by the win: every tile goes at once, fewer chips each
 };
 
 class DismissPool {
@@ -250,8 +252,12 @@ bool HexHeap::DoDismiss() {
 void HexHeap::PlayDismissAnim(HexLevel& level, int value, const std::vector<NodeHandle>& nodes,
                               bool ignoreScoreAnim) {
     if (nodes.empty()) return;
-    if (!level.Model().Progress().gameWin)
-        if (Node* top = nodes.back().Get()) level.Host().PlayEffect1(top->Position());
+    const bool won = level.Model().Progress().gameWin;
+    if (!won)
+        if (Node* top = nodes.back().Get()) {
+            level.Host().PlayEffect1(top->Position());
+            ClearBursts::Of(level.GetNode()).RunCleared(value, top->Position());
+        }
     const bool trail = !ignoreScoreAnim && level.HasScoreTarget();
     const Ref<HexLevel> levelRef(&level);
     // Top-down: the top tile goes first, the lowest tile of the run last.
@@ -260,7 +266,7 @@ void HexHeap::PlayDismissAnim(HexLevel& level, int value, const std::vector<Node
         Node* node = nodes[i].Get();
         if (!node) continue;
         const std::uint32_t id =
-            DismissPool::Get().Take(DismissState{nodes[i], levelRef, value, trail && i == 0});
+            DismissPool::Get().Take(DismissState{nodes[i], levelRef, value, trail && i == 0, won});
         Tweens::Scale(*node, 0.0f, 0.15)
             .SetEase(Ease::Linear)
             .SetDelay(0.1 + 0.04 * k)
@@ -268,9 +274,11 @@ void HexHeap::PlayDismissAnim(HexLevel& level, int value, const std::vector<Node
                 const DismissState d = DismissPool::Get()[id];  // a copy: the trail may add states
                 Node* n = d.node.Get();
                 if (!n) return;
-                if (d.trail)
-                    if (HexLevel* l = d.level.Get())
-                        l->Host().PlayRainbowMoveAnim(d.value, n->Position());
+                if (HexLevel* l = d.level.Get()) {
+                    // The tile pops into chips of its colour as it vanishes.
+                    ClearBursts::Of(l->GetNode()).TilePop(d.value, n->Position(), !d.won);
+                    if (d.trail) l->Host().PlayRainbowMoveAnim(d.value, n->Position());
+                }
                 n->Destroy();
             })
             .OnKill([id] { DismissPool::Get().Put(id); });

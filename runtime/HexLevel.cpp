@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenMgr.h"
+#include "runtime/ClearBursts.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/GameCameraController.h"
 #include "runtime/HexGround.h"
@@ -54,6 +55,7 @@ void HexLevel::Awake() {
     child(m_tRoatateAdapter, "RotateAdapter", m_tGroundParent.Get());
     child(m_tSelectorParent, "SelectorParent", &self);
     child(m_tDismissParent, "DismissParent", &self);
+    ClearBursts::Of(self);
 }
 
 void HexLevel::Init(ILevelHost& host) {

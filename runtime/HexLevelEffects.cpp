@@ -12,6 +12,7 @@
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/Bezier.h"
 #include "engine/tween/Tweens.h"
+#include "runtime/ClearBursts.h"
 #include "runtime/GameCameraController.h"
 #include "runtime/HexHeap.h"
 #include "runtime/HexItem.h"
@@ -104,6 +105,14 @@ void HexLevel::PlayWinAnim(std::function<void()> callback) {
         if (!level) return;
         std::vector<Ref<HexHeap>> heaps;
         level->ForEachHeap([&](HexHeap& h) { heaps.emplace_back(&h); });
+        // A shower of sparks over the board as it breaks.
+        const Node* adapter = level->RotateAdapterNode();
+        ClearBursts& bursts = ClearBursts::Of(level->GetNode());
+        bursts.WinShower(adapter ? adapter->Position() : level->GetNode().Position());
+        for (const Ref<HexHeap>& h : heaps)
+            if (const HexHeap* heap = h.Get())
+                if (const HexItem* top = heap->GetTopItem())
+                    bursts.WinSparkle(top->GetNode().Position());
         for (const Ref<HexHeap>& h : heaps)
             if (HexHeap* heap = h.Get()) heap->NormalBroken(true);
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -34,6 +35,7 @@ void Mesh::SetTriangles(std::vector<int> indices) {
                                         std::to_string(VertexCount()) + " vertices");
     }
     mIndices = std::move(indices);
+    DeriveEdges();
 }
 
 void Mesh::Transform(const glm::mat4& transform) {
@@ -60,7 +62,69 @@ void Mesh::Transform(const glm::mat4& transform) {
     Derive();
 }
 
+void Mesh::DeriveEdges() {
+    mEdges.clear();
+    const std::size_t n = mPositions.size();
+    // Corners welded by exact position: sort the vertex numbers by position, first of each run.
+    std::vector<int> byPosition(n);
+    for (std::size_t v = 0; v < n; ++v) byPosition[v] = static_cast<int>(v);
+    auto less = [this](int a, int b) {
+        const glm::vec3& p = mPositions[static_cast<std::size_t>(a)];
+        const glm::vec3& q = mPositions[static_cast<std::size_t>(b)];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        if (p.z != q.z) return p.z < q.z;
+        return a < b;
+    };
+    std::sort(byPosition.begin(), byPosition.end(), less);
+    mPositionGroup.assign(n, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int v = byPosition[k];
+        const bool same = k > 0 && mPositions[static_cast<std::size_t>(byPosition[k - 1])] ==
+                                       mPositions[static_cast<std::size_t>(v)];
+        mPositionGroup[static_cast<std::size_t>(v)] =
+            same ? mPositionGroup[static_cast<std::size_t>(byPosition[k - 1])] : v;
+    }
+    for (int i : mIndices)
+        if (i < 0 || static_cast<std::size_t>(i) >= n) return;  // vertices replaced first
+    // Each triangle edge under the key (lower group, higher group); equal keys are one edge.
+    struct Side {
+        std::uint64_t key;
+        int triangle, slot;
+    };
+    std::vector<Side> sides;
+    sides.reserve(mIndices.size());
+    for (std::size_t t = 0; t * 3 + 2 < mIndices.size(); ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const auto a = static_cast<std::uint32_t>(mPositionGroup[static_cast<std::size_t>(
+                mIndices[t * 3 + static_cast<std::size_t>(k)])]);
+            const auto b = static_cast<std::uint32_t>(mPositionGroup[static_cast<std::size_t>(
+                mIndices[t * 3 + static_cast<std::size_t>((k + 1) % 3)])]);
+            if (a == b) continue;  // a degenerate corner pair
+            const std::uint64_t key =
+                (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+            sides.push_back({key, static_cast<int>(t), k});
+        }
+    }
+    std::stable_sort(sides.begin(), sides.end(),
+                     [](const Side& a, const Side& b) { return a.key < b.key; });
+    for (std::size_t k = 0; k < sides.size();) {
+        std::size_t end = k + 1;
+        while (end < sides.size() && sides[end].key == sides[k].key) ++end;
+        Edge e;
+        e.t0 = sides[k].triangle;
+        e.slot0 = sides[k].slot;
+        if (end - k >= 2) {
+            e.t1 = sides[k + 1].triangle;
+            e.slot1 = sides[k + 1].slot;
+        }
+        mEdges.push_back(e);
+        k = end;
+    }
+}
+
 void Mesh::Derive() {
+    DeriveEdges();
     // Bounding sphere about the box centre: loose, but cheap and stable.
     if (mPositions.empty()) {
         mBoundsCenter = glm::vec3(0.0f);

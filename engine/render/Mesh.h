@@ -62,8 +62,23 @@ public:
     bool IsConvexSolid() const { return mConvexSolid; }
     const std::vector<glm::vec4>& Planes() const { return mPlanes; }
 
+    // Every edge of the surface once, with the triangles on its two sides, corners matched by
+    // position (flat faces carry their own copies of a corner, so indices alone would make every
+    // face border an open edge). The pass draws soft fringes along the edges where exactly one
+    // side is drawn: the outline of the object on screen. `slot` k names the triangle's edge
+    // from its corner k to corner (k + 1) % 3; an open edge has `t1` = -1; an edge shared by
+    // more than two triangles keeps the first two.
+    struct Edge {
+        int t0 = -1, slot0 = 0;
+        int t1 = -1, slot1 = 0;
+    };
+    const std::vector<Edge>& Edges() const { return mEdges; }
+    // Per vertex, the lowest vertex index at the same position.
+    const std::vector<int>& PositionGroup() const { return mPositionGroup; }
+
 private:
     void Derive();
+    void DeriveEdges();
 
     std::vector<glm::vec3> mPositions, mNormals;
     std::vector<glm::vec2> mUvs;
@@ -75,6 +90,8 @@ private:
     std::vector<int> mNormalGroup;
     std::vector<glm::vec4> mPlanes;
     bool mConvexSolid = false;
+    std::vector<Edge> mEdges;
+    std::vector<int> mPositionGroup;
 };
 
 }  // namespace hex

@@ -17,7 +17,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SoftwareQuadGuard.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -30,6 +29,7 @@ struct RenderPass3D::MeshItem {
     int sortingOrder;
     std::uint64_t sequence;
     bool topCovered;
+    bool onTwin;  // stands on a prism of the same mesh and material colour (a run of a heap)
 };
 
 struct RenderPass3D::Item {
@@ -39,6 +39,7 @@ struct RenderPass3D::Item {
     std::uint64_t sequence;
     const Material* material;
     int firstVertex, vertexCount;
+    int hullVertexCount;  // the leading vertices that outline the object (not its soft edge)
     int firstIndex, indexCount;
     glm::vec4 bounds;    // screen rectangle of the emitted vertices: min x, min y, max x, max y
     const Mesh* solid;   // a closed convex mesh, or nullptr (screen items, open meshes)
@@ -68,6 +69,9 @@ constexpr char kFacingFront = 1;
 constexpr char kFacingByTurn = 2;  // decided per triangle by the turn of its corners
 
 constexpr std::size_t kShadingCacheSize = 32;
+
+constexpr float kSoftEdgeWidth = 1.0f;  // pixels
+constexpr float kAxisSlack = 0.05f;     // pixels across an edge's length that count as straight
 
 // Buckets of the covering test's hash: a prism's height is 0.1 on the board, its footprint
 // about 1; the test looks at the buckets a small box around a top centre touches.
@@ -115,6 +119,10 @@ void RenderPass3D::Draw(const CameraView& view, GfxDevice& device) {
 void RenderPass3D::Draw(const CameraView& view, std::span<Renderer* const> renderers,
                         GfxDevice& device) {
     mView = view;
+    {
+        const glm::vec2 up(view.worldToScreen * glm::vec4(0.0f, 1.0f, 0.0f, 0.0f));
+        mUprightIsVertical = std::fabs(up.x) * 1000.0f <= std::fabs(up.y);
+    }
     mStats = {};
     mMeshItems.clear();
     mItems.clear();
@@ -153,7 +161,7 @@ void RenderPass3D::AddMesh(const Mesh& mesh, const Material& material,
                            const glm::mat4& localToWorld, int sortingOrder,
                            std::uint64_t sequence) {
     if (mesh.TriangleCount() == 0) return;
-    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false});
+    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false, false});
 }
 
 void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
@@ -162,7 +170,7 @@ void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
     mInScreenItem = true;
     const int v = static_cast<int>(mVertices.size());
     const int i = static_cast<int>(mIndices.size());
-    mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, i, 0,
+    mItems.push_back({material.renderQueue, sortingOrder, depth, sequence, &material, v, 0, 0, i, 0,
                       glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), nullptr, glm::mat4(1.0f), false, -1,
                       -1, -1});
 }
@@ -173,6 +181,7 @@ int RenderPass3D::AddScreenVertex(const GfxVertex& vertex) {
     mVertices.push_back(vertex);
     item.bounds = glm::vec4(glm::min(glm::vec2(item.bounds), vertex.position),
                             glm::max(glm::vec2(item.bounds.z, item.bounds.w), vertex.position));
+    item.hullVertexCount = item.vertexCount + 1;
     return item.vertexCount++;
 }
 
@@ -298,6 +307,12 @@ void RenderPass3D::FindCoveredTops() {
                             if (off > kTurnTolerance) continue;
                         }
                         covered = true;
+                        MeshItem& top = mMeshItems[static_cast<std::size_t>(upper.meshItem)];
+                        const MeshItem& under =
+                            mMeshItems[static_cast<std::size_t>(lower.meshItem)];
+                        top.onTwin = top.mesh == under.mesh &&
+                                     top.material->color == under.material->color &&
+                                     top.material->mainTexture == under.material->mainTexture;
                     }
                 }
             }
@@ -350,6 +365,17 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     std::fill(mRemap.begin(), mRemap.begin() + static_cast<std::ptrdiff_t>(vertexCount),
               kNotProjected);
+    // A prism in the middle of a run of one colour, upright under a camera that shows upright
+    // lines upright, has no edge left to soften (see AddSoftEdges): its loop is skipped.
+    bool upright = false;
+    if (const auto& face = mesh.GetTopFace()) {
+        const glm::vec3 up = linear * (face->topCenter - face->bottomCenter);
+        const float len = glm::length(up);
+        upright = len > 0.0f && up.y / len > 0.99999f;
+    }
+    const bool smooth = mEdgeSmoothing && material.blend != BlendMode::Opaque &&
+                        !(upright && m.topCovered && m.onTwin && mUprightIsVertical);
+    if (smooth) mTriangleDrawn.assign(static_cast<std::size_t>(mesh.TriangleCount()), 0);
 
     const std::vector<int>& indices = mesh.Indices();
     const std::vector<glm::vec2>& uvs = mesh.Uvs();
@@ -364,10 +390,13 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     const int triangles = mesh.TriangleCount();
     const float nearClip = mView.nearClip, farClip = mView.farClip;
     glm::vec2 lo(1e30f), hi(-1e30f);
+    // The view is orthographic: projecting is affine.
+    const glm::mat3 toScreenLinear(toScreen);
+    const glm::vec3 toScreenOffset(toScreen[3]);
     auto project = [&](int v) -> const glm::vec3& {
         const std::size_t i = static_cast<std::size_t>(v);
         if (mRemap[i] == kNotProjected) {
-            mProjected[i] = glm::vec3(toScreen * glm::vec4(positions[i], 1.0f));
+            mProjected[i] = toScreenLinear * positions[i] + toScreenOffset;
             mRemap[i] = kNoVertex;
         }
         return mProjected[i];
@@ -397,32 +426,128 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
                 const glm::vec2 p(mProjected[cv]);
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
-                mVertices.push_back(
-                    {p, groupColors[group[cv]],
-                     uvs[cv] * material.mainTextureScale + material.mainTextureOffset});
+                // Written field by field in place: a vertex built aside and copied in is read
+                // back before its parts have landed, which stalls the copy.
+                GfxVertex& out = mVertices.emplace_back();
+                out.position = p;
+                out.color = groupColors[group[cv]];
+                out.uv = uvs[cv] * material.mainTextureScale + material.mainTextureOffset;
             }
             mIndices.push_back(mRemap[cv]);
         }
+        if (smooth) mTriangleDrawn[static_cast<std::size_t>(t)] = 1;
+    }
+    if (static_cast<int>(mIndices.size()) == firstIndex) return;
+    const int hullVertexCount = static_cast<int>(mVertices.size()) - firstVertex;
+    if (smooth && AddSoftEdges(mesh, m.topCovered, m.onTwin, firstVertex)) {
+        lo -= glm::vec2(2.0f * kSoftEdgeWidth);
+        hi += glm::vec2(2.0f * kSoftEdgeWidth);
     }
     const int indexCount = static_cast<int>(mIndices.size()) - firstIndex;
-    if (indexCount == 0) return;
     // Upright prisms (tiles and cell plates at rest, standing on the board) keep the centre
     // order among themselves; any other closed convex mesh is ordered exactly where it
     // overlaps something.
-    bool exact = false;
-    if (mesh.IsConvexSolid()) {
-        exact = true;
-        if (const auto& face = mesh.GetTopFace()) {
-            const glm::vec3 up = linear * (face->topCenter - face->bottomCenter);
-            const float len = glm::length(up);
-            exact = !(len > 0.0f && up.y / len > 0.99999f);
-        }
-    }
+    const bool exact = mesh.IsConvexSolid() && !upright;
     if (exact) ++mExactItems;
     mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
-                      firstVertex, static_cast<int>(mVertices.size()) - firstVertex, firstIndex,
-                      indexCount, glm::vec4(lo, hi), mesh.IsConvexSolid() ? &mesh : nullptr,
-                      toScreen, exact, -1, -1, -1});
+                      firstVertex, static_cast<int>(mVertices.size()) - firstVertex,
+                      hullVertexCount, firstIndex, indexCount, glm::vec4(lo, hi),
+                      mesh.IsConvexSolid() ? &mesh : nullptr, toScreen, exact, -1, -1, -1});
+}
+
+// Step 3b. Soft edges. Point sampling puts a pixel wholly in or out of a face, so an outline
+// against whatever lies behind steps from one colour to the other. Along every edge where one
+// side of the surface is drawn and the other is not (the object's outline on screen), a strip
+// one pixel wide is added outside, in the drawn face's colour with its opacity falling to zero
+// across the strip: the blend then gives each pixel beside the edge about the share of it the
+// object covers, the same in every device, with nothing extra to set up in any of them. Edges
+// inside the drawn surface get no strip, so faces of one object meet without a seam; strips go
+// outside the object only, so two objects that meet never let the background through. Corners
+// of the strip are mitred, so neighbouring strips meet without a notch or an overlap. Left
+// alone: edges in the upper half of a prism another prism stands on (that one hides them), in
+// the lower half of a prism standing on its twin (one colour meets itself there) and edges
+// along a pixel axis (upright sides of a board seen without roll: straight lines show no
+// steps). Returns whether any strip was added.
+bool RenderPass3D::AddSoftEdges(const Mesh& mesh, bool topCovered, bool onTwin, int firstVertex) {
+    const std::vector<int>& indices = mesh.Indices();
+    const std::vector<int>& group = mesh.PositionGroup();
+    const std::vector<glm::vec3>& positions = mesh.Positions();
+    if (group.size() != positions.size()) return false;
+    // A prism under another hides its upper half behind it; one standing on its twin meets it
+    // in one colour along its lower half. Edges wholly in such a half need no strip.
+    glm::vec3 axis(0.0f);
+    float middle = 0.0f;
+    if ((topCovered || onTwin) && mesh.GetTopFace()) {
+        const Mesh::TopFace& top = *mesh.GetTopFace();
+        axis = top.topCenter - top.bottomCenter;
+        middle = glm::dot(axis, (top.topCenter + top.bottomCenter) * 0.5f);
+    }
+    const bool halves = glm::dot(axis, axis) > 0.0f;
+    auto hiddenHalf = [&](int v) {
+        const float along = glm::dot(axis, positions[static_cast<std::size_t>(v)]);
+        return along > middle ? topCovered : onTwin;
+    };
+    if (mEdgeNormal.size() < group.size()) mEdgeNormal.resize(group.size(), glm::vec2(0.0f));
+    mOutline.clear();
+    for (const Mesh::Edge& e : mesh.Edges()) {
+        const bool drawn0 = mTriangleDrawn[static_cast<std::size_t>(e.t0)] != 0;
+        const bool drawn1 = e.t1 >= 0 && mTriangleDrawn[static_cast<std::size_t>(e.t1)] != 0;
+        if (drawn0 == drawn1) continue;
+        const std::size_t t = static_cast<std::size_t>(drawn0 ? e.t0 : e.t1);
+        const std::size_t slot = static_cast<std::size_t>(drawn0 ? e.slot0 : e.slot1);
+        const int ia = indices[3 * t + slot];
+        const int ib = indices[3 * t + (slot + 1) % 3];
+        const int ic = indices[3 * t + (slot + 2) % 3];
+        if (halves && hiddenHalf(ia) && hiddenHalf(ib)) continue;
+        const glm::vec2 a(mProjected[static_cast<std::size_t>(ia)]);
+        const glm::vec2 b(mProjected[static_cast<std::size_t>(ib)]);
+        const glm::vec2 c(mProjected[static_cast<std::size_t>(ic)]);
+        const glm::vec2 d = b - a;
+        // An edge along a pixel axis shows no steps: it needs no strip (and a rectangle on
+        // pixel bounds keeps its crisp border).
+        if (!(std::fabs(d.x) >= kAxisSlack && std::fabs(d.y) >= kAxisSlack)) continue;
+        const float length2 = glm::dot(d, d);
+        glm::vec2 n = glm::vec2(d.y, -d.x) / std::sqrt(length2);
+        if (glm::dot(n, c - a) > 0.0f) n = -n;  // away from the face
+        mOutline.push_back({ia, ib, n});
+        ++mStats.softEdges;
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ia)])] += n;
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(ib)])] += n;
+    }
+    if (mOutline.empty()) return false;
+    // The strip's outer corner: along the mean of the normals met there, as far as keeps the
+    // strip one pixel wide on both edges (limited at sharp corners).
+    auto outer = [&](int v, glm::vec2 n) {
+        const glm::vec2 sum =
+            mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(v)])];
+        const float length = glm::length(sum);
+        const glm::vec2 m = length > 1e-3f ? sum / length : n;
+        const float along = std::max(glm::dot(m, n), 0.5f);
+        return glm::vec2(mProjected[static_cast<std::size_t>(v)]) + m * (kSoftEdgeWidth / along);
+    };
+    for (const OutlineEdge& e : mOutline) {
+        const int innerA = mRemap[static_cast<std::size_t>(e.a)];
+        const int innerB = mRemap[static_cast<std::size_t>(e.b)];
+        const int outerA = static_cast<int>(mVertices.size()) - firstVertex;
+        const int outerB = outerA + 1;
+        mVertices.resize(mVertices.size() + 2);
+        GfxVertex* out = mVertices.data() + firstVertex + outerA;
+        for (int k = 0; k < 2; ++k) {
+            const GfxVertex& inner =
+                mVertices[static_cast<std::size_t>(firstVertex + (k == 0 ? innerA : innerB))];
+            out[k].position = outer(k == 0 ? e.a : e.b, e.n);
+            out[k].color = {inner.color.r, inner.color.g, inner.color.b, 0};
+            out[k].uv = inner.uv;
+        }
+        mIndices.insert(mIndices.end(), {innerA, innerB, outerB, innerA, outerB, outerA});
+    }
+    for (const OutlineEdge& e : mOutline) {
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(e.a)])] =
+            glm::vec2(0.0f);
+        mEdgeNormal[static_cast<std::size_t>(group[static_cast<std::size_t>(e.b)])] =
+            glm::vec2(0.0f);
+    }
+    return true;
 }
 
 // The lit colours and facings of a mesh's distinct normals for one material colour and one
@@ -709,7 +834,7 @@ void RenderPass3D::Hull(int index, int& first, int& count) {
     Item& item = mItems[static_cast<std::size_t>(index)];
     if (item.hullFirst < 0) {
         mHullScratch.clear();
-        for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v)
+        for (int v = item.firstVertex; v < item.firstVertex + item.hullVertexCount; ++v)
             mHullScratch.push_back(mVertices[static_cast<std::size_t>(v)].position);
         std::sort(mHullScratch.begin(), mHullScratch.end(),
                   [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -803,13 +928,15 @@ void RenderPass3D::Emit(GfxDevice& device) {
         const auto first = mVertices.begin() + item.firstVertex;
         mBatchVertices.insert(mBatchVertices.end(), first, first + item.vertexCount);
         const int* local = mIndices.data() + item.firstIndex;
-        for (int i = 0; i < item.indexCount; ++i) mBatchIndices.push_back(base + local[i]);
+        const std::size_t at = mBatchIndices.size();
+        mBatchIndices.resize(at + static_cast<std::size_t>(item.indexCount));
+        int* out = mBatchIndices.data() + at;
+        for (int i = 0; i < item.indexCount; ++i) out[i] = base + local[i];
     }
     if (!mBatchIndices.empty()) Flush(device, batchTexture, batchBlend);
 }
 
 void RenderPass3D::Flush(GfxDevice& device, TextureId texture, BlendMode blend) {
-    BreakScreenRectangles(mBatchVertices, mBatchIndices);
     device.DrawTriangles(texture, mBatchVertices, mBatchIndices, blend);
     mStats.triangles += static_cast<int>(mBatchIndices.size() / 3);
     ++mStats.batches;

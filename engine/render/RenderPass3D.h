@@ -36,7 +36,9 @@ struct CameraView {
 // culls back faces, shades each face with the fixed light, leaves out the top face of every
 // prism that another prism stands on, sorts whole objects back to front (render queue first,
 // then sorting order, then the depth of the object's centre) and hands the result to the device
-// as 2D triangles, one draw per run of equal texture and blending. Upright prisms on the board
+// as 2D triangles, one draw per run of equal texture and blending. The outlines of meshes get a
+// soft strip one pixel wide that fades out (anti-aliasing that every device draws alike; see
+// AddSoftEdges); screen-space items keep their own edges. Upright prisms on the board
 // are drawn right by their centre depth; a closed convex object that is not one (a tile turning
 // over an edge, a box) is ordered exactly against everything it overlaps on screen.
 //
@@ -58,6 +60,7 @@ public:
         int culled = 0;            // objects wholly off screen or outside the clip planes
         int exactObjects = 0;      // objects ordered exactly (not upright prisms)
         int topologicalSorts = 0;  // frames whose order needed the full topological sort
+        int softEdges = 0;         // outline edges given a soft strip
     };
 
     RenderPass3D();
@@ -73,6 +76,10 @@ public:
     // Orders every frame with exact objects by the full topological sort instead of moving
     // each exact object on its own. Both give a correct order; tests check both.
     void ForceTopologicalSort(bool force) { mForceTopological = force; }
+    // Soft outlines on meshes (on by default; see AddSoftEdges). Off gives the hard-edged
+    // picture, pixel for pixel what a depth buffer would show, for tests that compare with one.
+    void SetEdgeSmoothing(bool on) { mEdgeSmoothing = on; }
+    bool EdgeSmoothing() const { return mEdgeSmoothing; }
 
     // ---- Called by renderers from Collect ----
     const CameraView& View() const { return mView; }
@@ -103,6 +110,7 @@ private:
     void Collect(std::span<Renderer* const> renderers);
     void FindCoveredTops();
     void ProjectMesh(const MeshItem& m);
+    bool AddSoftEdges(const Mesh& mesh, bool topCovered, bool onTwin, int firstVertex);
     void SortItems();
     void RefineOrder();
     void RankFromOrder();
@@ -138,10 +146,19 @@ private:
     std::vector<int> mGridStart, mGridFill, mGridItems;
     std::vector<int> mEdgeFrom, mEdgeTo, mEdgeStart, mEdgeList, mInDegree, mReady, mSorted;
     std::vector<char> mPlaced;
+    struct OutlineEdge {
+        int a, b;     // mesh vertices, in the drawn triangle's order
+        glm::vec2 n;  // outward normal on screen
+    };
+    std::vector<char> mTriangleDrawn;    // per mesh triangle: emitted this time
+    std::vector<OutlineEdge> mOutline;   // one mesh's outline edges
+    std::vector<glm::vec2> mEdgeNormal;  // per position group: sum of its outline normals
     std::vector<GfxVertex> mBatchVertices;
     std::vector<int> mBatchIndices;
     bool mInScreenItem = false;
     bool mForceTopological = false;
+    bool mEdgeSmoothing = true;
+    bool mUprightIsVertical = false;  // world up is straight up or down on screen
 };
 
 }  // namespace hex

@@ -190,8 +190,12 @@ void WalkSpans(const Setup& s, SpanFn&& span) {
 
 // ---- 3. Pixels ----
 
+// round(v / 255) for v in [0, 255 * 255], without a division.
+inline int Div255(int v) {
+    return ((v + 128) * 257) >> 16;
+}
 inline int Mul255(int a, int b) {
-    return (a * b + 127) / 255;
+    return Div255(a * b);
 }
 
 template <BlendMode kMode>
@@ -209,9 +213,9 @@ inline void Put(std::uint8_t* d, int r, int g, int b, int a) {
             d[3] = 255;
         } else if (a != 0) {
             const int inv = 255 - a;
-            d[0] = static_cast<std::uint8_t>((r * a + d[0] * inv + 127) / 255);
-            d[1] = static_cast<std::uint8_t>((g * a + d[1] * inv + 127) / 255);
-            d[2] = static_cast<std::uint8_t>((b * a + d[2] * inv + 127) / 255);
+            d[0] = static_cast<std::uint8_t>(Div255(r * a + d[0] * inv));
+            d[1] = static_cast<std::uint8_t>(Div255(g * a + d[1] * inv));
+            d[2] = static_cast<std::uint8_t>(Div255(b * a + d[2] * inv));
             d[3] = static_cast<std::uint8_t>(a + Mul255(d[3], inv));
         }
     } else {
@@ -261,8 +265,21 @@ void FillColoured(const FillTarget& t, const Setup& s) {
         }
         return;
     }
+    const Setup::Plane a = s.MakePlane(c0.a, c1.a, c2.a);
+    if (NearlyUniform({c0.r, c0.g, c0.b, 255}, {c1.r, c1.g, c1.b, 255}, {c2.r, c2.g, c2.b, 255})) {
+        // One colour fading in or out (soft edges, fades): only the opacity varies.
+        WalkSpans(s, [&](std::int64_t y, std::int64_t left, std::int64_t right) {
+            std::uint8_t* d = t.pixels + y * t.pitch + left * 4;
+            float va = a.At(static_cast<float>(left) + 0.5f, static_cast<float>(y) + 0.5f);
+            for (std::int64_t x = left; x <= right; ++x, d += 4) {
+                Put<kMode>(d, c0.r, c0.g, c0.b, Channel(va));
+                va += a.dx;
+            }
+        });
+        return;
+    }
     const Setup::Plane r = s.MakePlane(c0.r, c1.r, c2.r), g = s.MakePlane(c0.g, c1.g, c2.g),
-                       b = s.MakePlane(c0.b, c1.b, c2.b), a = s.MakePlane(c0.a, c1.a, c2.a);
+                       b = s.MakePlane(c0.b, c1.b, c2.b);
     WalkSpans(s, [&](std::int64_t y, std::int64_t left, std::int64_t right) {
         std::uint8_t* d = t.pixels + y * t.pitch + left * 4;
         const float py = static_cast<float>(y) + 0.5f;

@@ -220,7 +220,8 @@ TEST_F(LevelEndFlow, GivingUpThenReplayStartsTheStoredLevelAgain) {
     ASSERT_TRUE(WaitFor("ReviveLayer", 15.0));
     H().StepFrames(1);
     CloseBreak();
-    const HexGame* first = Game();
+    // By handle: the next game may be built where the last one lay in memory.
+    const Ref<HexGame> first(Game());
 
     TapOn("ReviveLayer", "Btn_Close");
     ASSERT_TRUE(WaitFor("FailLayer", 2.0));
@@ -228,7 +229,7 @@ TEST_F(LevelEndFlow, GivingUpThenReplayStartsTheStoredLevelAgain) {
     TapOn("FailLayer", "Btn_Replay");
     H().StepFrames(2);
     EXPECT_EQ(Find("FailLayer"), nullptr);
-    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game() != first; }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return Game() != nullptr && Game() != first.Get(); }, 5.0));
     EXPECT_EQ(Game()->curLevel, kFullLevel);
     // The same full board again: the revive screen comes back.
     ASSERT_TRUE(WaitFor("ReviveLayer", 15.0));

@@ -207,11 +207,11 @@ TEST_F(HomeFlow, PauseGoesOnOrReplaysTheLevelAfresh) {
     EXPECT_EQ(FindNode("PauseDialog"), nullptr);
     EXPECT_EQ(Archive(), played);
 
-    const HexGame* first = Game();
+    const Ref<HexGame> first(Game());  // by handle: a new game may reuse the old one's memory
     ASSERT_TRUE(Open("Btn_Pause", "PauseDialog"));
     ASSERT_TRUE(Tap("Btn_RePlay"));
-    ASSERT_TRUE(
-        StepUntil([&] { return Game() != nullptr && Game() != first && Game()->IsStarted(); }));
+    ASSERT_TRUE(StepUntil(
+        [&] { return Game() != nullptr && Game() != first.Get() && Game()->IsStarted(); }));
     EXPECT_EQ(Game()->curLevel, 4);
     EXPECT_NE(Archive(), played);  // afresh, not the board left behind
 }
@@ -480,10 +480,10 @@ TEST_F(HomeFlow, TheDebugPanelMovesTheLimitAndJumpsToALevel) {
 
     for (auto [value, level] : {std::pair{1.9f, 1}, std::pair{180.0f, 180}}) {
         FindNode("Slider_Change")->GetComponent<Slider>()->SetValue(value);
-        const HexGame* before = Game();
+        const Ref<HexGame> before(Game());  // by handle, as above
         ASSERT_TRUE(Tap("Btn_Jump"));
         ASSERT_TRUE(StepUntil(
-            [&] { return Game() != nullptr && Game() != before && Game()->IsStarted(); }));
+            [&] { return Game() != nullptr && Game() != before.Get() && Game()->IsStarted(); }));
         EXPECT_EQ(Game()->curLevel, level);
         EXPECT_EQ(DataMgr::Instance->GetLevel(), level);
         if (level == 1) {

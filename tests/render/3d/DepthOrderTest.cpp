@@ -105,6 +105,8 @@ protected:
         node->SetPosition(glm::vec3(0, 0.3f, 0) - node->Forward() * 17.0f);
         camera = node->AddComponent<Camera>();
         camera->orthographicSize = 2.0f;
+        // The depth buffer knows no soft edges: the pictures are compared hard-edged.
+        camera->Pass().SetEdgeSmoothing(false);
     }
     void TearDown() override { GfxDevice::SetCurrent(previous); }
 

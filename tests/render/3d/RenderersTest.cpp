@@ -12,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/SoftwareQuadGuard.h"
 #include "engine/render/TextLabel3D.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
@@ -42,6 +41,8 @@ protected:
         node->SetPosition({0, 0, -10});
         camera = node->AddComponent<Camera>();
         camera->orthographicSize = 5.0f;
+        // These cases count and read the faces themselves; soft edges have tests of their own.
+        camera->Pass().SetEdgeSmoothing(false);
     }
     void TearDown() override {
         GfxDevice::SetCurrent(previousDevice);
@@ -75,69 +76,11 @@ protected:
     Camera* camera = nullptr;
 };
 
-// ---- The SDL rectangle trap ----
-
-TEST(SoftwareQuadGuard, BreaksExactlyTheUprightOneColourPairs) {
-    auto quad = [](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, Rgba8 color) {
-        return std::vector<GfxVertex>{
-            {a, color, {}}, {b, color, {}}, {c, color, {}}, {d, color, {}}};
-    };
-    const Rgba8 grey{120, 120, 120, 255};
-    struct Case {
-        const char* name;
-        std::vector<GfxVertex> vertices;
-        std::vector<int> indices;
-        int broken;
-    };
-    const Case cases[] = {
-        {"upright, fan order",
-         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
-         {0, 1, 2, 0, 2, 3},
-         1},
-        // SDL's own test only knows pairs whose shared edge runs top-left to bottom-right.
-        {"upright, other diagonal",
-         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
-         {0, 1, 3, 1, 2, 3},
-         0},
-        {"tilted", quad({10, 10}, {30, 11}, {30, 21}, {10, 20}, grey), {0, 1, 2, 0, 2, 3}, 0},
-        {"two unrelated triangles",
-         quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey),
-         {0, 1, 2, 2, 3, 0},
-         1},
-        {"one triangle", quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey), {0, 1, 2}, 0},
-        {"white corner goes down",
-         quad({0, 0}, {5, 0}, {5, 5}, {0, 5}, Rgba8{255, 255, 255, 255}),
-         {0, 1, 2, 0, 2, 3},
-         1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<GfxVertex> v = c.vertices;
-        EXPECT_EQ(BreakScreenRectangles(v, c.indices), c.broken);
-        int changed = 0;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (v[i].color == c.vertices[i].color) continue;
-            ++changed;
-            EXPECT_EQ(std::abs(int(v[i].color.r) - int(c.vertices[i].color.r)), 1);
-            EXPECT_EQ(v[i].color.g, c.vertices[i].color.g);
-        }
-        EXPECT_EQ(changed, c.broken);
-        EXPECT_EQ(BreakScreenRectangles(v, c.indices), 0);  // nothing left for SDL to take
-    }
-    // A quad in two colours is drawn as triangles anyway.
-    std::vector<GfxVertex> two = quad({10, 10}, {30, 10}, {30, 20}, {10, 20}, grey);
-    two[3].color = {121, 120, 120, 255};
-    EXPECT_EQ(BreakScreenRectangles(two, std::vector<int>{0, 1, 2, 0, 2, 3}), 0);
-}
-
-TEST_F(RenderersTest, TheFrontOfABoxFacingTheCameraIsNotLeftAsARectangle) {
+TEST_F(RenderersTest, OnlyTheFrontOfABoxFacingTheCameraIsDrawn) {
     Box({0, 0, 0}, {0.8f, 0.4f, 0.2f, 1});
     Draw();
     ASSERT_EQ(device.calls.size(), 1u);
-    auto& call = device.calls[0];
-    EXPECT_EQ(call.indices.size(), 6u);  // only the front face: the others are culled
-    std::vector<GfxVertex> copy = call.vertices;
-    EXPECT_EQ(BreakScreenRectangles(copy, call.indices), 0);
+    EXPECT_EQ(device.calls[0].indices.size(), 6u);  // the others are culled
 }
 
 // ---- Materials, queues, layers ----
