@@ -41,7 +41,7 @@ RenderHarness::~RenderHarness() {
 }
 
 void RenderHarness::RenderHook() {
-    if (device == nullptr) return;
+    if (device == nullptr || (mDrawKeptOnly && !mKeep)) return;
     if (area) {
         area->BeginFrame();
         pipeline->RenderFrame(*area);

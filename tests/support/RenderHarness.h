@@ -53,11 +53,15 @@ public:
     const Bitmap& LastFrame() const { return mFrame; }  // empty before the first frame
     Rgba8 PixelAt(int x, int y) const { return mFrame.At(x, y); }
     void SetKeepFrames(bool keep) { mKeep = keep; }  // on by default
+    // Off by default. On: a frame that is not kept is not drawn either (the scene still steps),
+    // for tests that look at a few pictures of long sessions.
+    void SetDrawKeptFramesOnly(bool only) { mDrawKeptOnly = only; }
 
 private:
     void RenderHook();
     Bitmap mFrame;
     bool mKeep = true;
+    bool mDrawKeptOnly = false;
 };
 
 }  // namespace hex::testing

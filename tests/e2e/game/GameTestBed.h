@@ -81,6 +81,9 @@ protected:
                 mPlayArea ? testing::RenderHarness::Output::PlayArea
                           : testing::RenderHarness::Output::Software);
             mRenderHarness->SetKeepFrames(false);
+            // Only the frames a test looks at are drawn: a session of many seconds in software
+            // at full size would otherwise cost most of the suite's time under the sanitizers.
+            mRenderHarness->SetDrawKeptFramesOnly(true);
             mHarness = mRenderHarness.get();
         } else {
             mPlainHarness = std::make_unique<testing::Harness>();
