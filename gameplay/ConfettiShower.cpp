@@ -100,13 +100,13 @@ void ConfettiShower::Burst(glm::vec2 origin, int count, glm::vec2 aim) {
         p.position = origin + glm::vec2(mRandom.Range(-12.0f, 12.0f), mRandom.Range(-12.0f, 12.0f));
         p.velocity = speed * glm::vec2(std::cos(angle), std::sin(angle));
         p.disc = mRandom.Range(0, 5) == 0;
-        p.size = p.disc ? glm::vec2(mRandom.Range(13.0f, 18.0f))
-                        : glm::vec2(mRandom.Range(11.0f, 16.0f), mRandom.Range(20.0f, 30.0f));
+        p.size = p.disc ? glm::vec2(mRandom.Range(18.0f, 24.0f))
+                        : glm::vec2(mRandom.Range(15.0f, 21.0f), mRandom.Range(28.0f, 40.0f));
         p.colour = kPalette[static_cast<std::size_t>(mRandom.Range(0, 8))];
         p.angle = mRandom.Range(0.0f, 360.0f);
         p.spin = mRandom.Range(150.0f, 520.0f) * (mRandom.Range(0, 2) == 0 ? -1.0f : 1.0f);
         p.flip = mRandom.Range(0.0f, 6.2832f);
-        p.flipRate = mRandom.Range(4.5f, 11.0f);
+        p.flipRate = mRandom.Range(3.0f, 7.0f);
         p.sway = mRandom.Range(0.0f, 6.2832f);
         p.swayRate = mRandom.Range(2.5f, 4.5f);
         p.age = 0.0f;
@@ -136,11 +136,16 @@ void ConfettiShower::Update() {
         p.age += dt;
         if (p.age >= p.life) continue;
         ++live;
-        p.velocity.y -= kGravity * dt;
-        p.velocity *= keep;
-        // Settled pieces fall at paper speed (each its own), swaying more the slower they go
-        // sideways.
+        // Paper meets more air the faster it falls: gravity fades out towards each piece's
+        // own settled fall, and one thrown down faster slows to it.
         const float fall = kFallMin + (kFallMax - kFallMin) * (p.swayRate - 2.5f) * 0.5f;
+        if (p.velocity.y >= 0.0f) {
+            p.velocity.y -= kGravity * dt;
+        } else {
+            const float r = p.velocity.y / fall;
+            p.velocity.y -= kGravity * dt * std::max(0.0f, 1.0f - r * r);
+        }
+        p.velocity *= keep;
         if (p.velocity.y < -fall) p.velocity.y += (-fall - p.velocity.y) * settle;
         const float falling = Smooth(0.0f, fall, -p.velocity.y);
         p.sway += p.swayRate * dt;
@@ -157,7 +162,7 @@ glm::vec4 ConfettiShower::Shade(const Piece& p) {
     // Front lit, back a little darker and cooler; edge-on pieces darker still; a glint when a
     // face turns square to the viewer.
     const float turn = std::fabs(facing);
-    float light = 0.58f + 0.42f * turn;
+    const float light = 0.66f + 0.34f * turn;
     glm::vec3 c = p.colour * light;
     if (facing < 0.0f) c *= glm::vec3(0.8f, 0.82f, 0.9f);
     const float glint = Smooth(0.93f, 1.0f, turn);
@@ -171,7 +176,7 @@ glm::vec2 ConfettiShower::HalfExtents(const Piece& p) {
     const float t = std::clamp(p.age / kPopSeconds, 0.0f, 1.0f);
     const float pop = 1.0f + 0.25f * std::sin(3.1416f * t) * (1.0f - t);  // a small overshoot
     const float scale = t * pop;
-    const float turn = std::max(0.12f, std::fabs(std::cos(p.flip)));
+    const float turn = std::max(0.3f, std::fabs(std::cos(p.flip)));
     return {0.5f * p.size.x * scale, 0.5f * p.size.y * scale * turn};
 }
 
