@@ -130,8 +130,8 @@ private:
 };
 
 // 61 heaps on the 61 cells (1,000 tiles): mixed bases under short top runs of three colours, so
-// that many neighbours match and paths run long.
-std::string BoardText() {
+// that many neighbours match and paths run long; every fifth heap frozen when `frozen`.
+std::string BoardText(bool frozen) {
     SeededRandom random(17);
     std::string cells, heaps;
     int tiles = 0, heapIndex = 0;
@@ -158,14 +158,16 @@ std::string BoardText() {
             for (int i = 0; i < run; ++i) values += "," + std::to_string(top);
             tiles += height;
             heaps += std::string(heaps.empty() ? "" : ",") + "{\"x\":" + std::to_string(r) +
-                     ",\"y\":" + std::to_string(c) + ",\"propType\":1,\"values\":[" + values + "]}";
+                     ",\"y\":" + std::to_string(c) +
+                     ",\"propType\":" + (frozen && heapIndex % 5 == 0 ? "2" : "1") +
+                     ",\"values\":[" + values + "]}";
         }
     if (tiles != 1000) throw std::logic_error("the board should hold 1,000 tiles");
     return "{\"target\":{\"score\":100000,\"frozen\":0,\"board\":0},\"grounds\":[" + cells +
            "],\"inits\":[" + heaps + "]}";
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+void LevelFrames(benchmark::State& state, bool frozen) {
     VirtualClock clock(1.0 / 60.0);
     AssetLoader assets;
     AssetLoader* previousAssets = AssetLoader::Install(&assets);
@@ -182,7 +184,7 @@ void BM_LevelFrame(benchmark::State& state) {
         Node* cameraNode = scene.CreateNode("GameCamera");
         cameraNode->AddComponent<Camera>();
         BenchHost host(*cameraNode);
-        host.texts.level = BoardText();
+        host.texts.level = BoardText(frozen);
 
         HexLevel* level = nullptr;
         auto build = [&] {
@@ -245,7 +247,17 @@ void BM_LevelFrame(benchmark::State& state) {
     GfxDevice::SetCurrent(previousDevice);
     AssetLoader::Install(previousAssets);
 }
+void BM_LevelFrame(benchmark::State& state) {
+    LevelFrames(state, false);
+}
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The same with every fifth heap frozen (12 ice blocks, each ordered exactly against the tiles
+// it overlaps).
+void BM_LevelFrameIce(benchmark::State& state) {
+    LevelFrames(state, true);
+}
+BENCHMARK(BM_LevelFrameIce)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 }  // namespace hex

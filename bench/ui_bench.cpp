@@ -3,7 +3,7 @@
 // toggles, a slider, a grid, a recycling list in a scroll view, a faded dialog and a tutorial
 // mask) drawn into a device that draws nothing. Measures the frame loop's interface work
 // (layout in late update, the interface pass's layout and triangle building) and reports heap
-// allocations per frame in `allocs`, draw calls and triangles.
+// allocations per frame in `allocs`, draw calls and triangles. Also the win's confetti shower.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -31,6 +31,7 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VectorArt.h"
+#include "gameplay/ConfettiShower.h"
 
 namespace hex {
 namespace {
@@ -190,6 +191,50 @@ void BM_UiLayoutAndDraw(benchmark::State& state) {
     GfxDevice::SetCurrent(prevDevice);
 }
 BENCHMARK(BM_UiLayoutAndDraw)->Unit(benchmark::kMicrosecond);
+
+// The win's confetti in full flight: three bursts' worth of pieces (156) simulated and drawn each
+// frame, thrown again as they fall away; `allocs` per frame, bursts included.
+void BM_WinConfetti(benchmark::State& state) {
+    VirtualClock clock(1.0 / 60.0);
+    NullDevice device;
+    FixedFont font;
+    GfxDevice* prevDevice = GfxDevice::SetCurrent(&device);
+    FontBackend* prevFont = FontBackend::SetCurrent(&font);
+    {
+        RenderPipeline pipeline;
+        FrameLoop loop(clock);
+        loop.SetRenderHook([&] { pipeline.RenderFrame(device); });
+        Canvas& canvas = Ui::CreateCanvas(loop.GetScene(), "Canvas");
+        ConfettiShower& shower = *Ui::CreateStretched(canvas.GetNode(), "Confetti")
+                                      .GetNode()
+                                      .AddComponent<ConfettiShower>();
+        auto refill = [&shower] {
+            if (shower.LiveCount() > 100) return;
+            shower.Burst({-340.0f, -480.0f}, 36, {0.38f, 1.0f});
+            shower.Burst({340.0f, -480.0f}, 36, {-0.38f, 1.0f});
+            shower.Burst({0.0f, 660.0f}, 24, {-0.55f, 0.12f});
+            shower.Burst({0.0f, 660.0f}, 24, {0.55f, 0.12f});
+        };
+        for (int i = 0; i < 240; ++i) {  // warm-up: the atlas, buffers at their full size
+            refill();
+            loop.RunFrame();
+        }
+        UiSystem* ui = UiSystem::Find(loop.GetScene());
+        const std::uint64_t before = hexbench::AllocCount();
+        for (auto _ : state) {
+            refill();
+            loop.RunFrame();
+        }
+        state.counters["allocs"] =
+            benchmark::Counter(static_cast<double>(hexbench::AllocCount() - before),
+                               benchmark::Counter::kAvgIterations);
+        state.counters["pieces"] = shower.LiveCount();
+        state.counters["draw_calls"] = static_cast<double>(ui ? ui->LastDrawCalls() : 0);
+    }
+    FontBackend::SetCurrent(prevFont);
+    GfxDevice::SetCurrent(prevDevice);
+}
+BENCHMARK(BM_WinConfetti)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace hex

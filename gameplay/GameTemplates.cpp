@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VectorArt.h"
+#include "gameplay/ConfettiShower.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/HexInfoLayer.h"
 #include "gameplay/OpeningPanel.h"
@@ -315,6 +316,11 @@ void BuildInfoLayer(Node& root) {
         });
         if (b.field != nullptr) dbg.*(b.field) = button.GetNode().Handle();
     }
+
+    // The celebration's confetti, over the rest of the display (made here so the win throws it
+    // from a pool that is already there).
+    RectTransform& confetti = Ui::CreateStretched(root, "Confetti");
+    info.m_confetti = confetti.GetNode().AddComponent<ConfettiShower>();
 }
 
 // ---- The opening banner ------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "gameplay/HexGame.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "runtime/BossComing.h"
 #include "runtime/DangerBreathe.h"
 #include "runtime/HexLevel.h"
+#include "runtime/RuntimeArt.h"
 #include "services/app/App.h"
 #include "services/app/DontDestroy.h"
 #include "services/components/ToastUtils.h"
@@ -191,6 +193,30 @@ Task HexGame::StartGame(int virtualLevel, bool resetGame) {
     mStartMs = LoopSeconds() * 1000.0;
     SSReport::StartLevel(virtualLevel);
     curLevel = virtualLevel;
+
+    // The level art not painted yet (the first level of a launch), one texture a frame under the
+    // loading overlay, within its second: a board that shows ice or boards for the first time
+    // then does not stall on painting them.
+    if (RuntimeArt::BakedCount() < RuntimeArt::BakeTotal()) {
+        using Clock = std::chrono::steady_clock;
+        Clock::duration total{}, longest{};
+        for (bool more = true; more;) {
+            const Clock::time_point from = Clock::now();
+            more = RuntimeArt::BakeNext();
+            const Clock::duration took = Clock::now() - from;
+            total += took;
+            longest = std::max(longest, took);
+            if (more) {
+                NextFrame frame;
+                co_await frame;
+            }
+        }
+        auto ms = [](Clock::duration d) {
+            return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+        };
+        MyLog::Info("level art baked: " + std::to_string(RuntimeArt::BakeTotal()) +
+                    " textures in " + ms(total) + " ms, at most " + ms(longest) + " ms a frame");
+    }
 
     // Tile skin and the game list start loading together.
     DataMgr* data = DataMgr::Instance;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/VectorArt.h"
+#include "gameplay/ConfettiShower.h"
 #include "gameplay/HexGame.h"
 #include "gameplay/PropItem.h"
 #include "services/companion_ui/DesktopCompanionPresenter.h"
@@ -54,11 +55,6 @@ void ShowChildrenByMask(Node* group, int mask) {
     for (std::size_t i = 0; i < group->ChildCount(); ++i)
         group->GetChild(i)->SetActive((mask & (1 << i)) != 0);
 }
-
-constexpr glm::vec4 kConfetti[] = {
-    {1.0f, 0.36f, 0.42f, 1.0f}, {1.0f, 0.80f, 0.22f, 1.0f}, {0.35f, 0.82f, 0.45f, 1.0f},
-    {0.32f, 0.66f, 1.0f, 1.0f}, {0.78f, 0.50f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
-};
 
 }  // namespace
 
@@ -488,49 +484,34 @@ void HexInfoLayer::UpdatePathCount(int pathCount) {
 
 // ---- Effects -----------------------------------------------------------------------------------
 
+ConfettiShower* HexInfoLayer::Confetti() {
+    if (ConfettiShower* shower = m_confetti.Get()) return shower;
+    // A display built without one gets it here, over everything else it shows.
+    RectTransform& rect = Ui::CreateStretched(GetNode(), "Confetti");
+    m_confetti = rect.GetNode().AddComponent<ConfettiShower>();
+    return m_confetti.Get();
+}
+
+// A throw of confetti from one of the celebration's points: from a lower corner up and in
+// towards the middle, from the top down and out to both sides.
 void HexInfoLayer::Burst(NodeHandle at, int pieces) {
     Node* origin = at.Get();
-    if (origin == nullptr) return;
-    const glm::vec2 start = RectTransform::Of(*origin).AnchoredPosition();
-    Random& random = Random::Shared();
-    for (int i = 0; i < pieces; ++i) {
-        const glm::vec4 colour = kConfetti[i % 6];
-        const glm::vec2 size(random.Range(10.0f, 18.0f), random.Range(18.0f, 30.0f));
-        Image& bit = Ui::CreateImage(
-            GetNode(), "Confetti", colour, size,
-            VectorArt::RoundedRectSprite(size.x, size.y, 3.0f, Rgba8{255, 255, 255, 255}));
-        bit.SetRaycastTarget(false);
-        RectTransform& rect = RectTransform::Of(bit.GetNode());
-        rect.SetAnchoredPosition(start);
-        // Up and outward, then falling.
-        const float spread = start.x < 0.0f   ? random.Range(40.0f, 420.0f)
-                             : start.x > 0.0f ? -random.Range(40.0f, 420.0f)
-                                              : random.Range(-360.0f, 360.0f);
-        const float rise = random.Range(260.0f, 620.0f);
-        const glm::vec2 top = start + glm::vec2(spread, start.y > 0.0f ? -rise * 0.3f : rise);
-        const glm::vec2 end = top + glm::vec2(spread * 0.3f, -random.Range(380.0f, 700.0f));
-        const double seconds = random.Range(1.2f, 1.9f);
-        const NodeHandle node = bit.GetNode().Handle();
-        const float spin = random.Range(-720.0f, 720.0f);
-        Tweens::Value(0.0f, 1.0f, seconds,
-                      [node, start, top, end, spin](float t) {
-                          Node* n = node.Get();
-                          if (n == nullptr) return;
-                          const float u = 1.0f - t;
-                          const glm::vec2 p = u * u * start + 2.0f * u * t * top + t * t * end;
-                          RectTransform::Of(*n).SetAnchoredPosition(p);
-                          n->SetLocalEulerAngles({0.0f, 0.0f, spin * t});
-                          if (Graphic* g = n->GetComponent<Image>()) {
-                              glm::vec4 c = g->Color();
-                              c.a = t < 0.7f ? 1.0f : (1.0f - t) / 0.3f;
-                              g->SetColor(c);
-                          }
-                      })
-            .SetEase(Ease::Linear)
-            .SetLink(node)
-            .OnComplete([node] {
-                if (Node* n = node.Get()) n->Destroy();
-            });
+    ConfettiShower* shower = Confetti();
+    if (origin == nullptr || shower == nullptr) return;
+    shower->GetNode().SetAsLastSibling();
+    glm::vec2 start;
+    if (!RectTransform::Of(shower->GetNode())
+             .WorldToLocal(RectTransform::Of(*origin).WorldCenter(), start))
+        return;
+    const float x = RectTransform::Of(*origin).AnchoredPosition().x;
+    if (x < 0.0f) {
+        shower->Burst(start, pieces, {0.38f, 1.0f});
+    } else if (x > 0.0f) {
+        shower->Burst(start, pieces, {-0.38f, 1.0f});
+    } else {
+        // From the top: two fans, each thrown sideways and a little up, that then rain down.
+        shower->Burst(start, pieces / 2, {-0.55f, 0.12f});
+        shower->Burst(start, pieces - pieces / 2, {0.55f, 0.12f});
     }
 }
 

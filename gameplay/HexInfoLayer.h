@@ -20,6 +20,7 @@
 
 namespace hex {
 
+class ConfettiShower;
 class DangerBreathe;
 class HexGame;
 struct BoardFreeArea;
@@ -98,6 +99,7 @@ public:
     // bottom edge (the platform's advert strip) while one shows.
     NodeHandle m_rtBottomBlock;
     NodeHandle m_psLeft, m_psRight, m_psTop;  // the celebration's three bursts
+    Ref<ConfettiShower> m_confetti;           // the pieces they throw, over the whole display
     NodeHandle m_rtBoomPos;
     Ref<DangerBreathe> m_DangerBreath;
     NodeHandle m_rtPropHammer, m_rtPropMover, m_rtPropRefresher;
@@ -164,6 +166,7 @@ private:
     // The board point seen behind a node of the display, at height `h`.
     glm::vec3 WorldBehind(NodeHandle anchor, float h) const;
     void Burst(NodeHandle at, int pieces);
+    ConfettiShower* Confetti();
 
     Ref<HexGame> mPropGame;  // whose prop counts the buttons follow
     ScopedConnection mPropConnection;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -472,6 +473,41 @@ std::shared_ptr<Texture> IceTexture(int layersLeft) {
             return glm::vec4(c, std::min(a, 1.0f));
         });
     });
+}
+
+// ---- Baking ----
+
+namespace {
+
+using MakeArt = std::shared_ptr<Texture> (*)();
+
+// In the order a first level needs them least: obstacles first (only some levels show them,
+// and each takes the longest to paint), then what every level shows.
+const MakeArt kBakeList[] = {
+    [] { return IceTexture(3); },   [] { return IceTexture(2); },    [] { return IceTexture(1); },
+    [] { return BoardTexture(0); }, [] { return BoardTexture(1); },  [] { return BoardTexture(2); },
+    [] { return PlankTexture(); },  [] { return HintBubble(); },     [] { return HintTail(); },
+    [] { return VideoIcon(); },     [] { return LockIcon(); },       [] { return CellTexture(); },
+    [] { return ContactShadow(); }, [] { return DangerVignette(); }, [] { return Vignette(); },
+    [] { return Mote(); },
+};
+constexpr int kBakeCount = static_cast<int>(std::size(kBakeList));
+int sBaked = 0;
+
+}  // namespace
+
+bool BakeNext() {
+    if (sBaked >= kBakeCount) return false;
+    kBakeList[sBaked++]();
+    return sBaked < kBakeCount;
+}
+
+int BakedCount() {
+    return sBaked;
+}
+
+int BakeTotal() {
+    return kBakeCount;
 }
 
 // ---- Video hint ----

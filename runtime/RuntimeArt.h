@@ -66,6 +66,15 @@ std::shared_ptr<Texture> LockIcon();
 std::shared_ptr<Texture> Background(int index);
 // A soft glow for the low-space warning: transparent in the middle, red towards the edges.
 std::shared_ptr<Texture> DangerVignette();
+// Paints the next of the level's textures not made yet (the obstacles' ice layers, board tones,
+// planks and hint bubble, then the cells', shadows' and icons' art), so that the first level to
+// show one does not stall on painting it: a loading screen calls this once a frame until it
+// answers false (everything is made). Each call paints one texture, at most a few tens of ms.
+bool BakeNext();
+// How many of those textures are made.
+int BakedCount();
+int BakeTotal();
+
 // A smooth sphere of `radius` about the origin.
 std::shared_ptr<Mesh> Sphere(float radius, int slices = 14, int stacks = 9);
 // A flat regular hexagon in the xz plane facing up (corner on +x), for a glow or a marker.

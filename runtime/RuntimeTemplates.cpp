@@ -4,7 +4,9 @@
 // background.
 //
 // Render queues: background 1000, cell plates 1990, obstacles on cells 1992, shadows 1995,
-// board tiles and labels 2000, ice 2005, selector tiles and labels 2010, effects 3000.
+// board tiles, labels and ice 2000, selector tiles and labels 2010, effects 3000. Ice sorts with
+// the board tiles, ordered exactly against them: after the heap it encases (which shows through
+// it), before the heaps standing in front of it.
 
 #include "runtime/RuntimeTemplates.h"
 
@@ -57,7 +59,6 @@ constexpr int kBgQueue = 1000;
 constexpr int kPlateQueue = 1990;
 constexpr int kObstacleQueue = 1992;
 constexpr int kShadowQueue = 1995;
-constexpr int kIceQueue = 2005;
 constexpr int kEffectQueue = 3000;
 
 const glm::quat kFlat = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
@@ -323,8 +324,10 @@ void BuildFrozen(Node& root) {
         Node& state = Child(root, "Ice");
         state.SetLocalScale(glm::vec3(1.0f + 0.012f * static_cast<float>(i), 1.0f,
                                       1.0f + 0.012f * static_cast<float>(i)));
-        AddMesh(state, RuntimeArt::IceBlock(),
-                MakeMaterial(glm::vec4(1.0f), kIceQueue, false, RuntimeArt::IceTexture(i + 1)));
+        MeshRenderer& ice = AddMesh(state, RuntimeArt::IceBlock(),
+                                    MakeMaterial(glm::vec4(1.0f), HexItem::kBoardRenderQueue, false,
+                                                 RuntimeArt::IceTexture(i + 1)));
+        ice.orderExactly = true;
         frozen.m_ObjFrozenArr.push_back(state.Handle());
     }
 }

@@ -7,7 +7,8 @@ namespace hex {
 
 void MeshRenderer::Collect(RenderPass3D& pass) {
     if (!mMesh) return;
-    pass.AddMesh(*mMesh, DrawMaterial(), GetNode().LocalToWorld(), sortingOrder, Sequence());
+    pass.AddMesh(*mMesh, DrawMaterial(), GetNode().LocalToWorld(), sortingOrder, Sequence(),
+                 orderExactly);
 }
 
 }  // namespace hex

@@ -23,6 +23,11 @@ public:
 
     void Collect(RenderPass3D& pass) override;
 
+    // Ordered exactly against the solids it overlaps rather than by its centre: for a
+    // translucent shell around a stack (ice on a heap), drawn after what is inside it and
+    // before what stands in front of it.
+    bool orderExactly = false;
+
 private:
     std::shared_ptr<const Mesh> mMesh;
 };

@@ -30,6 +30,7 @@ struct RenderPass3D::MeshItem {
     std::uint64_t sequence;
     bool topCovered;
     bool onTwin;  // stands on a prism of the same mesh and material colour (a run of a heap)
+    bool exact;   // ordered exactly even when upright (a shell around other solids)
 };
 
 struct RenderPass3D::Item {
@@ -158,10 +159,11 @@ void RenderPass3D::Collect(std::span<Renderer* const> renderers) {
 }
 
 void RenderPass3D::AddMesh(const Mesh& mesh, const Material& material,
-                           const glm::mat4& localToWorld, int sortingOrder,
-                           std::uint64_t sequence) {
+                           const glm::mat4& localToWorld, int sortingOrder, std::uint64_t sequence,
+                           bool exact) {
     if (mesh.TriangleCount() == 0) return;
-    mMeshItems.push_back({&mesh, &material, localToWorld, sortingOrder, sequence, false, false});
+    mMeshItems.push_back(
+        {&mesh, &material, localToWorld, sortingOrder, sequence, false, false, exact});
 }
 
 void RenderPass3D::BeginScreenItem(const Material& material, int sortingOrder,
@@ -445,9 +447,9 @@ void RenderPass3D::ProjectMesh(const MeshItem& m) {
     }
     const int indexCount = static_cast<int>(mIndices.size()) - firstIndex;
     // Upright prisms (tiles and cell plates at rest, standing on the board) keep the centre
-    // order among themselves; any other closed convex mesh is ordered exactly where it
-    // overlaps something.
-    const bool exact = mesh.IsConvexSolid() && !upright;
+    // order among themselves; any other closed convex mesh, and a shell asked to be, is ordered
+    // exactly where it overlaps something.
+    const bool exact = mesh.IsConvexSolid() && (!upright || m.exact);
     if (exact) ++mExactItems;
     mItems.push_back({material.renderQueue, m.sortingOrder, centre.z, m.sequence, &material,
                       firstVertex, static_cast<int>(mVertices.size()) - firstVertex,

@@ -83,9 +83,12 @@ public:
 
     // ---- Called by renderers from Collect ----
     const CameraView& View() const { return mView; }
-    // A mesh to project; `mesh` and `material` must stay alive until Draw returns.
+    // A mesh to project; `mesh` and `material` must stay alive until Draw returns. `exact`
+    // orders a closed convex mesh exactly against the solids it overlaps even when it stands
+    // upright (a translucent shell around a stack is nearer than every piece inside it, however
+    // its centre compares with theirs).
     void AddMesh(const Mesh& mesh, const Material& material, const glm::mat4& localToWorld,
-                 int sortingOrder, std::uint64_t sequence);
+                 int sortingOrder, std::uint64_t sequence, bool exact = false);
     // Geometry a renderer has already put into output pixels (trails, particles), sorted as one
     // object at `depth`. Vertex numbers in AddScreenTriangle count from the item's first vertex.
     void BeginScreenItem(const Material& material, int sortingOrder, std::uint64_t sequence,

@@ -9,6 +9,7 @@
 #include "RuntimeTestSupport.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Template.h"
+#include "runtime/HexFrozen.h"
 #include "runtime/HexItem.h"
 #include "tests/support/RenderHarness.h"
 
@@ -140,6 +141,65 @@ void ExpectLitTiles(testing::RenderHarness::Output output) {
     const double byHeap = luma(level->GetHexGroundWorldPosition(2, 2) + 0.6f * step);
     const double byNothing = luma(level->GetHexGroundWorldPosition(0, 2) + 0.6f * step);
     EXPECT_LT(byHeap, byNothing - 10.0) << byHeap << " vs " << byNothing;
+}
+
+// Ice sorts in depth with the heap it encases: on a frozen heap standing behind a taller heap it
+// shows where the frozen heap is in view, and the taller heap in front hides it where it stands
+// over it (the front heap's pixels there are the same with the ice taken away).
+TEST_F(LookTest, IceStaysBehindATallerHeapInFront) {
+    if (!harness.Ok()) GTEST_SKIP() << "no software device or font on this machine";
+    Node* cameraNode = harness.GetScene().CreateNode("GameCamera");
+    Camera* camera = cameraNode->AddComponent<Camera>();
+    TestHost host(*cameraNode);
+    host.showNumbers = false;
+    HexLevel* level = harness.GetScene().CreateNode("Game")->AddComponent<HexLevel>();
+    level->Init(host);
+    host.texts.texts["levels/level1"] =
+        Level(HexagonCells(2), {Heap(2, 2, "[5,5,5,5,5]", 2), Heap(3, 2, "[3,3,3,3,3,3,3,3,3]")});
+    std::string error;
+    ASSERT_TRUE(level->LoadLevel(1, true, error)) << error;
+    level->DoInit();
+    harness.StepFrames(5);
+    HexHeap* back = level->GetHexHeap(2, 2);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(back->isFrozen());
+    HexFrozen* ice = back->GetNode().GetComponentInChildren<HexFrozen>(true);
+    ASSERT_NE(ice, nullptr);
+    const glm::vec3 foot = level->GetHexGroundWorldPosition(2, 2);
+    auto pixel = [&](const glm::vec3& world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        return harness.PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // The frozen heap's near side low down (hidden by the heap in front) and its top face (in
+    // view above it).
+    const std::vector<glm::vec3> hidden = {foot + glm::vec3(0.0f, 0.15f, -0.45f),
+                                           foot + glm::vec3(-0.2f, 0.25f, -0.4f),
+                                           foot + glm::vec3(0.2f, 0.05f, -0.45f)};
+    const glm::vec3 shown = foot + glm::vec3(0.0f, 0.5f, 0.1f);
+    std::vector<Rgba8> withIce;
+    for (const glm::vec3& w : hidden) withIce.push_back(pixel(w));
+    const Rgba8 iceTop = pixel(shown);
+    ASSERT_TRUE(harness.Screenshot(std::string(HEX_BINARY_DIR) + "/runtime_ice_depth.png"));
+
+    ice->GetNode().SetActive(false);
+    harness.StepFrames(1);
+    for (std::size_t i = 0; i < hidden.size(); ++i) {
+        const Rgba8 front = pixel(hidden[i]), before = withIce[i];
+        // The point lies on the red heap in front...
+        EXPECT_GT(front.r, front.b + 60) << i;
+        // ...which the ice behind it does not change.
+        EXPECT_LE(std::abs(front.r - before.r) + std::abs(front.g - before.g) +
+                      std::abs(front.b - before.b),
+                  6)
+            << i << ": " << int(before.r) << "," << int(before.g) << "," << int(before.b)
+            << " with the ice, " << int(front.r) << "," << int(front.g) << "," << int(front.b)
+            << " without";
+    }
+    // Where the frozen heap is in view the ice shows, lighter than the bare blue tiles, and still
+    // lets their colour through (bluer than it is red).
+    const Rgba8 bare = pixel(shown);
+    EXPECT_GT(iceTop.r + iceTop.g + iceTop.b, bare.r + bare.g + bare.b + 60);
+    EXPECT_GT(iceTop.b, iceTop.r + 20);
 }
 
 TEST(LitTiles, Software) {

@@ -16,7 +16,9 @@
 #include "services/components/ToastUtils.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
+#include "gameplay/ConfettiShower.h"
 #include "gameplay/HexInfoLayer.h"
+#include "runtime/RuntimeArt.h"
 #include "services/app/GlobalLoading.h"
 #include "services/data/DataMgr.h"
 #include "services/events/EventMgr.h"
@@ -81,6 +83,8 @@ TEST_F(GameFlow, ALevelOpensWithTheLoadingOverlayForASecondThenTheBossOnTenthLev
         EXPECT_EQ(Showing("IcBoss"), level == 10);
         EXPECT_EQ(TextOf("Level"), "第" + std::to_string(level) + "关");
         for (int slot = 0; slot < 3; ++slot) EXPECT_NE(Level()->GetSelectorHexHeap(slot), nullptr);
+        // The level art was painted on the loading screen, none of it left for the level.
+        EXPECT_EQ(RuntimeArt::BakedCount(), RuntimeArt::BakeTotal());
         EXPECT_TRUE(H().ErrorLines().empty()) << H().ErrorLines().front();
         Shutdown();
     }
@@ -143,7 +147,11 @@ TEST_F(GameFlow, TargetsFillAsTilesClearAndTheLevelIsWonTheMomentTheLastIsMet) {
     const std::size_t steps = Level()->Model().PlayedSteps().size();
     H().StepSeconds(0.5);
     EXPECT_EQ(Level()->Model().PlayedSteps().size(), steps);
-    EXPECT_NE(FindNode("Confetti"), nullptr);
+    // Confetti in the air over the display.
+    Node* confetti = FindNode("Confetti");
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_NE(confetti->GetComponent<ConfettiShower>(), nullptr);
+    EXPECT_GT(confetti->GetComponent<ConfettiShower>()->LiveCount(), 40);
     // No heap can be picked up any more.
     int slot = 0;
     while (slot < 3 && Level()->GetSelectorHexHeap(slot) == nullptr) ++slot;
