@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace hex {
 
@@ -310,6 +311,230 @@ inline std::uint32_t LerpTexel(std::uint32_t a, std::uint32_t b, std::uint32_t w
     return rb | ga;
 }
 
+// How a textured triangle's texels are tinted by its vertex colours: not at all (white), by one
+// colour for the whole triangle, or by colours interpolated across it.
+enum class Tint { White, Flat, Smooth };
+
+// Texture coordinates step along a span in fixed point, 16 fraction bits: a texel index is a
+// shift and a bilinear weight a mask, with no float conversion per pixel.
+constexpr int kTexelBits = 16;
+constexpr std::int64_t kTexelOne = std::int64_t{1} << kTexelBits;
+
+inline std::int64_t ToTexelFixed(float v) {
+    const float limit = 1.0e9f;  // far outside any texture; keeps the shifts in range
+    return static_cast<std::int64_t>(
+        std::floor(static_cast<double>(std::clamp(v, -limit, limit)) * kTexelOne + 0.5));
+}
+
+// The texel for a sample at (fu, fv): nearest, or bilinear between the four around it with
+// 8-bit weights. `kClamp`: the sample may lie outside the texture (its edge texels repeat);
+// without it the caller has checked that every texel read is inside.
+template <bool kSmooth, bool kClamp>
+inline std::uint32_t Sample(const FillTexture& tex, std::size_t rowBytes, std::int64_t fu,
+                            std::int64_t fv) {
+    const int maxX = tex.width - 1, maxY = tex.height - 1;
+    if constexpr (!kSmooth) {
+        std::int64_t ix = fu >> kTexelBits, iy = fv >> kTexelBits;
+        if constexpr (kClamp) {
+            ix = std::clamp<std::int64_t>(ix, 0, maxX);
+            iy = std::clamp<std::int64_t>(iy, 0, maxY);
+        }
+        return LoadTexel(tex.pixels + static_cast<std::size_t>(iy) * rowBytes +
+                         static_cast<std::size_t>(ix) * 4u);
+    } else {
+        const std::int64_t su = fu - kTexelOne / 2, sv = fv - kTexelOne / 2;
+        std::int64_t xa = su >> kTexelBits, ya = sv >> kTexelBits;
+        const auto wu = static_cast<std::uint32_t>((su & (kTexelOne - 1)) >> (kTexelBits - 8));
+        const auto wv = static_cast<std::uint32_t>((sv & (kTexelOne - 1)) >> (kTexelBits - 8));
+        std::int64_t xb = xa + 1, yb = ya + 1;
+        if constexpr (kClamp) {
+            xa = std::clamp<std::int64_t>(xa, 0, maxX);
+            xb = std::clamp<std::int64_t>(xb, 0, maxX);
+            ya = std::clamp<std::int64_t>(ya, 0, maxY);
+            yb = std::clamp<std::int64_t>(yb, 0, maxY);
+        }
+        const std::uint8_t* ra = tex.pixels + static_cast<std::size_t>(ya) * rowBytes;
+        const std::uint8_t* rb = tex.pixels + static_cast<std::size_t>(yb) * rowBytes;
+        const std::uint32_t t00 = LoadTexel(ra + xa * 4), t10 = LoadTexel(ra + xb * 4);
+        const std::uint32_t t01 = LoadTexel(rb + xa * 4), t11 = LoadTexel(rb + xb * 4);
+        if (t00 == t10 && t00 == t01 && t00 == t11)
+            return t00;  // inside a run of one colour (the middle of a nine-slice)
+        return LerpTexel(LerpTexel(t00, t10, wu), LerpTexel(t01, t11, wu), wv);
+    }
+}
+
+struct TexturedSpan {
+    std::uint8_t* d;
+    std::int64_t count;
+    std::int64_t fu, fv, du, dv;           // texel coordinates and their step, fixed point
+    float vr, vg, vb, va, dr, dg, db, da;  // the tint and its step (Tint::Smooth only)
+};
+
+template <BlendMode kMode, bool kSmooth, Tint kTint, bool kClamp>
+void DrawTexturedSpan(const FillTexture& tex, std::size_t rowBytes, Rgba8 tint, TexturedSpan sp) {
+    std::uint8_t* d = sp.d;
+    for (std::int64_t x = 0; x < sp.count; ++x, d += 4) {
+        const std::uint32_t texel = Sample<kSmooth, kClamp>(tex, rowBytes, sp.fu, sp.fv);
+        sp.fu += sp.du;
+        sp.fv += sp.dv;
+        const int tr = static_cast<int>(texel & 0xFFu), tg = static_cast<int>((texel >> 8) & 0xFFu);
+        const int tb = static_cast<int>((texel >> 16) & 0xFFu), ta = static_cast<int>(texel >> 24);
+        if constexpr (kTint == Tint::White) {
+            if constexpr (kMode == BlendMode::Opaque || kMode == BlendMode::Alpha) {
+                if (ta == 255) {  // an opaque texel is copied as it is
+                    const std::uint32_t opaque = texel;
+                    std::memcpy(d, &opaque, 4);
+                    continue;
+                }
+            }
+            Put<kMode>(d, tr, tg, tb, ta);
+        } else if constexpr (kTint == Tint::Flat) {
+            Put<kMode>(d, Mul255(tr, tint.r), Mul255(tg, tint.g), Mul255(tb, tint.b),
+                       Mul255(ta, tint.a));
+        } else {
+            Put<kMode>(d, Mul255(tr, Channel(sp.vr)), Mul255(tg, Channel(sp.vg)),
+                       Mul255(tb, Channel(sp.vb)), Mul255(ta, Channel(sp.va)));
+            sp.vr += sp.dr;
+            sp.vg += sp.dg;
+            sp.vb += sp.db;
+            sp.va += sp.da;
+        }
+    }
+}
+
+// Whether every texel a span reads lies inside the texture. The coordinates are affine along
+// the span, so its two ends bound them.
+template <bool kSmooth>
+bool SpanInside(const FillTexture& tex, const TexturedSpan& sp) {
+    const std::int64_t lastU = sp.fu + sp.du * (sp.count - 1);
+    const std::int64_t lastV = sp.fv + sp.dv * (sp.count - 1);
+    const std::int64_t loU = std::min(sp.fu, lastU), hiU = std::max(sp.fu, lastU);
+    const std::int64_t loV = std::min(sp.fv, lastV), hiV = std::max(sp.fv, lastV);
+    if constexpr (kSmooth) {
+        const std::int64_t h = kTexelOne / 2;
+        return ((loU - h) >> kTexelBits) >= 0 && ((hiU - h) >> kTexelBits) + 1 <= tex.width - 1 &&
+               ((loV - h) >> kTexelBits) >= 0 && ((hiV - h) >> kTexelBits) + 1 <= tex.height - 1;
+    } else {
+        return (loU >> kTexelBits) >= 0 && (hiU >> kTexelBits) <= tex.width - 1 &&
+               (loV >> kTexelBits) >= 0 && (hiV >> kTexelBits) <= tex.height - 1;
+    }
+}
+
+// A span along one texel row (v constant: a face lying flat under an untwisted camera, a quad
+// facing it): the rows are fixed for the whole span, and bilinear sampling blends them once per
+// texel column, then only across between the two columns about each sample. Samples outside
+// the texture read its edge texels.
+template <BlendMode kMode, bool kSmooth, Tint kTint>
+void DrawRowSpan(const FillTexture& tex, std::size_t rowBytes, Rgba8 tint, TexturedSpan sp) {
+    std::uint8_t* d = sp.d;
+    auto put = [&](std::uint32_t texel) {
+        if constexpr (kTint == Tint::White) {
+            if constexpr (kMode == BlendMode::Opaque || kMode == BlendMode::Alpha) {
+                if ((texel >> 24) == 255u) {
+                    std::memcpy(d, &texel, 4);
+                    return;
+                }
+            }
+            Put<kMode>(d, static_cast<int>(texel & 0xFFu), static_cast<int>((texel >> 8) & 0xFFu),
+                       static_cast<int>((texel >> 16) & 0xFFu), static_cast<int>(texel >> 24));
+        } else {
+            Put<kMode>(d, Mul255(static_cast<int>(texel & 0xFFu), tint.r),
+                       Mul255(static_cast<int>((texel >> 8) & 0xFFu), tint.g),
+                       Mul255(static_cast<int>((texel >> 16) & 0xFFu), tint.b),
+                       Mul255(static_cast<int>(texel >> 24), tint.a));
+        }
+    };
+    const std::int64_t maxX = tex.width - 1, maxY = tex.height - 1;
+    if constexpr (!kSmooth) {
+        const std::uint8_t* row = tex.pixels + static_cast<std::size_t>(std::clamp<std::int64_t>(
+                                                   sp.fv >> kTexelBits, 0, maxY)) *
+                                                   rowBytes;
+        if (SpanInside<false>(tex, sp)) {
+            for (std::int64_t x = 0; x < sp.count; ++x, d += 4) {
+                put(LoadTexel(row + static_cast<std::size_t>(sp.fu >> kTexelBits) * 4u));
+                sp.fu += sp.du;
+            }
+        } else {
+            for (std::int64_t x = 0; x < sp.count; ++x, d += 4) {
+                const std::int64_t ix = std::clamp<std::int64_t>(sp.fu >> kTexelBits, 0, maxX);
+                put(LoadTexel(row + static_cast<std::size_t>(ix) * 4u));
+                sp.fu += sp.du;
+            }
+        }
+    } else {
+        const std::int64_t sv = sp.fv - kTexelOne / 2;
+        const std::int64_t y = sv >> kTexelBits;
+        const auto wv = static_cast<std::uint32_t>((sv & (kTexelOne - 1)) >> (kTexelBits - 8));
+        const std::uint8_t* ra =
+            tex.pixels + static_cast<std::size_t>(std::clamp<std::int64_t>(y, 0, maxY)) * rowBytes;
+        const std::uint8_t* rb =
+            tex.pixels +
+            static_cast<std::size_t>(std::clamp<std::int64_t>(y + 1, 0, maxY)) * rowBytes;
+        std::int64_t su = sp.fu - kTexelOne / 2;
+        std::int64_t column = std::numeric_limits<std::int64_t>::min();
+        std::uint32_t left = 0, right = 0;
+        bool same = false;
+        for (std::int64_t x = 0; x < sp.count; ++x, d += 4) {
+            const std::int64_t xa = su >> kTexelBits;
+            if (xa != column) {
+                column = xa;
+                const std::int64_t a = std::clamp<std::int64_t>(xa, 0, maxX) * 4;
+                const std::int64_t b = std::clamp<std::int64_t>(xa + 1, 0, maxX) * 4;
+                const std::uint32_t t00 = LoadTexel(ra + a), t10 = LoadTexel(ra + b);
+                const std::uint32_t t01 = LoadTexel(rb + a), t11 = LoadTexel(rb + b);
+                same = t00 == t10 && t00 == t01 && t00 == t11;
+                left = same ? t00 : LerpTexel(t00, t01, wv);
+                right = LerpTexel(t10, t11, wv);
+            }
+            const auto wu = static_cast<std::uint32_t>((su & (kTexelOne - 1)) >> (kTexelBits - 8));
+            put(same ? left : LerpTexel(left, right, wu));
+            su += sp.du;
+        }
+    }
+}
+
+template <BlendMode kMode, bool kSmooth, Tint kTint>
+void FillTexturedSpans(const FillTarget& t, const Setup& s, const FillTexture& tex,
+                       const Setup::Plane& u, const Setup::Plane& v, const Setup::Plane (&c)[4]) {
+    const Rgba8 tint = s.v[0]->color;
+    const std::size_t rowBytes = static_cast<std::size_t>(tex.width) * 4u;
+    const std::int64_t du = ToTexelFixed(u.dx), dv = ToTexelFixed(v.dx);
+    WalkSpans(s, [&](std::int64_t y, std::int64_t left, std::int64_t right) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const float px = static_cast<float>(left) + 0.5f;
+        TexturedSpan sp{t.pixels + y * t.pitch + left * 4,
+                        right - left + 1,
+                        ToTexelFixed(u.At(px, py)),
+                        ToTexelFixed(v.At(px, py)),
+                        du,
+                        dv,
+                        0.0f,
+                        0.0f,
+                        0.0f,
+                        0.0f,
+                        0.0f,
+                        0.0f,
+                        0.0f,
+                        0.0f};
+        if constexpr (kTint == Tint::Smooth) {
+            sp.vr = c[0].At(px, py);
+            sp.vg = c[1].At(px, py);
+            sp.vb = c[2].At(px, py);
+            sp.va = c[3].At(px, py);
+            sp.dr = c[0].dx;
+            sp.dg = c[1].dx;
+            sp.db = c[2].dx;
+            sp.da = c[3].dx;
+        }
+        if (dv == 0 && kTint != Tint::Smooth)
+            DrawRowSpan<kMode, kSmooth, kTint>(tex, rowBytes, tint, sp);
+        else if (SpanInside<kSmooth>(tex, sp))
+            DrawTexturedSpan<kMode, kSmooth, kTint, false>(tex, rowBytes, tint, sp);
+        else
+            DrawTexturedSpan<kMode, kSmooth, kTint, true>(tex, rowBytes, tint, sp);
+    });
+}
+
 template <BlendMode kMode>
 void FillTextured(const FillTarget& t, const Setup& s, const FillTexture& tex) {
     const Rgba8 c0 = s.v[0]->color, c1 = s.v[1]->color, c2 = s.v[2]->color;
@@ -319,66 +544,33 @@ void FillTextured(const FillTarget& t, const Setup& s, const FillTexture& tex) {
     // Texture coordinates in texels.
     const Setup::Plane u = s.MakePlane(s.v[0]->uv.x * tw, s.v[1]->uv.x * tw, s.v[2]->uv.x * tw);
     const Setup::Plane v = s.MakePlane(s.v[0]->uv.y * th, s.v[1]->uv.y * th, s.v[2]->uv.y * th);
-    const Setup::Plane r = s.MakePlane(c0.r, c1.r, c2.r), g = s.MakePlane(c0.g, c1.g, c2.g),
-                       b = s.MakePlane(c0.b, c1.b, c2.b), a = s.MakePlane(c0.a, c1.a, c2.a);
-    const int maxX = tex.width - 1, maxY = tex.height - 1;
-    const std::size_t rowBytes = static_cast<std::size_t>(tex.width) * 4u;
+    Setup::Plane c[4];
+    if (!flat) {
+        c[0] = s.MakePlane(c0.r, c1.r, c2.r);
+        c[1] = s.MakePlane(c0.g, c1.g, c2.g);
+        c[2] = s.MakePlane(c0.b, c1.b, c2.b);
+        c[3] = s.MakePlane(c0.a, c1.a, c2.a);
+    }
     // Drawn one texel per pixel (text and vector sprites are rasterised at the size they are
     // shown), a texture is copied texel for texel: bilinear sampling would only blur it by the
     // sub-pixel offset of its placement.
     const bool smooth = tex.smooth && !(std::fabs(u.dx - 1.0f) < 1e-3f && std::fabs(u.dy) < 1e-3f &&
                                         std::fabs(v.dx) < 1e-3f && std::fabs(v.dy - 1.0f) < 1e-3f);
-    WalkSpans(s, [&](std::int64_t y, std::int64_t left, std::int64_t right) {
-        std::uint8_t* d = t.pixels + y * t.pitch + left * 4;
-        const float py = static_cast<float>(y) + 0.5f;
-        const float px = static_cast<float>(left) + 0.5f;
-        float fu = u.At(px, py), fv = v.At(px, py);
-        float vr = r.At(px, py), vg = g.At(px, py), vb = b.At(px, py), va = a.At(px, py);
-        for (std::int64_t x = left; x <= right; ++x, d += 4) {
-            std::uint32_t texel;
-            if (smooth) {
-                // Bilinear between the four texels around the sample, with 8-bit weights.
-                const float su = fu - 0.5f, sv = fv - 0.5f;
-                const int ix = FloorInt(su), iy = FloorInt(sv);
-                const auto wu = static_cast<std::uint32_t>((su - static_cast<float>(ix)) * 256.0f);
-                const auto wv = static_cast<std::uint32_t>((sv - static_cast<float>(iy)) * 256.0f);
-                const int xa = std::clamp(ix, 0, maxX), xb = std::clamp(ix + 1, 0, maxX);
-                const int ya = std::clamp(iy, 0, maxY), yb = std::clamp(iy + 1, 0, maxY);
-                const std::uint8_t* ra = tex.pixels + static_cast<std::size_t>(ya) * rowBytes;
-                const std::uint8_t* rb = tex.pixels + static_cast<std::size_t>(yb) * rowBytes;
-                const std::uint32_t t00 = LoadTexel(ra + xa * 4), t10 = LoadTexel(ra + xb * 4);
-                const std::uint32_t t01 = LoadTexel(rb + xa * 4), t11 = LoadTexel(rb + xb * 4);
-                if (t00 == t10 && t00 == t01 && t00 == t11) {
-                    texel = t00;  // inside a run of one colour (the middle of a nine-slice)
-                } else {
-                    texel = LerpTexel(LerpTexel(t00, t10, wu), LerpTexel(t01, t11, wu), wv);
-                }
-            } else {
-                const int ix = std::clamp(FloorInt(fu), 0, maxX);
-                const int iy = std::clamp(FloorInt(fv), 0, maxY);
-                texel = LoadTexel(tex.pixels + static_cast<std::size_t>(iy) * rowBytes + ix * 4);
-            }
-            fu += u.dx;
-            fv += v.dx;
-            const int tr = static_cast<int>(texel & 0xFFu),
-                      tg = static_cast<int>((texel >> 8) & 0xFFu);
-            const int tb = static_cast<int>((texel >> 16) & 0xFFu),
-                      ta = static_cast<int>(texel >> 24);
-            if (white) {
-                Put<kMode>(d, tr, tg, tb, ta);
-            } else if (flat) {
-                Put<kMode>(d, Mul255(tr, c0.r), Mul255(tg, c0.g), Mul255(tb, c0.b),
-                           Mul255(ta, c0.a));
-            } else {
-                Put<kMode>(d, Mul255(tr, Channel(vr)), Mul255(tg, Channel(vg)),
-                           Mul255(tb, Channel(vb)), Mul255(ta, Channel(va)));
-                vr += r.dx;
-                vg += g.dx;
-                vb += b.dx;
-                va += a.dx;
-            }
-        }
-    });
+    if (smooth) {
+        if (white)
+            FillTexturedSpans<kMode, true, Tint::White>(t, s, tex, u, v, c);
+        else if (flat)
+            FillTexturedSpans<kMode, true, Tint::Flat>(t, s, tex, u, v, c);
+        else
+            FillTexturedSpans<kMode, true, Tint::Smooth>(t, s, tex, u, v, c);
+    } else {
+        if (white)
+            FillTexturedSpans<kMode, false, Tint::White>(t, s, tex, u, v, c);
+        else if (flat)
+            FillTexturedSpans<kMode, false, Tint::Flat>(t, s, tex, u, v, c);
+        else
+            FillTexturedSpans<kMode, false, Tint::Smooth>(t, s, tex, u, v, c);
+    }
 }
 
 template <BlendMode kMode>
