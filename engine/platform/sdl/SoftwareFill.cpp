@@ -230,12 +230,6 @@ inline int Channel(float v) {
     return std::clamp(static_cast<int>(v + 0.5f), 0, 255);
 }
 
-// floor for the texel arithmetic, without a library call; |v| stays far below int range.
-inline int FloorInt(float v) {
-    const int i = static_cast<int>(v);
-    return v < static_cast<float>(i) ? i - 1 : i;
-}
-
 // Corner colours that differ by at most one step are drawn flat (the first corner's): a
 // gradient of one step is invisible, and flat spans are many times cheaper.
 bool NearlyUniform(Rgba8 a, Rgba8 b, Rgba8 c) {
